@@ -1,0 +1,3 @@
+# Form descriptions (docs/forms.md).
+
+add_custom_target(board_forms)
