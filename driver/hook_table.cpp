@@ -1,0 +1,89 @@
+// The hook table: which functions run at each hook. A port to another board edits the rows here.
+// A hook without a row runs its default, and one without either does nothing.
+
+#include "engine/hooks.h"
+#include "engine/keys.h"
+#include "engine/password_encoding.h"
+#include "engine/setup_services.h"
+#include "engine/variables/defaults.h"
+
+// Start-up and POST.
+
+constinit const Hook<void()> HOOK_ENGINE_START{};
+
+constinit const Hook<bool()> HOOK_CHECK_BOOT_PASSWORD{};
+
+constinit const Hook<void()> HOOK_SHOW_POST_PROMPT{};
+
+constinit const Hook<void()> HOOK_SIGN_ON_FINISHED{};
+
+constinit const Hook<void()> HOOK_POST_SCREEN_REFRESHED{};
+
+constinit const Hook<void()> HOOK_POST_LOGO_DISMISSED{};
+
+constinit const Hook<void()> HOOK_POST_FLOW_START{};
+
+constinit const Hook<void()> HOOK_POLL_POST_KEYS{Default<PollPostHotKeys>{},
+                                                 Row<PollPostHotKeys>{}};
+
+constinit const Hook<void()> HOOK_POST_KEY_WAIT{};
+
+// This board has no hot keys of its own.
+constinit const std::span<const KeyFilter> gKeyFilters{};
+
+// Booting.
+
+constinit const Hook<void()> HOOK_PROCEED_TO_BOOT{};
+
+constinit const Hook<void()> HOOK_BOOT_POPUP_MENU{};
+
+constinit const Hook<void()> HOOK_BOOT_POPUP_SELECTED{};
+
+constinit const Hook<void()> HOOK_BEFORE_BOOT_OPTION{};
+
+constinit const Hook<void()> HOOK_BEFORE_LEGACY_BOOT{};
+
+constinit const Hook<void()> HOOK_AFTER_LEGACY_BOOT{};
+
+constinit const Hook<void()> HOOK_BEFORE_EFI_BOOT{};
+
+constinit const Hook<void()> HOOK_AFTER_EFI_BOOT{};
+
+// Setup.
+
+constinit const Hook<void()> HOOK_CHECK_SETUP_PASSWORD{};
+
+constinit const Hook<void()> HOOK_SETUP_ENTRY{};
+
+constinit const Hook<void()> HOOK_SETUP_ENTRY_LATE{Row<InstallSetupServices>{}};
+
+constinit const Hook<void()> HOOK_BEFORE_SETUP_RESET{};
+
+// Settings.
+
+constinit const Hook<void()> HOOK_VALUE_CHANGED{};
+
+constinit const Hook<void()> HOOK_DEFAULTS_LOADED{};
+
+constinit const Hook<void(const VariableCache&, const Confirmation*)> HOOK_LOAD_DEFAULTS{
+    Default<LoadDefaultValues>{}};
+
+constinit const Hook<void()> HOOK_DEFAULTS_APPLIED{};
+
+constinit const Hook<void()> HOOK_CHANGES_DISCARDED{};
+
+constinit const Hook<void()> HOOK_SNAPSHOT_RESTORED{};
+
+constinit const Hook<void()> HOOK_BOOT_ORDER_SAVED{};
+
+constinit const Hook<void(std::span<char16_t>)> HOOK_ENCODE_PASSWORD{Default<EncodePassword>{}};
+
+// Input and looks.
+
+constinit const Hook<KeyAction(KeyRecord)> HOOK_MAP_KEY{Default<LookupKeyAction>{}};
+
+constinit const Hook<KeyAction(const TextPointerEvent&)> HOOK_MAP_POINTER{};
+
+constinit const Hook<void()> HOOK_KEY_REJECTED{};
+
+constinit const Hook<void(UiColors&)> HOOK_GET_COLORS{};

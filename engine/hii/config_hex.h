@@ -1,0 +1,30 @@
+// The hexadecimal forms in which values travel in HII configuration strings.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/bytes.h"
+#include "platform/text.h"
+
+// The hexadecimal digits that `text` begins with.
+std::u16string_view LeadingHexDigits(std::u16string_view text);
+
+// These decode the leading digits of `text` into all of `value`, filling up with zeros. They return
+// false, with as much decoded as fits, when there are more digits than `value` has room for.
+
+// A number of any length: the last two digits are byte 0.
+bool HexTextToBytes(std::u16string_view text, MutableByteSpan value);
+// A string: four digits for each UTF-16 unit.
+bool HexTextToUtf16Units(std::u16string_view text, MutableByteSpan value);
+// Bytes in their stored order, as in a GUID or a device path.
+bool ConfigHexToBytes(std::u16string_view text, MutableByteSpan value);
+
+// These append the same three forms to `text`, and return false when memory is short.
+
+// In upper case.
+[[nodiscard]] bool BytesToHexText(WideString& text, ByteSpan value);
+// In lower case, as the fields of a header must be.
+[[nodiscard]] bool StringToConfigHex(WideString& text, std::u16string_view string);
+[[nodiscard]] bool BytesToConfigHex(WideString& text, ByteSpan bytes);

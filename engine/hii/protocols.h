@@ -1,0 +1,16 @@
+// The firmware's HII services.
+#pragma once
+
+#include "platform/uefi/hii.h"
+
+// Valid once LocateHiiProtocols has succeeded, as it must for the driver to start.
+inline constinit EFI_HII_FONT_PROTOCOL* gHiiFont = nullptr;
+inline constinit EFI_HII_DATABASE_PROTOCOL* gHiiDatabase = nullptr;
+inline constinit EFI_HII_STRING_PROTOCOL* gHiiString = nullptr;
+inline constinit EFI_HII_CONFIG_ROUTING_PROTOCOL* gHiiConfigRouting = nullptr;
+
+// Locates those that are not yet known; EFI_NOT_FOUND when one is missing.
+EFI_STATUS LocateHiiProtocols();
+
+// Unicode Collation 2, else its predecessor, which has the same members; null without either.
+EFI_UNICODE_COLLATION_PROTOCOL* LocateUnicodeCollation();

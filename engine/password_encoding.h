@@ -1,0 +1,8 @@
+// The form in which passwords are stored.
+#pragma once
+
+#include <span>
+
+// Encodes a whole password field in place, padding included. Letter case is lost. The encoding is
+// its own inverse: it hides a password from a glance, not from someone who can read the flash chip.
+void EncodePassword(std::span<char16_t> password);
