@@ -1,6 +1,8 @@
 // The key-code input protocol, which the board's keyboard driver puts on the console input handle.
 #pragma once
 
+#include <optional>
+
 #include "platform/keys.h"
 #include "platform/uefi/base.h"
 
@@ -14,3 +16,17 @@ struct KEY_CODE_PROTOCOL {
   // Signalled while a key is waiting.
   EFI_EVENT WaitForKey;
 };
+
+// The next key; nothing when none is waiting or only a modifier has changed.
+inline std::optional<KeyRecord> ReadKeyCode(KEY_CODE_PROTOCOL& keyboard) {
+  KeyRecord key;
+  if (EFI_ERROR(keyboard.ReadKey(&keyboard, &key)) || key.IsStateOnly()) return std::nullopt;
+  return key;
+}
+
+// The same, but drops the keys behind it, so that a key that is held down does not queue up.
+inline std::optional<KeyRecord> ReadKeyCodeAndDrain(KEY_CODE_PROTOCOL& keyboard) {
+  const auto key = ReadKeyCode(keyboard);
+  while (key && ReadKeyCode(keyboard)) continue;
+  return key;
+}
