@@ -36,6 +36,7 @@ class Message:
 
     text: str
     name: str | None = None
+    translatable: bool = True
 
 
 def _conversions(text):
@@ -73,6 +74,8 @@ class Catalog:
 
     def translate(self, message):
         """The message in this language, or in English when it has no translation."""
+        if not message.translatable:
+            return message.text
         general = self._texts.get((None, message.text), message.text)
         return self._texts.get((message.name, message.text), general)
 
@@ -86,7 +89,7 @@ def update_catalog(folder, language, messages):
     names_by_text = {}
     for message in messages:
         # A text without a word in it, such as "%d" or "1.35", reads the same in every language.
-        if re.search(r"[A-Za-z]{2}", _CONVERSION.sub("", message.text)):
+        if message.translatable and re.search(r"[A-Za-z]{2}", _CONVERSION.sub("", message.text)):
             names = names_by_text.setdefault(message.text, [])
             names += [message.name] if message.name else []
 

@@ -1,0 +1,1 @@
+"""The form compiler. The language is described in docs/forms.md."""
