@@ -58,7 +58,9 @@ def _constants(description):
 
 
 def _ids(namespace, ids):
-    lines = "".join(f"inline constexpr uint16_t k{name} = {value};\n" for name, value in ids.items())
+    lines = "".join(
+        f"inline constexpr uint16_t k{name} = {value};\n" for name, value in ids.items()
+    )
     return f"namespace {namespace} {{\n{lines}}}  // namespace {namespace}\n" if ids else ""
 
 
@@ -73,7 +75,7 @@ def layout_header(name, form_set, setup_data):
         _ids("question", {name: each.id for name, each in form_set.question_names.items()}),
         _ids("string", form_set.strings.named),
     ]
-    includes = ["<cstdint>", '"platform/uefi/hii.h"']
+    includes = ["<cstdint>", '"platform/uefi/ifr.h"']
     return _header(name, "The layouts and ids of a form set.", includes, sections)
 
 

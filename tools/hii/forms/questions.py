@@ -2,6 +2,7 @@
 
 import struct
 import uuid
+from dataclasses import replace
 
 from hii.forms.expressions import read_expression
 from hii.forms.ifr import (
@@ -249,7 +250,9 @@ class _WithOptions(Question):
                 flag, defaults_id = _OPTION_FLAGS[name]
                 flags |= flag
                 self.set_default(arguments, defaults_id, value)
-        return [Op(Opcode.ONE_OF_OPTION, struct.pack("<HBB", text, flags, scalar.value_type) + value)]
+        return [
+            Op(Opcode.ONE_OF_OPTION, struct.pack("<HBB", text, flags, scalar.value_type) + value)
+        ]
 
     def check_defaults(self):
         """Lets a kind refuse defaults that its options do not offer."""
@@ -317,7 +320,9 @@ class Checkbox(Question):
 
     def own_fields(self):
         flags = self._DEFAULT_FLAGS.items()
-        return bytes([sum(bit for store, bit in flags if self.defaults.get(store) == self._CHECKED)])
+        return bytes(
+            [sum(bit for store, bit in flags if self.defaults.get(store) == self._CHECKED)]
+        )
 
 
 class String(Question):
@@ -338,8 +343,7 @@ class String(Question):
 
     def compile(self):
         # The value is as wide as the longest text, whatever room the field has beyond that.
-        lengths = self.lengths()
-        self.place = Place(**{**vars(self.place), "count": lengths[1]})
+        self.place = replace(self.place, count=self.lengths()[1])
         return super().compile()
 
     def read_value(self, arguments):
