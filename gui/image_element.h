@@ -1,0 +1,14 @@
+// An element that shows one picture of the image package: the pointer's cursor.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/element.h"
+
+inline constexpr uint32_t kArrowCursorImage = 2560;
+inline constexpr uint32_t kHandCursorImage = 2561;
+
+class CImageElement final : public CElement {
+ private:
+  bool Build() override;
+};

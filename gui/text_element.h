@@ -1,0 +1,52 @@
+// An element that shows a text in its view's foreground colour, and can size the view to it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "gui/element.h"
+#include "gui/text_box.h"
+#include "gui/view.h"
+#include "platform/text.h"
+
+class CTextElement final : public CElement {
+ public:
+  ~CTextElement() override;
+
+  // Keeps a copy, sizes the view as its AutoSize, AutoHeight or AutoWidth asks (in that order of
+  // precedence), and redraws. Without memory the text becomes empty.
+  void SetText(std::u16string_view text);
+  std::u16string_view GetText() const { return Text_; }
+
+  bool HasPaint() const override { return !GetText().empty() || ShowCaret; }
+  void Paint(gfx::Canvas& canvas) override;
+
+  // After changing any of these, set the text or invalidate the view.
+  int32_t TextSize = 18;
+  std::optional<EFI_GUID> FontGuid;  // none, or an unknown one: the first font
+  Alignment HorizontalAlign = Alignment::Start;
+  Alignment VerticalAlign = Alignment::Center;
+  int32_t PaddingX = 0;
+  int32_t PaddingY = 0;
+  int32_t OffsetX = 0;     // moves the text right
+  int32_t RightInset = 0;  // narrows it
+  bool MultiLine = true;
+  bool BreakAtWords = true;
+  float LineSpacingMul = 1;
+  float LineSpacingAdd = 4;
+  uint32_t BlurRadius = 0;  // of the text itself, in the view's BlurStyle
+  int32_t GlowMargin = 4;   // room for the glow that the view's BorderGlow turns on
+  gfx::Color GlowColor = gfx::kBlack;
+  bool ShowCaret = false;
+  uint16_t CaretPosition = 0;
+
+ private:
+  bool Build() override;
+
+  CTextBox MakeBox(int32_t width) const;
+  CTextBox MakePlacedBox() const;
+  void SizeView();
+
+  WideString Text_;
+};

@@ -1,0 +1,28 @@
+// What the graphical framework needs from the engine and from the setup application.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/keys.h"
+#include "platform/uefi/base.h"
+#include "platform/vector.h"
+
+// ---- Defined in driver/, over the engine. ----
+
+KeyAction MapGuiKey(const KeyRecord& key);
+
+// Takes in the form sets that other drivers added, removed or changed, unless that has to wait.
+void ServeFormSetChanges();
+
+// Both are empty when there is no such file.
+ByteBuffer LoadFileByPath(std::string_view path);
+ByteBuffer LoadFirmwareFile(const EFI_GUID& file);
+
+// ---- Defined by the setup application. ----
+
+// Shows the current page again if the language has changed.
+void ServePageReload();
+
+// Whether the on-screen keyboard claims the pointer at this position.
+bool PopupWindowHitTest(int32_t x, int32_t y);
