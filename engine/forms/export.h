@@ -1,0 +1,14 @@
+// Fetching form packages from the HII database.
+#pragma once
+
+#include "engine/ifr/package.h"
+#include "engine/tables/records.h"
+
+// The first forms package of a package list. EFI_NOT_FOUND if there is none or it does not begin
+// with a form set; EFI_COMPROMISED_DATA if it is malformed.
+EFI_STATUS ExportFormPackage(EFI_HII_HANDLE handle, Ref<IfrPackage>& package);
+
+EFI_STATUS ListAllPackageLists(Vector<EFI_HII_HANDLE>& handles);
+
+// The GUID, class and subclass of a FORM_SET.
+SETUP_FORM_SET ReadFormSetClassIds(IfrOp formSet);

@@ -1,0 +1,23 @@
+// Whose question the engine is calling about, for the driver's calls back into the browser.
+#pragma once
+
+#include "engine/tables/records.h"
+#include "platform/scope.h"
+
+struct CallbackContext {
+  EFI_HII_HANDLE HiiHandle = nullptr;
+  uint32_t Variable = kNoVariable;  // What a driver means when it names no variable.
+};
+
+// That of the innermost call; empty outside any.
+CallbackContext GetCallbackContext();
+
+// Brackets a call into a driver's configuration functions: sets gInCallback and the context.
+class [[nodiscard]] DriverCall {
+ public:
+  explicit DriverCall(CallbackContext context);
+
+ private:
+  ScopedValue<CallbackContext> Context_;
+  ScopedValue<bool> InCallback_;
+};

@@ -1,0 +1,23 @@
+// What the conditions around a control make of it.
+#pragma once
+
+#include "engine/tables/records.h"
+
+enum class ControlState : uint8_t {
+  Normal = 0,
+  Suppressed = 1,
+  GrayedOut = 3,
+  Inconsistent = 4,
+  NoSubmit = 5,
+};
+
+// Also runs the control's READ, WRITE and VALUE expressions. A condition that cannot be evaluated
+// does not hold.
+ControlState EvaluateControlState(const SETUP_CONTROL& control);
+
+// Whether one condition holds for a control.
+bool EvaluateConditionAt(const SETUP_CONTROL& control, IfrOp condition);
+
+// These show the message of the first check that holds, and say whether there was one.
+bool CheckInconsistentConditions(const SETUP_PAGE& page);
+bool CheckNoSubmitConditions();

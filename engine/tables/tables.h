@@ -1,0 +1,52 @@
+// The current tables. Outside a setup run they are those of the setup data, whose pages are all
+// absent; during one they change only inside BuildDynamicFormSetTable and
+// ApplyPendingFormSetChanges.
+#pragma once
+
+#include "engine/tables/records.h"
+
+inline constexpr uint16_t kRootPage = 0;
+
+// The form set of the board's own pages.
+inline constexpr EFI_GUID kMainFormSetGuid{
+    0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
+
+// In the order of their ids, absent pages included.
+std::span<SETUP_PAGE* const> GetPages();
+
+// Null for an index past the end.
+SETUP_PAGE* GetPageByIndex(size_t index);
+
+// Null also if the page is absent.
+SETUP_CONTROL* GetPageControl(size_t pageId, size_t position);
+
+bool IsPageInputLocked(size_t pageId);
+
+const SETUP_FORM_SET& GetPageFormSet(const SETUP_PAGE& page);
+
+// The first present page that matches, or null.
+SETUP_PAGE* FindPageByFormSetAndFormId(const EFI_GUID& formSet, uint16_t formId);
+SETUP_PAGE* FindFormSetByGuid(const EFI_GUID& formSet);
+
+// The first question with that id on the page, else in the page's form set; or null.
+SETUP_CONTROL* FindQuestion(uint16_t pageId, uint16_t questionId);
+
+SETUP_CONTROL* FindRule(uint16_t pageId, uint8_t ruleId);
+
+// A question's position among the controls of its page.
+std::optional<size_t> FindControlByQuestionId(uint16_t pageId, uint16_t questionId);
+
+// The records move when variables are added: keep indices, not pointers.
+std::span<SETUP_VARIABLE> GetSetupVariables();
+
+// Null for an index past the end, such as kNoVariable.
+SETUP_VARIABLE* GetSetupVariable(size_t index);
+
+std::optional<uint32_t> FindVariableByVarStoreId(EFI_HII_HANDLE handle, uint16_t varStoreId);
+
+// Whether a variable is reached with GetVariable and SetVariable, not through its driver.
+bool UsesVariableServices(uint32_t index);
+
+// The variables as other drivers get them: a 32-bit count, as many 32-bit offsets from the start of
+// the list, then the records. Valid until the tables change; null without memory.
+const void* PublishVariableList();
