@@ -7,6 +7,7 @@
 
 #include "platform/bytes.h"
 #include "platform/keys.h"
+#include "platform/load_option.h"
 #include "platform/text.h"
 #include "platform/vector.h"
 
@@ -21,6 +22,7 @@ struct BOOT_OPTION {
   static constexpr uint32_t kActive = 0x1;
   static constexpr uint32_t kHidden = 0x8;
 
+  OptionName VariableName;
   uint16_t Number = 0;
   uint32_t Attributes = 0;
   WideString Description;
@@ -44,6 +46,18 @@ struct HOT_KEY_OPTION {
 inline constinit Vector<BOOT_OPTION> gBootOptions;
 inline constinit Vector<BOOT_OPTION> gDriverOptions;
 inline constinit Vector<HOT_KEY_OPTION> gHotKeyOptions;
+
+// An option that the user has deleted in setup. Its variable goes with the next save.
+struct DeletedOption {
+  BOOT_OPTION Option;
+  size_t Index = 0;  // Where its record was.
+};
+
+inline constinit Vector<DeletedOption> gDeletedBootOptions;
+inline constinit Vector<DeletedOption> gDeletedDriverOptions;
+
+// Puts their records back, for when the pending changes are thrown away.
+void RestoreDeletedOptions();
 
 // Numbers that no option uses. They stand for disabled entries in the cached orders.
 inline constinit uint16_t gDisabledOptionMarker = 0xFFFF;

@@ -1,0 +1,27 @@
+// What the name of a boot device says of its disk: the size, the model and the port.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/bytes.h"
+#include "platform/text.h"
+#include "platform/uefi/base.h"
+
+// Such as " (512MB) ", for a path that leads through a storage bus; else null.
+WideString GetDeviceSizeText(ByteSpan path);
+
+// The disk that holds a partition; any other handle is returned as it is.
+EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE handle);
+
+// Belongs to the disk's driver. Empty when no driver names the disk.
+std::u16string_view GetDiskModelName(EFI_HANDLE disk);
+
+// The connector as the board labels it, from 0; nothing when the disk is on none of them.
+std::optional<uint8_t> GetSataPortNumber(EFI_HANDLE disk);
+
+// The description of an option whose path begins at a partition, extended with the port and the
+// model of its disk. Null when there is nothing to add.
+WideString DescribeHardDriveOption(ByteSpan path, std::u16string_view description);
+// Gives every such boot option that description.
+void DecorateHardDriveOptionNames();

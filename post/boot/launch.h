@@ -1,0 +1,31 @@
+// Booting: by option number, by menu position, by firmware file or by file name. Each function
+// returns only when the boot failed or the loader exited.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/bytes.h"
+#include "platform/uefi/base.h"
+
+inline constexpr char16_t kRemovableMediaFile[] = u"\\EFI\\BOOT\\BOOTX64.EFI";
+
+enum class BootErrors : uint8_t { Silent, Reported };
+
+// Every boot goes through here. `loadOptions` must stay valid until the image has exited.
+EFI_STATUS LaunchDevicePath(ByteSpan path, MutableByteSpan loadOptions, BootErrors errors);
+
+// `restOfOrder` is BootOrder from this option on: its legacy groups are the legacy BIOS's
+// fall-back.
+EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> restOfOrder = {});
+
+// Takes an index of post/boot/devices.h. EFI_OUT_OF_RESOURCES when it is past the last device.
+EFI_STATUS BootDeviceByIndex(size_t index);
+
+// These try each firmware volume, or each file system, until a launch succeeds. EFI_UNSUPPORTED
+// when there was none to try.
+EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID& file);
+EFI_STATUS BootShortFormDevicePath(std::u16string_view file);
+
+// Returns to the resolution of the logo, which the operating system may go on showing.
+void RestoreLogoResolution();

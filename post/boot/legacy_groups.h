@@ -1,0 +1,48 @@
+// Legacy boot devices. The firmware makes one boot option for each kind of device, and
+// LegacyDevOrder keeps the order of the devices within each of these groups.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "engine/boot_options.h"
+#include "engine/legacy_order.h"
+#include "platform/protocols/legacy_bios.h"
+
+// Whether a device path begins with the node of a legacy device.
+bool IsLegacyPath(ByteSpan path);
+inline bool IsLegacyGroup(const BOOT_OPTION& option) { return IsLegacyPath(option.DevicePath); }
+// The BBS type of the devices of a legacy group.
+uint16_t GetLegacyDeviceType(const BOOT_OPTION& group);
+
+// The legacy BIOS's own tables.
+struct BbsInfo {
+  std::span<BBS_TABLE> Devices;
+  std::span<const HDD_INFO> Channels;
+
+  // The device that an entry of LegacyDevOrder names, or null.
+  BBS_TABLE* Find(uint16_t entry) const;
+};
+
+// Nothing without a legacy BIOS.
+std::optional<BbsInfo> GetBbsInfo();
+
+// Where `group` has the entry, if it has.
+std::optional<size_t> FindLegacyEntry(const LegacyGroup& group, ByteSpan order, uint16_t entry);
+
+// Matches the legacy options of BootOrder with the groups of LegacyDevOrder, names their devices,
+// and writes both variables back without what has no match. Writes nothing if a group is corrupt.
+void BuildLegacyGroups();
+
+// Writes the cached LegacyDevOrder, with its markers turned back into disabled devices.
+EFI_STATUS WriteLegacyDevOrder(ByteBuffer& cached);
+
+// Makes the n-th legacy group of gBootOptions the one that is being edited.
+void SelectLegacyGroup(size_t n);
+
+// The name of the group's first device; empty when the cache has no such group.
+std::u16string_view GetLegacyGroupName(const BOOT_OPTION& group);
+
+// The entry before or after the one at byte `offset` of the cached LegacyDevOrder, within the group
+// being edited. At either end of the enabled devices it is that entry itself.
+std::optional<uint16_t> GetAdjacentLegacyDevice(size_t offset, bool before);
