@@ -1,0 +1,54 @@
+// Text attributes: a foreground in the low nibble, a background in the high one.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/color_sequence.h"
+
+inline constexpr uint8_t kForegroundMask = 0x0F;
+inline constexpr uint8_t kBackgroundMask = 0xF0;
+
+inline constexpr uint8_t kTextBlue = 0x01;
+inline constexpr uint8_t kTextCyan = 0x03;
+inline constexpr uint8_t kTextLightGray = 0x07;
+inline constexpr uint8_t kTextDarkGray = 0x08;
+inline constexpr uint8_t kTextWhite = 0x0F;
+
+inline constexpr uint8_t kOnBlack = 0x00;
+inline constexpr uint8_t kOnBlue = 0x10;
+inline constexpr uint8_t kOnGreen = 0x20;
+inline constexpr uint8_t kOnRed = 0x40;
+inline constexpr uint8_t kOnLightGray = 0x70;
+
+inline constexpr uint8_t kDefaultAttribute = kTextLightGray | kOnBlack;
+inline constexpr uint8_t kHighlightAttribute = kTextWhite | kOnBlack;
+// Text drawn with this takes the colours of the cells it lands on.
+inline constexpr uint8_t kKeepAttribute = 0;
+
+// The colours of the text-mode controls, in the order in which a board's hook knows them.
+struct UiColors {
+  uint8_t Background;
+  uint8_t SecondaryForeground;
+  uint8_t SelectedTabBackground;
+  uint8_t SelectedTabForeground;
+  uint8_t FocusedBackground;
+  uint8_t FocusedForeground;
+  uint8_t ControlBackground;
+  uint8_t ControlForeground;
+  uint8_t PromptBackground;
+  uint8_t FocusedPromptForeground;
+  uint8_t PromptForeground;
+  uint8_t EditBackground;
+  uint8_t EditForeground;
+  uint8_t PopupForeground;  // Of the page tabs too.
+  uint8_t PopupBackground;
+};
+
+// The driver's own colours, the default of HOOK_GET_COLORS.
+void GetUiColors(UiColors& colors);
+
+// The colours as the hook has them.
+UiColors CurrentUiColors();
+
+// What `sequence` makes of a text's own attribute.
+uint8_t ApplyColorSequence(uint8_t attribute, const ColorSequence& sequence);

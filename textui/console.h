@@ -1,0 +1,50 @@
+// The devices under the text screen: the text console's mode and cursor, and the display.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/protocols/console_control.h"
+#include "platform/uefi/graphics.h"
+
+inline constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphicsOutput = nullptr;
+// Null until the POST screen has been started with Console Control present.
+inline constinit CONSOLE_CONTROL_PROTOCOL* gConsoleControl = nullptr;
+
+// Refreshes gGraphicsOutput and returns it: null unless a real display has the protocol.
+EFI_GRAPHICS_OUTPUT_PROTOCOL* FindGraphicsOutput();
+
+// Fills the display with black.
+void BlankGraphicsScreen();
+
+// Asks Console Control, where there is one, for the text or the graphics screen.
+void SelectConsoleScreen(ConsoleScreen screen);
+
+struct ConsoleSize {
+  size_t Rows = 0;
+  size_t Columns = 0;
+
+  constexpr bool operator==(const ConsoleSize&) const = default;
+};
+
+// The size of the console's current mode; nothing without a console or when it does not say.
+std::optional<ConsoleSize> QueryConsoleSize();
+
+// Resets the console to the mode of the screen layout, or both to 80 x 24 when it has none.
+EFI_STATUS RestoreConsoleMode();
+
+// Shows where the next typed character will go.
+void PlaceConsoleCursor(size_t column, size_t row, bool visible = true);
+
+// Gives the console's cursor back the visibility it had.
+class [[nodiscard]] ScopedCursorVisibility {
+ public:
+  ScopedCursorVisibility();
+  ScopedCursorVisibility(const ScopedCursorVisibility&) = delete;
+  ScopedCursorVisibility& operator=(const ScopedCursorVisibility&) = delete;
+  ~ScopedCursorVisibility();
+
+ private:
+  bool WasVisible_;
+};

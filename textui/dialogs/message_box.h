@@ -1,0 +1,66 @@
+// A popup with a message, and under it a row of buttons or a progress bar.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/protocols/post_services.h"
+#include "textui/dialogs/multiline_text.h"
+#include "textui/dialogs/popup.h"
+
+enum class Str : uint16_t;
+
+struct MESSAGE_BOX_DATA {
+  EFI_STRING_ID TitleStringId = 0;  // 0 for none.
+  EFI_STRING_ID MessageStringId = 0;
+  EFI_HII_HANDLE HiiHandle = nullptr;  // Null for the driver's own strings.
+
+  static constexpr MESSAGE_BOX_DATA Of(Str title, Str message) {
+    return {static_cast<EFI_STRING_ID>(title), static_cast<EFI_STRING_ID>(message)};
+  }
+};
+
+// Reports Chosen with the button's index; Esc counts as the second button.
+class TM_MESSAGE_BOX : public TM_POPUP {
+ public:
+  ~TM_MESSAGE_BOX() override;
+
+  // Sizes the box for its message. Set Style, Footer and ButtonIds first.
+  EFI_STATUS Open(const MESSAGE_BOX_DATA& data, MessageBoxType type);
+
+  // Flushes as well.
+  EFI_STATUS Paint() override;
+  EFI_STATUS OnInput(TM_INPUT_EVENT& event) override;
+
+  // Sizes the box again after its message's string was rewritten.
+  EFI_STATUS FitToMessage();
+
+  MessageBoxStyle Style = MessageBoxStyle::Normal;
+  std::span<const EFI_STRING_ID> ButtonIds;  // The labels of a ButtonList, from the own strings.
+  uint64_t Percent = 0;
+
+ private:
+  MessageBoxType Buttons() const;
+  bool HasButtonRow() const { return Type_ != MessageBoxType::NoButtons; }
+  size_t ButtonCount() const;
+  size_t LeastWidthForButtons() const;
+  uint8_t ButtonAttribute(size_t index) const;
+  void PaintButtonRow() const;
+  void PaintButtonPair(Str first, Str second) const;
+  void PaintButtonList() const;
+  void PaintProgressBar() const;
+  void PaintFooter() const;
+
+  MESSAGE_BOX_DATA Data_;
+  MessageBoxType Type_ = MessageBoxType::NoButtons;
+  TM_MULTILINE_TEXT Message_;
+  uint8_t Selected_ = 0;
+  std::unique_ptr<TEXT_SCREEN_IMAGE> SavedScreen_;
+};
+
+// Runs an opened box until it is answered, and returns the answer.
+uint8_t RunMessageBoxLoop(TM_MESSAGE_BOX& box);
+
+// Shows a box until it is answered. kMessageBoxNoResult when it could not be shown.
+uint8_t RunMessageBox(const MESSAGE_BOX_DATA& data, MessageBoxType type);
