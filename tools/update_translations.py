@@ -4,6 +4,7 @@
 import argparse
 from pathlib import Path
 
+from hii.forms.form_set import FormSet
 from hii.source import run_command
 from hii.string_list import read_string_list
 from hii.translations import TRANSLATED_LANGUAGES, update_catalog
@@ -21,6 +22,8 @@ def main():
     argparse.ArgumentParser(description=__doc__).parse_args()
     entries = read_string_list(ROOT / "resources/strings.txt")
     update_folder("resources/po", [entry.message for entry in entries])
+    board = FormSet(ROOT / "board/forms/board.form")
+    update_folder("board/forms/po", list(board.strings.messages.values()))
 
 
 if __name__ == "__main__":

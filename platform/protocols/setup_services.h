@@ -35,7 +35,7 @@ static_assert(offsetof(SETUP_MESSAGE, Text) == 16);
 
 enum class OcProfileRequest : uint64_t {
   Apply = 0,   // The buffer holds a profile that was read from a file.
-  Export = 1,  // The codec supplies the profile to be saved.
+  Export = 1,  // The codec supplies the profile to be saved, in a buffer that stays its own.
 };
 
 enum class OcProfileResult : int32_t {
@@ -43,6 +43,7 @@ enum class OcProfileResult : int32_t {
   Damaged = -1,
   OtherPlatform = -2,
   OtherProcessor = -3,
+  Failed = -4,
 };
 
 using OC_PROFILE_CODEC = OcProfileResult (*)(OcProfileRequest request, size_t* size, void** buffer);

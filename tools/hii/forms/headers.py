@@ -1,6 +1,7 @@
 """The C++ headers of a compiled description: one of layouts and ids, one of the binary data."""
 
 from hii.forms.default_image import default_image
+from hii.translations import LANGUAGES
 
 _BYTES_PER_ROW = 32
 
@@ -85,13 +86,38 @@ def _array(name, data):
     return f"alignas(8) inline constexpr uint8_t k{name}[] = {{\n{numbers}\n}};\n"
 
 
+_SEEDED_STORE = """struct SeededStore {
+  const char16_t* Name;
+  EFI_GUID Guid;
+  uint32_t Attributes;
+  std::span<const uint8_t> Defaults;
+};
+"""
+
+
+def _seeded_stores(form_set):
+    names = {store.name: store for store in form_set.stores.values() if store.seeded}
+    if not names:
+        return []
+    rows = "".join(
+        f"    {{{name}::kName, {name}::kGuid, {name}::kAttributes, k{name}Defaults}},\n"
+        for name in names
+    )
+    return [
+        _array("DefaultImage", default_image(form_set)),
+        *(_array(f"{name}Defaults", form_set.default_bytes(store)) for name, store in names.items()),
+        _SEEDED_STORE,
+        f"inline constexpr SeededStore kSeededStores[] = {{\n{rows}}};\n",
+    ]
+
+
 def data_header(name, form_set, package_list, blob):
-    seeded = [store for store in form_set.stores.values() if store.seeded]
+    languages = ", ".join(f'"{code}"' for code in LANGUAGES)
     sections = [
+        f"inline constexpr const char* kLanguages[] = {{{languages}}};\n",
         _array("PackageList", package_list),
         _array("SetupData", blob),
-        _array("DefaultImage", default_image(form_set)),
-        *(_array(f"{store.name}Defaults", form_set.default_bytes(store)) for store in seeded),
+        *_seeded_stores(form_set),
     ]
-    includes = ["<cstdint>", f'"forms/{name}.h"']
+    includes = ["<cstdint>", "<span>", f'"forms/{name}.h"']
     return _header(name, "The binary data of a form set.", includes, sections)
