@@ -21,9 +21,9 @@ EFI_STATUS Seed(const SeededStore& store) {
 
 EFI_STATUS UpdateDefaultImage() {
   const ByteSpan image = forms::board::kDefaultImage;
-  const ByteBuffer stored = ReadVariableToPool(kStandardDefaultsName, kDefaultImageGuid);
+  const ByteBuffer stored = ReadVariableToPool(kStandardDefaultsName, kDefaultImagesGuid);
   if (SameBytes(stored, image)) return EFI_SUCCESS;
-  return WriteVariable(kStandardDefaultsName, kDefaultImageGuid, kStoredBootOnly, image);
+  return WriteVariable(kStandardDefaultsName, kDefaultImagesGuid, kStoredBootOnly, image);
 }
 
 }  // namespace

@@ -3,13 +3,11 @@
 
 #include "engine/confirmation.h"
 #include "engine/variables/cache.h"
+#include "platform/default_image.h"
 
 // Announced when defaults have been copied into the cache.
 inline constexpr EFI_GUID kDefaultsLoadedGuid = {
     0x855FBEB3, 0x0535, 0x4A69, {0x9B, 0x6C, 0x2A, 0x90, 0xE5, 0x73, 0x97, 0x07}};
-// Of StdDefaults and MfgDefaults, which each hold a whole NVRAM store image.
-inline constexpr EFI_GUID kDefaultImagesGuid = {
-    0x4599D26F, 0x1A11, 0x49B8, {0xB9, 0x1F, 0x85, 0x87, 0x45, 0xCF, 0xF8, 0x24}};
 inline constexpr EFI_GUID kDefaultBootOrderGuid = {
     0x45CF35F6, 0x0D6E, 0x4D04, {0x85, 0x6A, 0x03, 0x70, 0xA5, 0xB1, 0x6F, 0x53}};
 inline constexpr EFI_GUID kDefaultDriverOrderGuid = {
