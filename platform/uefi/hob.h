@@ -71,3 +71,12 @@ struct EFI_HOB_RESOURCE_DESCRIPTOR {
 static_assert(sizeof(EFI_HOB_RESOURCE_DESCRIPTOR) == 48);
 
 constexpr uint32_t EFI_RESOURCE_SYSTEM_MEMORY = 0;
+
+constexpr uint16_t EFI_HOB_TYPE_UEFI_CAPSULE = 0x000B;
+
+struct EFI_HOB_UEFI_CAPSULE {
+  EFI_HOB_GENERIC_HEADER Header;
+  EFI_PHYSICAL_ADDRESS BaseAddress;
+  uint64_t Length;
+};
+static_assert(sizeof(EFI_HOB_UEFI_CAPSULE) == 24);

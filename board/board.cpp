@@ -1,0 +1,37 @@
+#include "board/board.h"
+
+#include "board/image_provider.h"
+#include "board/tablet.h"
+#include "platform/protocol.h"
+#include "platform/protocols/post_services.h"
+#include "platform/uefi/firmware_volume.h"
+
+namespace board {
+namespace {
+
+// What the driver looks for as it starts, or at any time later.
+void InstallServices() {
+  InstallTabletPointer();
+  InstallImageProvider();
+}
+
+EFI_STATUS StartDrivers(ByteSpan volume) {
+  auto* dxe = static_cast<EFI_DXE_SERVICES*>(FindConfigurationTable(EFI_DXE_SERVICES::kGuid));
+  if (!dxe) return EFI_UNSUPPORTED;
+  EFI_HANDLE handle = nullptr;
+  const EFI_STATUS status = dxe->ProcessFirmwareVolume(volume.data(), volume.size(), &handle);
+  if (EFI_ERROR(status)) return status;
+
+  // The dispatcher keeps a driver's failure to itself; a missing interface is all that we see.
+  dxe->Dispatch();
+  return IsProtocolInstalled(POST_SERVICES_INTERFACE::kGuid) ? EFI_SUCCESS : EFI_NOT_STARTED;
+}
+
+}  // namespace
+
+EFI_STATUS PowerOn(ByteSpan volume) {
+  InstallServices();
+  return StartDrivers(volume);
+}
+
+}  // namespace board

@@ -1,0 +1,8 @@
+# What a board's build chooses. Override with -DFOYER_<NAME>=<value>; code includes
+# "platform/settings.h" and reads DEFAULT_LANGUAGE as kDefaultLanguage.
+foyer_setting(DEFAULT_LANGUAGE text "en-US"
+  "The language tried between the platform's and English.")
+foyer_setting(PASSWORD_MULTIPLIER uint16_t 0x6B35
+  "Part of the stored password format: changing it invalidates stored passwords.")
+foyer_setting(PCI_EXPRESS_BASE uint64_t 0xB0000000
+  "Where PCI Express configuration space is mapped.")

@@ -1,0 +1,65 @@
+# Test programs, found by folder: tests/README.md tells where each kind goes.
+
+if(FOYER_MACHINE STREQUAL firmware)
+  foyer_subfolders(applications tests/apps)
+  foreach(name IN LISTS applications)
+    foyer_glob(sources tests/apps/${name})
+    foyer_image(${name}_app ENTRY TestMain SOURCES ${sources} LIBRARIES foyer_driver foyer_board)
+    set_target_properties(${name}_app PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY apps)
+    add_dependencies(${name}_app generated_headers)
+  endforeach()
+  return()
+endif()
+
+enable_testing()
+include(GoogleTest)
+find_package(GTest REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PEERS REQUIRED IMPORTED_TARGET cairo pixman-1 libjpeg zlib)
+
+# The in-process UEFI and the fixtures that tests, fuzz targets and benchmarks share.
+foyer_glob(sources tests/firmware tests/support)
+add_library(foyer_host STATIC ${sources})
+add_dependencies(foyer_host generated_headers board_volume)
+target_link_libraries(foyer_host PUBLIC foyer_driver foyer_board GTest::gmock PkgConfig::PEERS)
+# Relative to the build folder, where the programs run, so that checkouts share a compiler cache.
+target_compile_definitions(foyer_host PUBLIC FOYER_SOURCE_DIR="../..")
+
+function(foyer_host_program name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE foyer_host)
+endfunction()
+
+if(FOYER_MACHINE STREQUAL bench)
+  find_package(benchmark REQUIRED)
+  foyer_glob(sources bench)
+  foreach(source IN LISTS sources)
+    cmake_path(GET source STEM name)
+    foyer_host_program(${name} ${source})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark_main)
+  endforeach()
+  return()
+endif()
+
+foyer_glob(sources tests/fuzz)
+foreach(source IN LISTS sources)
+  cmake_path(GET source STEM target)
+  string(REGEX REPLACE _fuzz$ "" name ${target})
+  foyer_host_program(${target} ${source})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  file(GLOB seeds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/seeds/${name}/*)
+  add_test(NAME FuzzSeeds.${name} COMMAND ${target} -runs=1 ${seeds})
+endforeach()
+
+if(FOYER_MACHINE STREQUAL host)
+  foyer_subfolders(areas tests/host)
+  foreach(area IN LISTS areas)
+    foyer_glob(sources tests/host/${area})
+    foyer_host_program(${area}_tests ${sources})
+    target_compile_options(${area}_tests PRIVATE -O0)
+    target_link_libraries(${area}_tests PRIVATE GTest::gtest_main)
+    # The driver has global state, so each test gets a process of its own.
+    gtest_discover_tests(${area}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES TIMEOUT 1200 LABELS ${area})
+  endforeach()
+endif()

@@ -1,0 +1,33 @@
+#include "platform/protocol.h"
+
+namespace {
+
+Vector<EFI_HANDLE> SearchHandles(EFI_LOCATE_SEARCH_TYPE search, const EFI_GUID* guid) {
+  size_t count = 0;
+  EFI_HANDLE* handles = nullptr;
+  if (EFI_ERROR(gBS->LocateHandleBuffer(search, guid, nullptr, &count, &handles))) return {};
+  return Vector<EFI_HANDLE>::Adopt(handles, count);
+}
+
+}  // namespace
+
+bool IsProtocolInstalled(const EFI_GUID& guid) {
+  void* found = nullptr;
+  return !EFI_ERROR(gBS->LocateProtocol(&guid, nullptr, &found));
+}
+
+bool HandleHasProtocol(EFI_HANDLE handle, const EFI_GUID& guid) {
+  void* found = nullptr;
+  return handle && !EFI_ERROR(gBS->HandleProtocol(handle, &guid, &found));
+}
+
+Vector<EFI_HANDLE> LocateHandles(const EFI_GUID& guid) { return SearchHandles(ByProtocol, &guid); }
+
+Vector<EFI_HANDLE> LocateAllHandles() { return SearchHandles(AllHandles, nullptr); }
+
+void NotifyProtocolListeners(const EFI_GUID& guid) {
+  EFI_HANDLE handle = nullptr;
+  if (!EFI_ERROR(InstallProtocol<void>(handle, nullptr, guid))) {
+    UninstallProtocol<void>(handle, nullptr, guid);
+  }
+}

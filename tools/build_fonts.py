@@ -1,0 +1,56 @@
+"""Cuts the fonts down to the characters that the driver and the board can show.
+
+  build_fonts.py list OUT SOURCE...   collects the characters of the sources into the file OUT
+  build_fonts.py cut LIST FOLDER      writes the fonts, and fails if they lack a listed character
+"""
+
+import logging
+import sys
+from pathlib import Path
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+COLLECTION = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+PROPORTIONAL, MONOSPACED = 0, 1
+
+# Other drivers' forms and the names of files and disks bring text that no source of ours holds.
+LATIN = {*range(0x20, 0x7F), *range(0xA0, 0x180)}
+CYRILLIC = set(range(0x400, 0x460))
+PUNCTUATION = {*range(0x2010, 0x2027), *range(0x2190, 0x2194), 0x20AC, 0x2103, 0x2122}
+
+
+def list_characters(out, *sources):
+    used = {char for source in sources for char in Path(source).read_text("utf-8")}
+    # Box-drawing characters are the text console's, which has glyphs of its own.
+    text = "".join(sorted(char for char in used if char > "~" and not "\u2500" <= char <= "\u259f"))
+    out = Path(out)
+    if not out.exists() or out.read_text("utf-8") != text:
+        out.parent.mkdir(parents=True, exist_ok=True)
+        out.write_text(text, "utf-8")
+
+
+def cut(face, wanted, out, required=frozenset()):
+    font = TTFont(COLLECTION, fontNumber=face, recalcTimestamp=False)
+    if lacking := required - font.getBestCmap().keys():
+        sys.exit("The font lacks " + ", ".join(f"U+{code:04X} {chr(code)}" for code in lacking))
+    options = subset.Options(hinting=False, layout_features=[], notdef_outline=True)
+    options.drop_tables += ["GDEF", "GPOS", "GSUB", "vhea", "vmtx"]
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=wanted | required)
+    subsetter.subset(font)
+    font.save(out)
+
+
+def cut_fonts(characters, folder):
+    logging.disable(logging.WARNING)
+    folder = Path(folder)
+    used = {ord(char) for char in Path(characters).read_text("utf-8")}
+    cut(PROPORTIONAL, LATIN | CYRILLIC | PUNCTUATION, folder / "all_languages.ttf", used)
+    cut(MONOSPACED, LATIN | PUNCTUATION, folder / "monospaced.ttf")
+    cut(PROPORTIONAL, LATIN | CYRILLIC | PUNCTUATION, folder / "european.ttf")
+    (folder / "european.inc").write_text(",".join(map(str, (folder / "european.ttf").read_bytes())))
+
+
+if __name__ == "__main__":
+    {"list": list_characters, "cut": cut_fonts}[sys.argv[1]](*sys.argv[2:])
