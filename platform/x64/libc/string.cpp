@@ -5,10 +5,15 @@
 namespace {
 
 // Moving 16 bytes at a time beats the string instructions on short runs and under emulation.
-using Chunk [[gnu::vector_size(16), gnu::aligned(1), gnu::may_alias]] = uint8_t;
+using Chunk [[gnu::vector_size(16)]] = uint8_t;
 
-Chunk& ChunkAt(uint8_t* bytes) { return *reinterpret_cast<Chunk*>(bytes); }
-Chunk ChunkAt(const uint8_t* bytes) { return *reinterpret_cast<const Chunk*>(bytes); }
+Chunk Load(const uint8_t* from) {
+  Chunk chunk;
+  __builtin_memcpy_inline(&chunk, from, sizeof(Chunk));
+  return chunk;
+}
+
+void Store(uint8_t* to, Chunk chunk) { __builtin_memcpy_inline(to, &chunk, sizeof(Chunk)); }
 
 }  // namespace
 
@@ -19,7 +24,7 @@ void* memcpy(void* destination, const void* source, size_t size) {
   auto* to = static_cast<uint8_t*>(destination);
   const auto* from = static_cast<const uint8_t*>(source);
   size_t i = 0;
-  for (; size - i >= sizeof(Chunk); i += sizeof(Chunk)) ChunkAt(to + i) = ChunkAt(from + i);
+  for (; size - i >= sizeof(Chunk); i += sizeof(Chunk)) Store(to + i, Load(from + i));
   for (; i < size; ++i) to[i] = from[i];
   return destination;
 }
@@ -32,7 +37,7 @@ void* memmove(void* destination, const void* source, size_t size) {
   }
   while (size >= sizeof(Chunk)) {
     size -= sizeof(Chunk);
-    ChunkAt(to + size) = ChunkAt(from + size);
+    Store(to + size, Load(from + size));
   }
   while (size-- != 0) to[size] = from[size];
   return destination;
@@ -42,7 +47,7 @@ void* memset(void* destination, int value, size_t size) {
   auto* to = static_cast<uint8_t*>(destination);
   const auto byte = static_cast<uint8_t>(value);
   size_t i = 0;
-  for (; size - i >= sizeof(Chunk); i += sizeof(Chunk)) ChunkAt(to + i) = Chunk{} + byte;
+  for (; size - i >= sizeof(Chunk); i += sizeof(Chunk)) Store(to + i, Chunk{} + byte);
   for (; i < size; ++i) to[i] = byte;
   return destination;
 }
