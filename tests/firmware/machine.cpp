@@ -1,0 +1,47 @@
+#include "tests/firmware/machine.h"
+
+#include "platform/services.h"
+#include "tests/firmware/service_tables.h"
+
+namespace firmware {
+namespace {
+
+constinit Machine* gMachine = nullptr;
+
+constexpr uint64_t kSystemTableSignature = 0x5453595320494249;  // "IBI SYST"
+constexpr uint32_t kUefiRevision = 2 << 16 | 70;
+
+}  // namespace
+
+Machine::Machine() {
+  if (gMachine) Fault("a second machine was powered on");
+  gMachine = this;
+
+  SystemTable.Hdr = {kSystemTableSignature, kUefiRevision, sizeof(SystemTable), 0, 0};
+  SystemTable.FirmwareVendor = u"Foyer host firmware";
+  SystemTable.ConsoleInHandle = Keyboard.Handle();
+  SystemTable.ConIn = Keyboard.Protocol();
+  SystemTable.ConsoleOutHandle = SystemTable.StandardErrorHandle = Console.Handle();
+  SystemTable.ConOut = SystemTable.StdErr = Console.Protocol();
+  ConnectServiceTables(SystemTable);
+  InitPlatform(ImageHandle, &SystemTable);
+}
+
+Machine::~Machine() {
+  DisconnectServiceTables();
+  gST = nullptr;
+  gMachine = nullptr;
+}
+
+Machine& Machine::Current() {
+  if (!gMachine) Fault("no machine is powered on");
+  return *gMachine;
+}
+
+Ending Machine::Run(const std::function<void()>& code) {
+  const Ending ending = Power.Run(code);
+  if (ending != Ending::Returned) Events.ForgetTpl();
+  return ending;
+}
+
+}  // namespace firmware

@@ -1,0 +1,48 @@
+// A whole UEFI machine inside the host process. README.md tells how to use it.
+#pragma once
+
+#include "tests/firmware/configuration_tables.h"
+#include "tests/firmware/driver_connector.h"
+#include "tests/firmware/graphics_display.h"
+#include "tests/firmware/keyboard.h"
+#include "tests/firmware/processor_model.h"
+#include "tests/firmware/real_time_clock.h"
+#include "tests/firmware/text_console.h"
+#include "tests/firmware/variable_store.h"
+
+namespace firmware {
+
+// Constructing it powers it on, and sets gST, gBS, gRT and gImageHandle. One exists at a time.
+class Machine : Pinned {
+ public:
+  Machine();
+  ~Machine();
+
+  static Machine& Current();
+
+  // Runs code that may reset the machine or wait for ever, and tells how it ended.
+  [[nodiscard]] Ending Run(const std::function<void()>& code);
+
+  EFI_SYSTEM_TABLE SystemTable{};
+
+  MemoryPool Pool;
+  PowerControl Power;
+  VirtualClock Clock{Power};
+  EventQueue Events{Pool, Clock};
+  HandleDatabase Handles{Pool, Events};
+  DriverConnector Drivers{Handles};
+  VariableStore Variables;
+  RealTimeClock Calendar{Clock};
+  ProcessorModel Processor{Power};
+  ConfigurationTables Tables{SystemTable};
+  HobList Hobs{Tables};
+
+  KeyboardDevice Keyboard{Handles, Events, Clock};
+  TextConsole Console{Handles};
+  GraphicsDisplay Display{Handles, Pool};
+
+  // The image that the test itself runs as.
+  EFI_HANDLE ImageHandle = Handles.Install(kZeroGuid, nullptr);
+};
+
+}  // namespace firmware
