@@ -93,7 +93,8 @@ OcProfileResult CodeProfile(OcProfileRequest request, size_t* size, void** buffe
 
   const ByteSpan file{static_cast<const uint8_t*>(*buffer), *size};
   const OcProfileResult result = CheckProfile(file);
-  if (const auto profile = ReadAt<PROFILE>(file, 0); profile && result == OcProfileResult::Success) {
+  if (const auto profile = ReadAt<PROFILE>(file, 0);
+      profile && result == OcProfileResult::Success) {
     *general = profile->General;
     *tuning = profile->Tuning;
     *fans = profile->Fans;

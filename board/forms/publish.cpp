@@ -80,7 +80,8 @@ EFI_STATUS RegisterPackageList() {
   if (!EFI_ERROR(status)) status = InstallProtocol(driver, &kConfigAccess);
   if (EFI_ERROR(status)) return status;
 
-  const auto* list = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(forms::board::kPackageList);
+  const auto* list =
+      reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(forms::board::kPackageList);
   return database->NewPackageList(database, list, driver, &gFormsHandle);
 }
 

@@ -119,7 +119,13 @@ class Page:
 
     def encode(self, control_offsets):
         header = struct.pack(
-            "<8xHH2xHHHI4x", self.form_set, self.form_id, self.title, self.id, self.parent, self.flags
+            "<8xHH2xHHHI4x",
+            self.form_set,
+            self.form_id,
+            self.title,
+            self.id,
+            self.parent,
+            self.flags,
         )
         count = len(control_offsets)
         return header + struct.pack(f"<I{count}I", count, *control_offsets)

@@ -188,7 +188,9 @@ class FormSet:
         with statement.arguments() as arguments:
             self.guid, title = arguments.guid(), self.strings.read(arguments)
         classes = statement.property("class_guids", read_classes, [PLATFORM_SETUP_CLASS])
-        body = struct.pack("<16sHHB", self.guid.bytes_le, title, self._help(statement), len(classes))
+        body = struct.pack(
+            "<16sHHB", self.guid.bytes_le, title, self._help(statement), len(classes)
+        )
         body += b"".join(guid.bytes_le for guid in classes)
         return Op(Opcode.FORM_SET, body, self._compile_block(statement, in_form=False))
 
@@ -262,7 +264,10 @@ class FormSet:
     def _compile_form_map(self, statement):
         def read_method():
             title = self.strings.read(arguments)
-            return title, arguments.guid() if arguments.peek().kind == "guid" else STANDARD_FORM_METHOD
+            return (
+                title,
+                arguments.guid() if arguments.peek().kind == "guid" else STANDARD_FORM_METHOD,
+            )
 
         form, arguments = self._declared[id(statement)]
         with arguments:

@@ -105,7 +105,10 @@ def _seeded_stores(form_set):
     )
     return [
         _array("DefaultImage", default_image(form_set)),
-        *(_array(f"{name}Defaults", form_set.default_bytes(store)) for name, store in names.items()),
+        *(
+            _array(f"{name}Defaults", form_set.default_bytes(store))
+            for name, store in names.items()
+        ),
         _SEEDED_STORE,
         f"inline constexpr SeededStore kSeededStores[] = {{\n{rows}}};\n",
     ]
