@@ -3,6 +3,6 @@
 
 #include <span>
 
-// Encodes a whole password field in place, padding included. Letter case is lost. The encoding is
-// its own inverse: it hides a password from a glance, not from someone who can read the flash chip.
+// Encodes a whole password field in place, padding included. Letter case is lost. It hides a
+// password from a glance, not from someone who can read the flash chip.
 void EncodePassword(std::span<char16_t> password);

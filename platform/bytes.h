@@ -42,6 +42,12 @@ MutableByteSpan AsMutableBytes(Range&& items) {
           std::size(items) * sizeof(*std::data(items))};
 }
 
+// The bytes of a string and its terminator.
+template <typename Char>
+ByteSpan TerminatedBytes(const BasicString<Char>& text) {
+  return AsBytes(std::span{text.c_str(), text.size() + 1});
+}
+
 inline std::string_view AsText(ByteSpan bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }

@@ -25,6 +25,14 @@ Vector<EFI_HANDLE> LocateHandles(const EFI_GUID& guid) { return SearchHandles(By
 
 Vector<EFI_HANDLE> LocateAllHandles() { return SearchHandles(AllHandles, nullptr); }
 
+Vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> GetProtocolUsers(EFI_HANDLE handle,
+                                                             const EFI_GUID& guid) {
+  EFI_OPEN_PROTOCOL_INFORMATION_ENTRY* users = nullptr;
+  size_t count = 0;
+  if (EFI_ERROR(gBS->OpenProtocolInformation(handle, &guid, &users, &count))) return {};
+  return Vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY>::Adopt(users, count);
+}
+
 void NotifyProtocolListeners(const EFI_GUID& guid) {
   EFI_HANDLE handle = nullptr;
   if (!EFI_ERROR(InstallProtocol<void>(handle, nullptr, guid))) {

@@ -28,6 +28,10 @@ bool HandleHasProtocol(EFI_HANDLE handle, const EFI_GUID& guid);
 Vector<EFI_HANDLE> LocateHandles(const EFI_GUID& guid);
 Vector<EFI_HANDLE> LocateAllHandles();
 
+// Who has a protocol of `handle` open; empty also when memory ran out.
+Vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> GetProtocolUsers(EFI_HANDLE handle,
+                                                             const EFI_GUID& guid);
+
 // Installs on `handle`; a null handle is replaced by a new one.
 template <typename Protocol>
 EFI_STATUS InstallProtocol(EFI_HANDLE& handle, Protocol* instance,

@@ -139,6 +139,20 @@ constexpr Char ToLowerAscii(Char unit) {
   return unit >= 'A' && unit <= 'Z' ? static_cast<Char>(unit - 'A' + 'a') : unit;
 }
 
+constexpr bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
+  return std::ranges::equal(text.substr(0, start.size()), start, {}, ToUpperAscii<char>,
+                            ToUpperAscii<char>);
+}
+
+// Takes what stands before the first `separator` off `text`, and drops the separator.
+template <typename Char>
+constexpr std::basic_string_view<Char> TakeUpTo(std::basic_string_view<Char>& text,
+                                                Char separator) {
+  const auto field = text.substr(0, text.find(separator));
+  text.remove_prefix(std::min(text.size(), field.size() + 1));
+  return field;
+}
+
 template <typename Char>
 constexpr std::optional<uint8_t> HexDigitValue(Char unit) {
   if (IsDigit(unit)) return static_cast<uint8_t>(unit - '0');

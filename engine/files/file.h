@@ -31,7 +31,7 @@ class FileHandle : public PoolObject {
 
  private:
   // Called only for a range that lies inside the file.
-  virtual EFI_STATUS ReadAt(uint64_t position, MutableByteSpan buffer) = 0;
+  virtual EFI_STATUS ReadRange(uint64_t position, MutableByteSpan buffer) = 0;
 
   uint64_t Size_;
   uint64_t Position_ = 0;

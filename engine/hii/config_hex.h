@@ -1,4 +1,4 @@
-// The hexadecimal forms in which values travel in HII configuration strings.
+// The fields of HII configuration strings, and the hexadecimal forms of the values in them.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,14 @@
 
 #include "platform/bytes.h"
 #include "platform/text.h"
+
+struct ConfigField {
+  std::u16string_view Name;
+  std::u16string_view Value;
+};
+
+// Takes the first "NAME=value" off a configuration string, with the '&' after it.
+ConfigField TakeConfigField(std::u16string_view& text);
 
 // The hexadecimal digits that `text` begins with.
 std::u16string_view LeadingHexDigits(std::u16string_view text);

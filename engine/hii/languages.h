@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -14,7 +15,7 @@ inline constexpr char kEnglish[] = "en-US";
 struct LANGUAGE_ENTRY {
   AsciiString Code;
   WideString Name;           // In the language itself.
-  EFI_STRING_ID NameId = 0;  // The name as one of the driver's own strings, in every language.
+  EFI_STRING_ID NameId = 0;  // 0 until GetLanguageNameId has made it.
 };
 
 inline constinit Vector<LANGUAGE_ENTRY> gLanguageList;
@@ -23,6 +24,10 @@ inline constinit Vector<LANGUAGE_ENTRY> gLanguageList;
 void InitPlatformLanguages();
 // gLanguageList, built first if that has not been done.
 std::span<LANGUAGE_ENTRY> Languages();
+// The position of a code in it.
+std::optional<uint16_t> FindLanguage(std::string_view code);
+// The language's name as one of the driver's own strings, the same in every language.
+EFI_STRING_ID GetLanguageNameId(LANGUAGE_ENTRY& language);
 
 // PlatformLang as last read, or English. The engine refreshes it whenever it writes the variable.
 std::string_view GetPlatformLangCached(bool refresh = false);

@@ -1,6 +1,7 @@
 // The firmware's HII services.
 #pragma once
 
+#include "platform/uefi/collation.h"
 #include "platform/uefi/hii.h"
 
 // Valid once LocateHiiProtocols has succeeded, as it must for the driver to start.

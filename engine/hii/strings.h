@@ -16,7 +16,7 @@ inline constexpr EFI_STRING_ID kNoStringId = 0xFFFF;
 inline constinit EFI_HII_HANDLE gModuleHiiHandle = nullptr;
 
 // A string in `language`, or else in the platform language, English or whichever language has it.
-// Empty when none has. A handle of all ones stands for gModuleHiiHandle.
+// Null when none has. A handle of all ones stands for gModuleHiiHandle.
 WideString FetchHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_view language = {});
 WideString FetchHiiString(Str id, std::string_view language = {});
 // The same after reading PlatformLang afresh.

@@ -9,7 +9,7 @@
 #include "engine/variables/cache_entry.h"
 #include "engine/variables/roles.h"
 #include "platform/bytes.h"
-#include "platform/uefi/base.h"
+#include "platform/uefi/hii.h"
 #include "platform/vector.h"
 
 inline constinit VariableCache gVariableCache;  // The pending values.
@@ -20,8 +20,8 @@ inline constinit VariableCache gMfgDefaultCache;
 ByteBuffer ReadVariableByIndex(uint32_t index);
 // Writes the store, then reads the variable back into the cache. `data` may be the cached value.
 EFI_STATUS WriteVariableByIndex(uint32_t index, ByteSpan data);
-// Replaces `entry` with the variable's stored value.
-void ReloadCacheEntry(VARIABLE_CACHE_ENTRY& entry, uint32_t index);
+// Replaces `entry` with the variable's stored value, unless memory runs out.
+EFI_STATUS ReloadCacheEntry(VARIABLE_CACHE_ENTRY& entry, uint32_t index);
 // Replaces the variable's pending value with the stored one.
 void RefreshCachedVariable(uint32_t index);
 
@@ -42,6 +42,9 @@ EFI_STATUS StoreCachedValue(uint32_t index, size_t offset, ByteSpan value);
 // The same for an edit by the user: it is announced, and a language reaches NVRAM at once.
 EFI_STATUS SetCachedValue(uint32_t index, size_t offset, ByteSpan value);
 
+// The same for a whole variable, given in the form in which the cache holds it.
+EFI_STATUS SetCachedVariable(uint32_t index, ByteSpan data);
+
 // A variable's pending value in the cache's own memory; empty when it has none.
 MutableByteSpan CachedVariable(uint32_t index);
 // A copy of it.
@@ -53,6 +56,10 @@ ByteBuffer GetVariableCachedOrStored(uint32_t index);
 std::optional<uint32_t> FindVariableWithId(uint32_t varStoreId);
 // The varstore id of the variable in which a save records that settings have changed.
 inline constexpr uint32_t kChangeRecordVarStoreId = 0xF017;
+
+// These leave their first argument as it was when memory runs out.
+EFI_STATUS ReadAllStores(VariableCache& cache);
+EFI_STATUS CopyVariableCache(VariableCache& copy, const VariableCache& original);
 
 // Builds gVariableCache from the stores. Variables that are not stored take their `defaults`.
 EFI_STATUS LoadVariableCache(const VariableCache* defaults = nullptr);

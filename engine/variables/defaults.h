@@ -8,6 +8,8 @@
 // Announced when defaults have been copied into the cache.
 inline constexpr EFI_GUID kDefaultsLoadedGuid = {
     0x855FBEB3, 0x0535, 0x4A69, {0x9B, 0x6C, 0x2A, 0x90, 0xE5, 0x73, 0x97, 0x07}};
+
+// Of the variables in which the firmware leaves the default orders.
 inline constexpr EFI_GUID kDefaultBootOrderGuid = {
     0x45CF35F6, 0x0D6E, 0x4D04, {0x85, 0x6A, 0x03, 0x70, 0xA5, 0xB1, 0x6F, 0x53}};
 inline constexpr EFI_GUID kDefaultDriverOrderGuid = {
@@ -19,9 +21,11 @@ inline constexpr EFI_GUID kDefaultLegacyDevOrderGuid = {
 // each overriding the one before. On failure the old caches stay.
 EFI_STATUS LoadDefaultCaches();
 
-// Writes the defaults of the questions on the pages of `handle` into both default caches, and the
-// standard ones also into the current cache for the variables from `firstNewIndex` on.
-EFI_STATUS CopyControlDefaultsIntoCaches(EFI_HII_HANDLE handle, size_t firstNewIndex);
+// Brings both default caches up to date with the questions on the pages of `handle`.
+EFI_STATUS CopyControlDefaultsIntoCaches(EFI_HII_HANDLE handle);
+
+// WriteCacheEntry for a default: what would fall on a stored password is left out.
+EFI_STATUS WriteDefault(VariableCache& cache, uint32_t index, size_t offset, ByteSpan value);
 
 // The first set-up of a machine: builds the tables and caches, and creates the engine's settings.
 EFI_STATUS InitializeVariablesFromDefaults();

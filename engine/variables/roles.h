@@ -16,6 +16,12 @@ inline constexpr uint32_t kLegacyDeviceCountVariable = 15;  // Of the group bein
 inline constexpr uint32_t kDynamicPageCountVariable = 18;
 inline constexpr uint32_t kDriverOrderVariable = 23;
 
+// These are cached with markers in the places of disabled entries.
+constexpr bool IsOrderVariable(uint32_t index) {
+  return index == kBootOrderVariable || index == kLegacyDevOrderVariable ||
+         index == kDriverOrderVariable;
+}
+
 // The engine's own settings, KORVEPSetup.
 struct ENGINE_SETTINGS {
   static constexpr size_t kPasswordLength = 20;

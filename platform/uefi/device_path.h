@@ -122,6 +122,40 @@ struct [[gnu::packed]] SCSI_DEVICE_PATH {
 };
 static_assert(sizeof(SCSI_DEVICE_PATH) == 8);
 
+struct [[gnu::packed]] FIBRECHANNEL_DEVICE_PATH {
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  uint32_t Reserved;
+  uint64_t WWN;
+  uint64_t Lun;
+};
+static_assert(sizeof(FIBRECHANNEL_DEVICE_PATH) == 24);
+
+struct [[gnu::packed]] I2O_DEVICE_PATH {
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  uint32_t Tid;
+};
+static_assert(sizeof(I2O_DEVICE_PATH) == 8);
+
+struct [[gnu::packed]] INFINIBAND_DEVICE_PATH {
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  uint32_t ResourceFlags;
+  uint8_t PortGid[16];
+  uint64_t ServiceId;
+  uint64_t TargetPortId;
+  uint64_t DeviceId;
+};
+static_assert(sizeof(INFINIBAND_DEVICE_PATH) == 48);
+
+// The target's name follows.
+struct [[gnu::packed]] ISCSI_DEVICE_PATH {
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  uint16_t NetworkProtocol;
+  uint16_t LoginOption;
+  uint64_t Lun;
+  uint16_t TargetPortalGroupTag;
+};
+static_assert(sizeof(ISCSI_DEVICE_PATH) == 18);
+
 struct [[gnu::packed]] USB_DEVICE_PATH {
   EFI_DEVICE_PATH_PROTOCOL Header;
   uint8_t ParentPortNumber;
@@ -188,6 +222,19 @@ struct [[gnu::packed]] IPv4_DEVICE_PATH {
   EFI_IPv4_ADDRESS SubnetMask;
 };
 static_assert(sizeof(IPv4_DEVICE_PATH) == 27);
+
+struct [[gnu::packed]] IPv6_DEVICE_PATH {
+  EFI_DEVICE_PATH_PROTOCOL Header;
+  EFI_IPv6_ADDRESS LocalIpAddress;
+  EFI_IPv6_ADDRESS RemoteIpAddress;
+  uint16_t LocalPort;
+  uint16_t RemotePort;
+  uint16_t Protocol;
+  uint8_t IpAddressOrigin;
+  uint8_t PrefixLength;
+  EFI_IPv6_ADDRESS GatewayIpAddress;
+};
+static_assert(sizeof(IPv6_DEVICE_PATH) == 60);
 
 struct [[gnu::packed]] UART_DEVICE_PATH {
   EFI_DEVICE_PATH_PROTOCOL Header;

@@ -11,6 +11,10 @@ struct [[gnu::packed]] EFI_HII_PACKAGE_LIST_HEADER {
 };
 static_assert(sizeof(EFI_HII_PACKAGE_LIST_HEADER) == 20);
 
+// On an image's handle: the package list among the image's resources.
+constexpr EFI_GUID kHiiPackageListProtocolGuid{
+    0x6A1EE763, 0xD47A, 0x43B4, {0xAA, 0xBE, 0xEF, 0x1D, 0xE2, 0xAB, 0x56, 0xFC}};
+
 struct [[gnu::packed]] EFI_HII_PACKAGE_HEADER {
   uint32_t Length : 24;  // Of the whole package, with this header.
   uint32_t Type : 8;
