@@ -70,5 +70,7 @@ inline constinit bool gValueChanged = false;
 
 // A driver's configuration function is running at the engine's request.
 inline constinit bool gInCallback = false;
+// The text-mode page is itself looking at the queue of form-set changes.
+inline constinit bool gDeferFormSetUpdates = false;
 // The engine is loading defaults, or calling the driver of every question.
 inline constinit bool gLoadingDefaults = false;

@@ -36,6 +36,7 @@ class CApplication final : public CUiEventSubscriber {
   WeakRef<CView> RootView_;
   gfx::Bitmap Frame_;
   CDirtyRegion Dirty_;
+  bool Blurred_ = false;
 };
 
 CApplication& GetApplication();

@@ -32,7 +32,7 @@ class CElement : public PoolObject, public WeakTarget {
  public:
   virtual ~CElement() = default;
 
-  // Null only inside the constructor and the destructor.
+  // Null only inside the constructor.
   CView* GetView() const { return View_; }
 
   // Whether the view has left the tree. Such an element only waits for the end of the loop's pass;

@@ -54,10 +54,14 @@ class CFocusManager final : public CKeyListener {
   using Order = LinkedList<CView, &CView::FocusLink_>;
 
   static CView* FindEnabled(CView* start, Direction way);
+  bool CanFocus(const CView& view) const { return Order_.Contains(view) && view.FocusEnabled_; }
+  void Link(CView* anchor, CView& view);
+  void TakeFocusAway();
 
   Order Order_;
   size_t Count_ = 0;
-  CView* Focused_ = nullptr;  // always in the order, which a view leaves with the tree
+  CView* Focused_ = nullptr;   // always in the order, which a view leaves with the tree
+  bool LossReported_ = false;  // the focused view is being told that it loses the focus
 };
 
 CFocusManager& GetFocusManager();

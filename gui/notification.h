@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "platform/keys.h"
 
 enum class Notification : uint32_t {
   LayoutChanged = 3,  // put the children back in their order and arrange them
@@ -27,3 +31,25 @@ enum class Notification : uint32_t {
   PointerLeave = 0x10004,
   DropDownClosed = 0x10009,
 };
+
+inline constexpr std::pair<KeyAction, Notification> kKeyNotifications[] = {
+    {KeyAction::Left, Notification::KeyLeft},     {KeyAction::Right, Notification::KeyRight},
+    {KeyAction::Up, Notification::KeyUp},         {KeyAction::Down, Notification::KeyDown},
+    {KeyAction::PageUp, Notification::KeyPageUp}, {KeyAction::PageDown, Notification::KeyPageDown},
+    {KeyAction::Home, Notification::KeyHome},     {KeyAction::End, Notification::KeyEnd},
+    {KeyAction::NextField, Notification::KeyTab},
+};
+
+constexpr std::optional<Notification> NotificationOfKey(KeyAction action) {
+  for (const auto& [key, notification] : kKeyNotifications) {
+    if (key == action) return notification;
+  }
+  return std::nullopt;
+}
+
+constexpr std::optional<KeyAction> KeyOfNotification(Notification code) {
+  for (const auto& [key, notification] : kKeyNotifications) {
+    if (notification == code) return key;
+  }
+  return std::nullopt;
+}

@@ -36,6 +36,7 @@ class CPointerRouter final : public CPointerListener {
   CView* HitTest(int32_t x, int32_t y) const;
 
   WeakRef<CView> PressedView_;
+  bool PressedWithRight_ = false;
   WeakRef<CView> HoverView_;
   std::optional<Point> PressPoint_;
 };

@@ -8,6 +8,7 @@
 
 #include "gfx/canvas.h"
 #include "gfx/font.h"
+#include "gui/view.h"
 
 // The units of `text` up to and with the character that reaches `width`.
 size_t CountCharsFitting(std::u16string_view text, const gfx::Font& font, int32_t width);
@@ -32,6 +33,7 @@ struct CTextBox {
   gfx::Rect Rect;
   float SpacingMul = 1;  // line height = text size x SpacingMul + SpacingAdd
   float SpacingAdd = 0;
+  Alignment Align = Alignment::Start;  // of each line
   bool MultiLine = true;
   bool BreakAtWords = true;
   bool UseColors = true;

@@ -12,8 +12,6 @@
 
 class CTextElement final : public CElement {
  public:
-  ~CTextElement() override;
-
   // Keeps a copy, sizes the view as its AutoSize, AutoHeight or AutoWidth asks (in that order of
   // precedence), and redraws. Without memory the text becomes empty.
   void SetText(std::u16string_view text);
@@ -42,11 +40,9 @@ class CTextElement final : public CElement {
   uint16_t CaretPosition = 0;
 
  private:
-  bool Build() override;
-
-  CTextBox MakeBox(int32_t width) const;
+  CTextBox MakeBox(int32_t viewWidth) const;
   CTextBox MakePlacedBox() const;
   void SizeView();
 
-  WideString Text_;
+  SecretString Text_;  // it may be what someone types
 };

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "platform/keys.h"
-#include "platform/uefi/base.h"
 #include "platform/vector.h"
 
 // ---- Defined in driver/, over the engine. ----
@@ -15,9 +14,8 @@ KeyAction MapGuiKey(const KeyRecord& key);
 // Takes in the form sets that other drivers added, removed or changed, unless that has to wait.
 void ServeFormSetChanges();
 
-// Both are empty when there is no such file.
+// Empty when there is no such file.
 ByteBuffer LoadFileByPath(std::string_view path);
-ByteBuffer LoadFirmwareFile(const EFI_GUID& file);
 
 // ---- Defined by the setup application. ----
 

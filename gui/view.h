@@ -115,10 +115,10 @@ class CView final : public PoolObject, public WeakTarget {
   CArranger* GetArranger() const { return Arranger_; }
   // The arranger must belong to the element of this view or of an ancestor.
   void SetArranger(CArranger& arranger);
-  void ArrangeChildren();
+  void ArrangeChildren() { RequestLayout(true, false); }
   // Follows the extent of the visible children, as far as AutoSize, AutoWidth and AutoHeight ask.
   void SizeToContent() { Layout(false); }
-  void Layout(bool arrange);
+  void Layout(bool arrange) { RequestLayout(arrange, true); }
 
   Alignment GetHorizontalAlignment() const { return HorizontalAlignment_; }
   Alignment GetVerticalAlignment() const { return VerticalAlignment_; }
@@ -135,7 +135,6 @@ class CView final : public PoolObject, public WeakTarget {
   void Invalidate();
   // Has the view's area composed again from the layers as they are.
   void InvalidateBounds();
-  void MarkDirty();
   bool IsDirty() const { return Dirty_; }
 
   bool GetVisible() const { return Visible_; }
@@ -255,8 +254,8 @@ class CView final : public PoolObject, public WeakTarget {
   WeakRef<CView> ChildOrigin;   // the coordinate parent of children added later
   bool IgnoreChildOrigin = false;
 
-  bool HasContent = false;  // draws something itself; colours, pictures and frames set it
-  bool Opaque = false;      // the element paints every pixel with full alpha
+  bool HasContent = true;  // false: draws nothing itself, until it gets a colour or a picture
+  bool Opaque = false;     // the element paints every pixel with full alpha
   bool KeepLayerContent = false;
   gfx::BlurStyle BlurStyle = gfx::BlurStyle::Normal;
 
@@ -281,7 +280,8 @@ class CView final : public PoolObject, public WeakTarget {
   void Resize(int32_t& length, int32_t value, ViewEvent event, void (CElement::*hook)());
   void RunLayout();
   void FitChildren();
-  void AlignSubtree();
+  void Align();
+  void RequestLayout(bool arrange, bool fit);
 
   template <typename T>
   void SetAndRecompose(T& property, T value);
@@ -293,6 +293,7 @@ class CView final : public PoolObject, public WeakTarget {
   uint32_t ChildCount_ = 0;
   const uint64_t Serial_;
   bool Removed_ = false;
+  ListLink<CView> RemovedLink_;
   std::unique_ptr<CElement> Controller_;
   LinkedList<CEventDelegate, &CEventDelegate::ViewLink_> Delegates_;
 
@@ -301,6 +302,7 @@ class CView final : public PoolObject, public WeakTarget {
   int32_t Width_ = 0;
   int32_t Height_ = 0;
   WeakRef<CView> Origin_;  // null: the parent
+  bool IsOrigin_ = false;  // of a view that is not its child
   Alignment HorizontalAlignment_ = Alignment::None;
   Alignment VerticalAlignment_ = Alignment::None;
   CArranger* Arranger_ = nullptr;
@@ -352,7 +354,7 @@ void CView::SortChildren(Less less) {
 
 // While one exists, views with many children put their layout off until the outermost batch ends,
 // so that filling a list takes linear time. Put one around the building or refreshing of a page;
-// inside it, do not rely on the positions of a long list's rows, and run no modal loop.
+// inside it, do not rely on the positions of a long list's rows.
 class CLayoutBatch {
  public:
   CLayoutBatch();
@@ -381,4 +383,9 @@ class CRemovedViews {
   // Destroys those made since `serial`. A loop passes the number at its own start: an older view
   // may still be in use by the handler that runs the loop.
   static void DestroySince(uint64_t serial);
+
+ private:
+  friend class CView;
+
+  static LinkedList<CView, &CView::RemovedLink_> Waiting_;
 };

@@ -39,16 +39,22 @@ std::u16string_view ExtractColorSequence(std::u16string_view text) {
   return last;
 }
 
+size_t MeasureColorSequence(std::u16string_view text) {
+  if (!text.starts_with(kColorSequenceStart) && !text.starts_with(kSpelledColorSequenceStart)) {
+    return 0;
+  }
+  const size_t end = text.find(kSequenceEnd);
+  return end == std::u16string_view::npos ? text.size() : end + 1;
+}
+
 WideString StripColorSequences(std::u16string_view text) {
   WideString plain = WideString::Allocate(text.size());
   if (!plain) return plain;
   size_t length = 0;
-  bool inSequence = false;
-  for (; !text.empty(); text.remove_prefix(1)) {
-    inSequence = inSequence || text.starts_with(kColorSequenceStart) ||
-                 text.starts_with(kSpelledColorSequenceStart);
-    if (!inSequence) plain[length++] = text.front();
-    if (text.front() == kSequenceEnd) inSequence = false;
+  while (!text.empty()) {
+    const size_t hidden = MeasureColorSequence(text);
+    if (hidden == 0) plain[length++] = text.front();
+    text.remove_prefix(hidden == 0 ? 1 : hidden);
   }
   plain.Truncate(length);
   return plain;

@@ -27,5 +27,9 @@ std::optional<ColorSequence> ParseColorSequence(std::u16string_view text,
 // The last sequence in the text; empty when there is none.
 std::u16string_view ExtractColorSequence(std::u16string_view text);
 
+// The characters that are not shown at the front of `text`: a sequence of either form runs to the
+// next 'm', however far that is. 0 when none starts there.
+size_t MeasureColorSequence(std::u16string_view text);
+
 // A copy without the sequences of either form; null without memory.
 [[nodiscard]] WideString StripColorSequences(std::u16string_view text);

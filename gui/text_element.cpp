@@ -1,0 +1,94 @@
+#include "gui/text_element.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kDefaultTextSize = 12;
+
+// The glow stops this far short of its margin.
+constexpr int32_t kGlowClearance = 2;
+
+float AlignedOffset(Alignment alignment, float room) {
+  if (alignment == Alignment::Center) return room / 2;
+  return alignment == Alignment::End ? room : 0;
+}
+
+}  // namespace
+
+void CTextElement::SetText(std::u16string_view text) {
+  if (text.empty() && Text_.empty()) return;
+  if (text != Text_.view()) Text_ = WideString::Copy(text);
+  SizeView();
+  GetView()->Invalidate();
+}
+
+CTextBox CTextElement::MakeBox(int32_t viewWidth) const {
+  return {
+      .Text = Text_,
+      .Font = {gfx::FindTypeface(FontGuid ? &*FontGuid : nullptr),
+               TextSize > 0 ? TextSize : kDefaultTextSize},
+      .Rect = gfx::ToRect({0, 0, viewWidth - 2 * PaddingX - RightInset, 0}),
+      .SpacingMul = LineSpacingMul,
+      .SpacingAdd = LineSpacingAdd,
+      .Align = HorizontalAlign,
+      .MultiLine = MultiLine,
+      .BreakAtWords = BreakAtWords,
+  };
+}
+
+void CTextElement::SizeView() {
+  CView& view = *GetView();
+  const int32_t glow = view.GetBorderGlow() ? 2 * GlowMargin : 0;
+  const auto fitHeight = [&](int32_t height) { view.SetHeight(height + 2 * PaddingY + glow); };
+  const auto fitWidth = [&](const CTextBox& box) {
+    view.SetWidth(box.TextWidth() + 2 * PaddingX + RightInset + glow);
+  };
+
+  if (view.AutoSize) {
+    // The parent may take its own size from this view, and so have none yet.
+    const CTextBox box = MakeBox(view.GetParent() ? view.GetParent()->GetWidth() : 0);
+    fitHeight(Text_.empty() ? 0 : std::max(box.TextHeight(), box.LineHeight()));
+    fitWidth(box);
+  } else if (view.AutoHeight) {
+    fitHeight(MakeBox(view.GetWidth()).TextHeight());
+  } else if (view.AutoWidth) {
+    fitWidth(MakeBox(0));
+  }
+}
+
+CTextBox CTextElement::MakePlacedBox() const {
+  const CView& view = *GetView();
+  CTextBox box = MakeBox(view.GetWidth());
+  const float width = box.Rect.Width();
+
+  // Centred and right-aligned text goes by the view's edges, not by the margins.
+  const float left =
+      HorizontalAlign == Alignment::Center || HorizontalAlign == Alignment::End
+          ? AlignedOffset(HorizontalAlign, static_cast<float>(view.GetWidth()) - width)
+          : static_cast<float>(PaddingX + OffsetX);
+  const int32_t bottom = view.GetHeight() - PaddingY;
+  const int32_t room = bottom - PaddingY - std::max(box.TextHeight(), box.LineHeight());
+  const float top =
+      static_cast<float>(PaddingY) + AlignedOffset(VerticalAlign, static_cast<float>(room));
+  box.Rect = {left, top, left + width, static_cast<float>(bottom)};
+  return box;
+}
+
+void CTextElement::Paint(gfx::Canvas& canvas) {
+  const CView& view = *GetView();
+  CTextBox box = MakePlacedBox();
+
+  if (view.GetBorderGlow()) {
+    const auto distance = static_cast<float>(GlowMargin - kGlowClearance);
+    CTextBox glow = box;
+    glow.Rect = box.Rect.Offset(distance, distance);
+    glow.UseColors = false;
+    glow.Draw(canvas, {.Color = GlowColor, .Blur = gfx::Blur{distance}});
+  }
+
+  gfx::Paint paint{.Color = view.GetForegroundColor()};
+  if (BlurRadius != 0) paint.Blur = {static_cast<float>(BlurRadius), view.BlurStyle};
+  if (ShowCaret) box.Caret = CaretPosition;
+  box.Draw(canvas, paint);
+}
