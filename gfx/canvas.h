@@ -80,9 +80,8 @@ class Canvas {
  private:
   Blitter MakeBlitter(const Paint& paint);
   void FillOutline(const Outline& outline, const Paint& paint);
-  void DrawAlignedFrame(const Rect& outer, const Rect& inner, const Paint& paint);
-  void DrawBlurredRoundRect(const Rect& rect, float radius, const Paint& paint);
-  void DrawHairline(Point from, Point to, const Paint& paint);
+  // The width of the paint's strokes in the current coordinates.
+  float StrokeWidthOf(const Paint& paint) const;
 
   Bitmap& Target_;
   State State_;

@@ -53,7 +53,8 @@ class Pen {
   explicit Pen(const Font& font) : Font_(font) {}
 
   // Moves past a character and returns where it starts, in whole pixels.
-  int32_t Advance(char32_t character);
+  int32_t Advance(char32_t character) { return Advance(Font_.Measure(character)); }
+  int32_t Advance(const GlyphMetrics& glyph);
 
   int64_t FixedWidth() const { return Position_; }  // 16 fraction bits
   int32_t Width() const { return static_cast<int32_t>(Position_ >> 16); }

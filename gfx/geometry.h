@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -77,6 +78,14 @@ constexpr Rect ToRect(const IntRect& rect) {
 IntRect Round(const Rect& rect);
 // All pixels that the rectangle touches.
 IntRect RoundOut(const Rect& rect);
+
+// Clockwise from the top left.
+constexpr std::array<Point, 4> CornersOf(const Rect& rect) {
+  return {{{rect.Left, rect.Top},
+           {rect.Right, rect.Top},
+           {rect.Right, rect.Bottom},
+           {rect.Left, rect.Bottom}}};
+}
 
 float Distance(Point from, Point to);
 

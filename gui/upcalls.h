@@ -24,3 +24,15 @@ void ServePageReload();
 
 // Whether the on-screen keyboard claims the pointer at this position.
 bool PopupWindowHitTest(int32_t x, int32_t y);
+
+// Opens the on-screen keyboard for an edit box, if the machine has one.
+void ShowKeyboardForEdit(bool digitsOnly);
+// Hides it again, unless the user opened it.
+void HideExternalPopupWindow();
+
+// Tells the user that a number lies outside its range, then shows the page again with the focus on
+// the edit box that has this id.
+void ShowInputRangeError(void* controlId);
+
+// Whether the password box with this id reports its whole text on Enter, besides each key.
+bool WantsPasswordOnEnter(void* controlId);

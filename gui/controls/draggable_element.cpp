@@ -1,0 +1,83 @@
+#include "gui/controls/draggable_element.h"
+
+#include "gfx/canvas.h"
+
+namespace {
+
+// The glow ends this far inside the view.
+constexpr int32_t kGlowClearance = 2;
+
+}  // namespace
+
+bool CDraggableElement::Build() {
+  InnerView_ = CView::Create(GetView());
+  if (!InnerView_) return false;
+  InnerView_->SetClipChildren(true);
+  MoveTracker_.Target = ResizeTracker_.Target = Scroller_.Tracker.Target = GetView();
+  GetView()->HasContent = true;
+  return true;
+}
+
+bool CDraggableElement::HasPaint() const {
+  const CView& view = *GetView();
+  return view.GetBorderGlow() || view.GetDrawBorder() || view.GetFillBackground();
+}
+
+void CDraggableElement::Paint(gfx::Canvas& canvas) {
+  const CView& view = *GetView();
+  const gfx::Rect frame =
+      gfx::ToRect(gfx::IntRect{0, 0, view.GetWidth(), view.GetHeight()}.Outset(-FrameInset_));
+  const auto draw = [&](const gfx::Paint& paint) {
+    canvas.DrawRoundRect(frame, static_cast<float>(CornerRadius_), paint);
+  };
+
+  if (view.GetBorderGlow()) {
+    const gfx::Blur glow{static_cast<float>(FrameInset_ - kGlowClearance), gfx::BlurStyle::Outer};
+    draw({.Color = GlowColor_, .AntiAlias = true, .Blur = glow});
+  }
+  if (view.GetDrawBorder()) {
+    draw({.Color = BorderColor_,
+          .Style = gfx::PaintStyle::Stroke,
+          .StrokeWidth = 1,
+          .AntiAlias = true});
+  }
+  if (view.GetFillBackground()) draw({.Color = FillColor_, .AntiAlias = true});
+}
+
+void CDraggableElement::OnPointerDown(const PointerEvent& event) {
+  switch (DragMode_) {
+    case DragMode::None:
+      return CElement::OnPointerDown(event);
+    case DragMode::Move:
+      GetView()->BringToFront();
+      return MoveTracker_.Start();
+    case DragMode::Resize:
+      return ResizeTracker_.Start();
+    case DragMode::Kinetic:
+      return Scroller_.Start();
+  }
+}
+
+// All trackers end, since the mode may have changed during the drag.
+void CDraggableElement::OnPointerUp(const PointerEvent& event) {
+  MoveTracker_.End();
+  ResizeTracker_.End();
+  Scroller_.End();
+  // A container wants to know when one of its children has been dropped.
+  if (DragMode_ == DragMode::None || DragMode_ == DragMode::Move) CElement::OnPointerUp(event);
+}
+
+void CDraggableElement::OnWidthChanged() {
+  InnerView_->SetWidth(GetView()->GetWidth() - 2 * InnerInsetX_);
+}
+
+void CDraggableElement::OnHeightChanged() {
+  InnerView_->SetHeight(GetView()->GetHeight() - 2 * InnerInsetY_);
+}
+
+void CDraggableElement::SetFrameColors(gfx::Color border, gfx::Color fill) {
+  if (border == BorderColor_ && fill == FillColor_) return;
+  BorderColor_ = border;
+  FillColor_ = fill;
+  GetView()->Invalidate();
+}

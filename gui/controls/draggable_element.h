@@ -1,0 +1,52 @@
+// The element under every control: a painted frame, an inner view for content, and dragging.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/color.h"
+#include "gui/controls/drag_tracker.h"
+#include "gui/element.h"
+#include "gui/view.h"
+
+// What a press on the element starts; with None it goes to the parent.
+enum class DragMode : uint8_t { None, Move, Resize, Kinetic };
+
+class CDraggableElement : public CElement {
+ public:
+  // The frame's parts are switched by the view's BorderGlow, DrawBorder and FillBackground.
+  bool HasPaint() const override;
+  void Paint(gfx::Canvas& canvas) override;
+
+  void OnPointerDown(const PointerEvent& event) override;
+  void OnPointerUp(const PointerEvent& event) override;
+  void OnWidthChanged() override;
+  void OnHeightChanged() override;
+
+  CView* GetInnerView() const { return InnerView_; }
+
+  void SetDragMode(DragMode mode) { DragMode_ = mode; }
+  // The tracker of DragMode::Move.
+  CDragTracker& GetDragState() { return MoveTracker_; }
+
+ protected:
+  bool Build() override;
+
+  // Repaints when they differ from the current ones.
+  void SetFrameColors(gfx::Color border, gfx::Color fill);
+
+  CView* InnerView_ = nullptr;  // clips its children
+  int32_t InnerInsetX_ = 0;
+  int32_t InnerInsetY_ = 0;
+
+  gfx::Color BorderColor_ = gfx::kTransparent;
+  gfx::Color FillColor_ = gfx::kTransparent;
+  gfx::Color GlowColor_ = gfx::kBlack;
+  int32_t CornerRadius_ = 0;
+  int32_t FrameInset_ = 3;  // from the view's edges; the room for the glow
+
+ private:
+  DragMode DragMode_ = DragMode::None;
+  CDragTracker MoveTracker_;
+  CResizeTracker ResizeTracker_;
+  CKineticScroller Scroller_;
+};

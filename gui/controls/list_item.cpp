@@ -1,0 +1,44 @@
+#include "gui/controls/list_item.h"
+
+#include "gui/text_element.h"
+
+namespace {
+
+constexpr int32_t kTextInset = 10;
+
+}  // namespace
+
+bool CListItem::Build() {
+  if (!CTextLabel::Build()) return false;
+  CTextElement& text = GetText();
+  text.BreakAtWords = false;
+  text.PaddingX = kTextInset;
+  text.GetView()->SetForegroundColor(gfx::kWhite);
+  GetView()->SetWidth(GetView()->GetParent()->GetWidth());
+  GetView()->Interactive = true;
+  return true;
+}
+
+void CListItem::FinishProperties() {
+  CTextLabel::FinishProperties();
+  CView& text = *GetText().GetView();
+  text.AutoHeight = true;
+  if (const CView* parent = GetView()->GetParent()) text.SetWidth(parent->GetWidth());
+}
+
+void CListItem::SetClickHandler(Callback<size_t> handler, size_t index) {
+  ClickHandler_ = handler;
+  Index_ = index;
+}
+
+void CListItem::SetHighlighted(bool highlighted) {
+  Focused_ = highlighted;
+  UpdateVisualState();
+}
+
+bool CSetupListItem::OnKey(KeyAction action) {
+  if (action == KeyAction::NextField) return false;
+  if (action != KeyAction::Enter) return CControl::OnKey(action);
+  Activate();
+  return true;
+}

@@ -1,0 +1,34 @@
+// Labels that can be chosen: the rows of a list box, and the same as a widget of its own.
+#pragma once
+
+#include <cstddef>
+
+#include "gui/callback.h"
+#include "gui/controls/text_label.h"
+
+class CListItem : public CTextLabel {
+ public:
+  void SetClickHandler(Callback<size_t> handler, size_t index);
+
+  // Shows the focused look. The keyboard focus itself stays with the list.
+  void SetHighlighted(bool highlighted);
+  bool IsHighlighted() const { return Focused_; }
+
+  void Activate() override { ClickHandler_(Index_); }
+  void OnClick(const PointerEvent& /*event*/) override { Activate(); }
+
+ protected:
+  bool Build() override;
+  void FinishProperties() override;
+
+ private:
+  Callback<size_t> ClickHandler_;
+  size_t Index_ = 0;
+};
+
+// Takes the focus itself, and reports Activate.
+class CSetupListItem final : public CListItem {
+ public:
+  void Activate() override { ReportIfBound(ControlEvent::Activate); }
+  bool OnKey(KeyAction action) override;
+};

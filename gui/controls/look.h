@@ -1,0 +1,67 @@
+// The five looks of a control, and what each of them can have of its own.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "gfx/color.h"
+#include "gui/controls/property.h"
+#include "platform/protocols/image_provider.h"
+
+class CView;
+
+enum class Look : uint8_t { Normal, Focused, Disabled, Hover, HoverFocused };
+
+template <typename T>
+struct PerLook {
+  T& operator[](Look look) { return Values[static_cast<size_t>(look)]; }
+  const T& operator[](Look look) const { return Values[static_cast<size_t>(look)]; }
+
+  std::array<T, 5> Values{};
+};
+
+// A firmware file, or else an image of a package. The GUIDs are constants.
+struct LookImage {
+  explicit operator bool() const { return File != nullptr || Id != 0; }
+
+  // Takes the item if it is one of this picture's three properties, and says whether it was.
+  bool Apply(const PROPERTY_ITEM& item, Property file, Property package, Property image);
+
+  // Both do nothing when no picture is set. Loading leaves it to the view whether it shows.
+  void LoadInto(CView& view) const;
+  void ShowOn(CView& view) const;
+
+  const EFI_GUID* File = nullptr;
+  const EFI_GUID* Package = &gUiImagePackageGuid;
+  uint16_t Id = 0;
+};
+
+// A colour of 0 is not set.
+struct ControlLooks {
+  // Takes the item if it is a colour, a picture or an icon of a look. Returns the picture that it
+  // changed, if any.
+  const LookImage* Apply(const PROPERTY_ITEM& item);
+
+  PerLook<gfx::Color> Text{{kDefaultText}};
+  PerLook<gfx::Color> Background;
+  PerLook<gfx::Color> Border{{gfx::kWhite, kActiveBorder, 0, kActiveBorder}};
+  PerLook<gfx::Color> Fill{{kDefaultFill, kDefaultFill, kDisabledFill, kDefaultFill}};
+  gfx::Color SelectedText = 0;
+  PerLook<LookImage> Image;
+  PerLook<LookImage> Icon;
+
+  static constexpr gfx::Color kDefaultText = 0xFF404040;
+  static constexpr gfx::Color kActiveBorder = 0xFFF2B700;
+  static constexpr gfx::Color kDefaultFill = 0x33FFFFFF;
+  static constexpr gfx::Color kDisabledFill = 0x0CFFFFFF;
+};
+
+// `color`, or `fallback` when that is not set.
+constexpr gfx::Color ColorOr(gfx::Color color, gfx::Color fallback) {
+  return color != 0 ? color : fallback;
+}
+
+// Both leave the view alone when the colour is not set or is the view's already.
+void ChangeForeground(CView& view, gfx::Color color);
+void ChangeBackground(CView& view, gfx::Color color);

@@ -1,0 +1,26 @@
+// Shows how much of a task is done, as a bar across the control.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/controls/control.h"
+
+class CProgressBar final : public CControl {
+ public:
+  // With a total of 0, `done` is a percentage.
+  void SetProgress(uint32_t done, uint32_t total);
+  const CView& GetBar() const { return *Bar_; }
+
+  // A percentage.
+  void SetValue(const ControlValue& value) override;
+  void SetState(ControlState state) override;
+
+  void OnWidthChanged() override;
+  void OnHeightChanged() override;
+
+ private:
+  bool Build() override;
+  void FinishProperties() override;
+
+  CView* Bar_ = nullptr;
+};

@@ -1,0 +1,112 @@
+#include "gui/controls/wheel_container.h"
+
+#include <algorithm>
+
+namespace {
+
+// Above and below the band.
+constexpr int32_t kHighlightMargin = 3;
+
+}  // namespace
+
+CWheelContainer::CWheelContainer()
+    : ContentArranged_(Callback<>::To<&CWheelContainer::OnHeightChanged>(this)) {}
+
+bool CWheelContainer::Build() {
+  if (!CControl::Build()) return false;
+  Highlight_ = CView::Create(InnerView_);
+  ContentView_ = CView::Create(InnerView_);
+  if (!Highlight_ || !ContentView_) return false;
+  ContentView_->SetArranger(Arranger_);
+  // The list of a drop-down reaches beyond its row.
+  InnerView_->SetClipChildren(false);
+  return true;
+}
+
+void CWheelContainer::ApplyProperty(const PROPERTY_ITEM& item) {
+  if (item.Id == Property::RowMode) Mode_ = item.As<RowMode>();
+}
+
+void CWheelContainer::FinishProperties() {
+  Arranger_.SetSpacing(Spacing_);
+  Arranger_.FromBottomRight = Mode_ == RowMode::FromBottomRight;
+  ContentView_->ArrangeChildren();
+  if (GetView()->AutoHeight) {
+    ContentView_->AutoHeight = true;
+    ContentView_->AddDelegate(ContentArranged_, ViewEvent::Arranged);
+  }
+  OnHeightChanged();
+}
+
+void CWheelContainer::OnYChanged() {
+  const int32_t y = InnerView_->GetY() + kHighlightMargin;
+  if (y != Highlight_->GetY()) Highlight_->SetY(y);
+}
+
+void CWheelContainer::OnWidthChanged() {
+  CControl::OnWidthChanged();
+  ContentView_->SetWidth(InnerView_->GetWidth());
+  Highlight_->SetWidth(InnerView_->GetWidth());
+}
+
+void CWheelContainer::OnHeightChanged() {
+  if (!ContentView_->AutoHeight) {
+    CControl::OnHeightChanged();
+    ContentView_->SetHeight(InnerView_->GetHeight());
+  } else if (const int32_t extent = Arranger_.GetExtent(); extent != LastExtent_) {
+    LastExtent_ = extent;
+    InnerView_->SetHeight(extent);
+    ContentView_->SetHeight(extent);
+  }
+  const int32_t band = std::max(InnerView_->GetHeight() - 2 * kHighlightMargin, 0);
+  if (band != Highlight_->GetHeight()) Highlight_->SetHeight(band);
+}
+
+void CWheelContainer::OnNotify(Notification code) {
+  const gfx::Color focusColor = Looks.Background[Look::Focused];
+  switch (code) {
+    case Notification::LayoutChanged:
+      return RestoreSiblingOrder();
+    case Notification::KeyLeft:
+    case Notification::KeyRight:
+    case Notification::KeyTab:
+      return Navigate(code);
+    case Notification::FocusGained:
+      RememberFocusChild();
+      FocusInside_ = true;
+      ShowHighlight(focusColor);
+      Report(ControlEvent::RowFocus);
+      return;
+    case Notification::FocusLost:
+      GetView()->PostNotifyUp(code);
+      FocusInside_ = false;
+      HideHighlight();
+      Report(ControlEvent::RowFocus, ControlValue::OfNumber(1));
+      return;
+    case Notification::PointerOver:
+      return ShowHighlight(FocusInside_ ? focusColor
+                                        : ColorOr(Looks.Background[Look::Hover], focusColor));
+    case Notification::PointerLeave:
+      if (!FocusInside_) HideHighlight();
+      return;
+    default:
+      return GetView()->PostNotifyUp(code);
+  }
+}
+
+void CWheelContainer::Navigate(Notification key) {
+  const bool cycles =
+      key == Notification::KeyTab ? Mode_ == RowMode::TabCycles : Mode_ != RowMode::Plain;
+  if (!cycles) return GetView()->PostNotifyUp(key);
+  BroadcastFocusChange(FindFocusBesideChild(DirectionOf(key), /*wrap=*/true));
+}
+
+void CWheelContainer::ShowHighlight(gfx::Color color) {
+  if (Looks.Image[Look::Focused]) return Looks.Image[Look::Focused].ShowOn(*GetView());
+  ChangeBackground(*Highlight_, color);
+}
+
+void CWheelContainer::HideHighlight() {
+  if (Looks.Image[Look::Focused]) return GetView()->SetShowImage(false);
+  if (Highlight_->GetBackgroundColor() != 0) Highlight_->SetBackgroundColor(gfx::kTransparent);
+}
