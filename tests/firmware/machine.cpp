@@ -44,4 +44,13 @@ Ending Machine::Run(const std::function<void()>& code) {
   return ending;
 }
 
+Disk& Machine::AddDisk(const Path& path) {
+  constexpr size_t kBlockCount = 64;
+  return Disks_.emplace_back(Handles, Pool, path, Bytes(kBlockCount * Disk::kBlockSize), true);
+}
+
+Disk& Machine::AddRawDisk(const Path& path, Bytes blocks) {
+  return Disks_.emplace_back(Handles, Pool, path, std::move(blocks), false);
+}
+
 }  // namespace firmware

@@ -1,5 +1,6 @@
 #include "tests/firmware/path_builder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace firmware {
@@ -142,6 +143,12 @@ Path Path::File(std::u16string_view name) const {
 
 Path Path::FirmwareFile(const EFI_GUID& name) const {
   return Node(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP, BytesOf(name));
+}
+
+bool Path::Has(uint8_t type, uint8_t subType) const {
+  const auto nodes = Split(Nodes());
+  return std::any_of(nodes.begin(), nodes.end(),
+                     [&](const NodeView& node) { return node.Is(type, subType); });
 }
 
 std::u16string Path::FileName() const {

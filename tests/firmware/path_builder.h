@@ -43,6 +43,7 @@ class Path {
   bool StartsWith(const Path& prefix) const {
     return AsText(Nodes()).starts_with(AsText(prefix.Nodes()));
   }
+  bool Has(uint8_t type, uint8_t subType) const;
   bool operator==(const Path&) const = default;
 
   // The names of the file path nodes, joined by backslashes.

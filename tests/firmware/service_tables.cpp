@@ -104,9 +104,9 @@ void ConnectProtocolServices(EFI_BOOT_SERVICES& table) {
 
 void ConnectOtherServices(EFI_BOOT_SERVICES& table) {
   table.InstallConfigurationTable = Call<&Machine::Tables, &ConfigurationTables::Install>;
-  table.LoadImage = Unsupported;
-  table.StartImage = Unsupported;
-  table.UnloadImage = Unsupported;
+  table.LoadImage = Call<&Machine::Images, &ImageLoader::LoadImage>;
+  table.StartImage = Call<&Machine::Images, &ImageLoader::StartImage>;
+  table.UnloadImage = Call<&Machine::Images, &ImageLoader::UnloadImage>;
   table.Exit = Unsupported;
   table.ExitBootServices = Unsupported;
   table.GetNextMonotonicCount = Unsupported;
