@@ -16,6 +16,12 @@ bool IsCheck(IfrOp op);
 // An operator or operand of an expression.
 bool IsExpressionOpcode(IfrOp op);
 
+// The opcodes at the top of the expression that follows a condition, rule, READ or the like.
+IfrRange GetExpression(IfrOp owner);
+
+// The first opcode with that code anywhere in the same expression.
+IfrOp FindInExpression(IfrOp owner, uint8_t code);
+
 // The prompt and help of any statement, and the fields that all questions have.
 EFI_IFR_STATEMENT_HEADER GetStatementHeader(IfrOp op);
 EFI_IFR_QUESTION_HEADER GetQuestionHeader(IfrOp op);
@@ -31,6 +37,9 @@ EFI_STRING_ID GetTextStringId(IfrOp op);
 uint64_t GetQuestionMinimum(IfrOp op);
 uint64_t GetQuestionMaximum(IfrOp op);
 uint64_t GetQuestionStep(IfrOp op);
+
+// The EFI_IFR_TYPE_* of the value; "other" for an opcode without one.
+uint8_t GetQuestionValueType(IfrOp op);
 
 // The width in bytes of the value; for an ordered list, that of all its containers.
 size_t GetQuestionWidth(IfrOp op);

@@ -54,6 +54,9 @@ class IfrOp {
   // The opcode that follows in the package, at whatever depth.
   IfrOp Next() const;
 
+  // The opcode that follows this one's scope, which may be an END.
+  IfrOp AfterScope() const;
+
   // The first opcode in this one's scope, and the next one in the same scope; never an END.
   IfrOp FirstChild() const;
   IfrOp NextSibling() const;
@@ -72,7 +75,6 @@ class IfrOp {
   friend IfrPackage;
 
   IfrOp(const IfrPackage* package, uint32_t index) : Package_(package), Index_(index) {}
-  IfrOp AfterScope() const;
 
   const IfrPackage* Package_ = nullptr;
   uint32_t Index_ = 0;
@@ -89,7 +91,7 @@ class IfrRange {
   static std::default_sentinel_t end() { return {}; }
   IfrOp operator*() const { return Current_; }
   void operator++() { Current_ = (Current_.*Step_)(); }
-  bool operator==(std::default_sentinel_t) const { return Current_ == Stop_; }
+  bool operator==(std::default_sentinel_t /*end*/) const { return Current_ == Stop_; }
 
  private:
   IfrOp Current_;
@@ -99,6 +101,9 @@ class IfrRange {
 
 class IfrPackage : public RefCounted {
  public:
+  // How deep scopes may nest, which lets code recurse over them on the firmware's small stack.
+  static constexpr size_t kMaxDepth = 128;
+
   // Takes in a forms package, header and all. EFI_COMPROMISED_DATA unless every opcode lies inside
   // it and holds its own fields, the scopes balance, and every store's name fits a variable.
   static EFI_STATUS Load(ByteSpan bytes, Ref<IfrPackage>& package);

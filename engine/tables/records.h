@@ -3,8 +3,10 @@
 #pragma once
 
 #include "engine/ifr/package.h"
+#include "engine/ifr/validation.h"
 
 inline constexpr uint16_t kNoPage = 0xFFFF;
+inline constexpr uint16_t kNoOffset = 0xFFFF;  // Of a question without storage.
 inline constexpr uint32_t kNoVariable = UINT32_MAX;
 
 enum class CONTROL_TYPE : uint16_t {
@@ -121,9 +123,8 @@ inline constexpr uint32_t kVariableNeverWritten = 0x2;
 inline constexpr uint32_t kVariableCacheOnly = 0x4;
 inline constexpr uint32_t kVariableEfiStore = 0x1000;
 inline constexpr uint32_t kVariableNameValue = 0x2000;  // One value of a name/value store.
+inline constexpr uint32_t kVariableHoldsText = 0x4000;  // A name/value that is a string.
 inline constexpr uint32_t kVariablePrivate = 0x8000;    // Holds one question that has no store.
-
-inline constexpr size_t kMaxVariableNameLength = 39;
 
 // The layout is that of the setup data, and other drivers see it through the setup services.
 struct SETUP_VARIABLE {

@@ -26,6 +26,7 @@ const SETUP_FORM_SET& GetPageFormSet(const SETUP_PAGE& page);
 
 // The first present page that matches, or null.
 SETUP_PAGE* FindPageByFormSetAndFormId(const EFI_GUID& formSet, uint16_t formId);
+SETUP_PAGE* FindPageByHandleAndFormId(EFI_HII_HANDLE handle, uint16_t formId);
 SETUP_PAGE* FindFormSetByGuid(const EFI_GUID& formSet);
 
 // The first question with that id on the page, else in the page's form set; or null.
@@ -41,6 +42,15 @@ std::span<SETUP_VARIABLE> GetSetupVariables();
 
 // Null for an index past the end, such as kNoVariable.
 SETUP_VARIABLE* GetSetupVariable(size_t index);
+
+// The index of the first variable that matches.
+template <std::predicate<const SETUP_VARIABLE&> Predicate>
+std::optional<uint32_t> FindSetupVariable(Predicate matches) {
+  const std::span<const SETUP_VARIABLE> variables = GetSetupVariables();
+  const auto found = std::ranges::find_if(variables, matches);
+  if (found == variables.end()) return std::nullopt;
+  return static_cast<uint32_t>(found - variables.begin());
+}
 
 std::optional<uint32_t> FindVariableByVarStoreId(EFI_HII_HANDLE handle, uint16_t varStoreId);
 
