@@ -10,6 +10,7 @@
 #include "platform/protocols/setup_services.h"
 
 struct BOOT_OPTION;
+struct SETUP_PAGE;
 
 // Defined in textui/.
 
@@ -37,6 +38,17 @@ bool SaveChangesWithConfirm(const Confirmation* confirmation);
 
 // One run of the graphical setup. Does not return when the run ends in a reset.
 EFI_STATUS RunGraphicalSetup();
+// Carries out what a driver's callback has asked for, such as applying or leaving the form.
+EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request);
+// The id of the page whose form is on the screen.
+uint16_t GetShownFormPage();
+// Forgets the rows of a page whose form set is about to go.
+void DropFormPage(const SETUP_PAGE& page);
+// Builds the rows of the pages with the ids from `first` to before `last`.
+void RenderFormPages(size_t first, size_t last);
+// Expands the special controls again, after form sets have come or gone.
+void RebindFormPageControls();
+void GoToForm(uint16_t pageId);
 // These three are services of SETUP_SERVICES_INTERFACE, and are described there.
 uint64_t GetEditBoxInputFlags();
 EFI_STATUS ShowServiceEditBox(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID prompt,

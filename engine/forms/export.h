@@ -1,4 +1,4 @@
-// Fetching form packages from the HII database.
+// What the HII database knows of a package list: its forms and its driver.
 #pragma once
 
 #include "engine/ifr/package.h"
@@ -9,6 +9,12 @@
 EFI_STATUS ExportFormPackage(EFI_HII_HANDLE handle, Ref<IfrPackage>& package);
 
 EFI_STATUS ListAllPackageLists(Vector<EFI_HII_HANDLE>& handles);
+
+// The handle of the driver that published a package list, or null.
+EFI_HANDLE GetHiiDriverHandle(EFI_HII_HANDLE handle);
+
+// Whether `text` spells the device path of that driver.
+bool HasDevicePathText(EFI_HII_HANDLE handle, std::u16string_view text);
 
 // The GUID, class and subclass of a FORM_SET.
 SETUP_FORM_SET ReadFormSetClassIds(IfrOp formSet);

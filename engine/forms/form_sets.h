@@ -4,6 +4,10 @@
 
 #include "engine/tables/records.h"
 
+// Of the volatile 64-bit variable DynamicPageCount: how many form sets were parsed.
+inline constexpr EFI_GUID kDynamicPageCountGuid{
+    0xB63BF800, 0xF267, 0x4F55, {0x92, 0x17, 0xE9, 0x7F, 0xB3, 0xB6, 0x98, 0x46}};
+
 // The page that lists other drivers' form sets. It becomes the parent of those that arrive later,
 // and is shown when the form set on the screen goes away.
 extern constinit uint16_t gAddedFormSetParentPage;
@@ -15,11 +19,11 @@ EFI_STATUS BuildDynamicFormSetTable();
 // Goes back to the tables of the setup data, closes the refresh events and drops the queue.
 void ReleaseDynamicTables();
 
-// Whether ApplyPendingFormSetChanges would change the tables.
+// Whether a driver has changed its forms since ApplyPendingFormSetChanges last ran.
 bool HasPendingFormSetChanges();
 
-// Applies the queue and runs the refreshes that had to wait. Does nothing inside a driver's
-// callback, so the tables never change under one.
+// For each pass of the main loop: applies the queue, and refreshes the questions whose event group
+// was signalled. Does nothing inside a driver's callback, so the tables never change under one.
 void ApplyPendingFormSetChanges();
 
 struct FormSetTitle {

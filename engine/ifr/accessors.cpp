@@ -28,6 +28,8 @@ bool HasPrompt(IfrOp op) { return IsQuestion(op) || op.Is(EFI_IFR_RESET_BUTTON_O
 
 }  // namespace
 
+bool IsForm(IfrOp op) { return op.Is(EFI_IFR_FORM_OP, EFI_IFR_FORM_MAP_OP); }
+
 bool IsQuestion(IfrOp op) {
   return op.Is(EFI_IFR_ONE_OF_OP, EFI_IFR_CHECKBOX_OP, EFI_IFR_NUMERIC_OP, EFI_IFR_PASSWORD_OP,
                EFI_IFR_ACTION_OP, EFI_IFR_REF_OP, EFI_IFR_DATE_OP, EFI_IFR_TIME_OP,
@@ -157,4 +159,9 @@ std::string_view GetStoreName(IfrOp op) {
   if (op.Is(EFI_IFR_VARSTORE_OP)) return UpToTerminator(AsText(op.Tail<EFI_IFR_VARSTORE>()));
   if (!op.Is(EFI_IFR_VARSTORE_EFI_OP)) return {};
   return UpToTerminator(AsText(op.Tail<EFI_IFR_VARSTORE_EFI>()));
+}
+
+size_t GetTestValueOffset(IfrOp test) {
+  return test.Is(EFI_IFR_EQ_ID_VAL_OP) ? offsetof(EFI_IFR_EQ_ID_VAL, Value)
+                                       : sizeof(EFI_IFR_EQ_ID_VAL_LIST);
 }

@@ -4,6 +4,9 @@
 
 #include "engine/ifr/package.h"
 
+// FORM or FORM_MAP.
+bool IsForm(IfrOp op);
+
 // A statement with a question header: everything that has a question id.
 bool IsQuestion(IfrOp op);
 
@@ -58,3 +61,6 @@ uint8_t GetClockStorage(IfrOp op);
 
 // The name of a VARSTORE or VARSTORE_EFI.
 std::string_view GetStoreName(IfrOp op);
+
+// Where the constant of an EQ_ID_VAL lies in its opcode, or the first of an EQ_ID_VAL_LIST.
+size_t GetTestValueOffset(IfrOp test);

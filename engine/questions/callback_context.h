@@ -12,6 +12,9 @@ struct CallbackContext {
 // That of the innermost call; empty outside any.
 CallbackContext GetCallbackContext();
 
+// The driver's Config Access protocol, or null.
+const EFI_HII_CONFIG_ACCESS_PROTOCOL* FindConfigAccess(EFI_HII_HANDLE handle);
+
 // Brackets a call into a driver's configuration functions: sets gInCallback and the context.
 class [[nodiscard]] DriverCall {
  public:

@@ -11,6 +11,10 @@ enum class ControlState : uint8_t {
   NoSubmit = 5,
 };
 
+// The SUPPRESS_IF, GRAY_OUT_IF and DISABLE_IF opcodes that govern a control, from the inside out.
+IfrOp InnermostCondition(const SETUP_CONTROL& control);
+IfrOp EnclosingCondition(const SETUP_CONTROL& control, IfrOp op);
+
 // Also runs the control's READ, WRITE and VALUE expressions. A condition that cannot be evaluated
 // does not hold.
 ControlState EvaluateControlState(const SETUP_CONTROL& control);

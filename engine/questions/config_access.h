@@ -13,3 +13,7 @@ EFI_STATUS ReadQuestionThroughConfig(uint32_t variable, size_t offset, size_t wi
 
 // Writes a whole variable.
 EFI_STATUS WriteVariableThroughConfig(uint32_t variable, ByteSpan data);
+
+// Takes the bytes at `offset` out of a driver's answer. False if it says nothing about them.
+bool DecodeConfigResponse(std::u16string_view response, const SETUP_VARIABLE& variable,
+                          size_t offset, MutableByteSpan value);

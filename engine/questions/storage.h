@@ -15,7 +15,11 @@ std::optional<ControlStorage> GetControlStorage(const SETUP_CONTROL& control);
 // The control's cached bytes, at its full width; empty on failure.
 ByteBuffer SnapshotQuestionValue(const SETUP_CONTROL& control);
 
-// The cached value as a number, of at most 8 bytes.
+// Cached bytes as a number, of which only the first 8 count.
+std::optional<uint64_t> GetStoredNumber(const ControlStorage& storage);
+EFI_STATUS SetStoredNumber(const ControlStorage& storage, uint64_t value);
+
+// The same two for a control's own storage.
 std::optional<uint64_t> GetControlNumber(const SETUP_CONTROL& control);
 EFI_STATUS SetControlNumber(const SETUP_CONTROL& control, uint64_t value);
 

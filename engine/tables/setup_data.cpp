@@ -5,7 +5,7 @@
 #include "platform/device_path.h"
 #include "platform/protocol.h"
 #include "platform/uefi/firmware_volume.h"
-#include "platform/uefi/loaded_image.h"
+#include "platform/uefi/image.h"
 
 namespace {
 

@@ -1,0 +1,170 @@
+#include "engine/questions/callbacks.h"
+
+#include "engine/forms/export.h"
+#include "engine/hii/protocols.h"
+#include "engine/hii/strings.h"
+#include "engine/ifr/accessors.h"
+#include "engine/questions/callback_context.h"
+#include "engine/questions/callback_value.h"
+#include "engine/state.h"
+#include "engine/tables/tables.h"
+#include "engine/upcalls.h"
+
+namespace {
+
+// Both are for the next callback alone.
+constinit SecretBytes gOldValue;
+constinit SecretString gPendingText;
+
+struct CallbackResult {
+  EFI_STATUS Status = EFI_SUCCESS;
+  EFI_BROWSER_ACTION_REQUEST Request = EFI_BROWSER_ACTION_REQUEST_NONE;
+
+  bool Discards() const {
+    return Request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD ||
+           Request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
+  }
+};
+
+EFI_BROWSER_ACTION ToBrowserAction(CallbackRequest request) {
+  switch (request) {
+    case CallbackRequest::Change:
+      return EFI_BROWSER_ACTION_CHANGING;
+    case CallbackRequest::Retrieve:
+      return EFI_BROWSER_ACTION_RETRIEVE;
+    case CallbackRequest::FormOpen:
+      return EFI_BROWSER_ACTION_FORM_OPEN;
+    case CallbackRequest::FormClose:
+      return EFI_BROWSER_ACTION_FORM_CLOSE;
+    case CallbackRequest::StandardDefault:
+      return EFI_BROWSER_ACTION_DEFAULT_STANDARD;
+    case CallbackRequest::ManufacturingDefault:
+      break;
+  }
+  return EFI_BROWSER_ACTION_DEFAULT_MANUFACTURING;
+}
+
+CallbackContext ContextOfFormSet(EFI_HII_HANDLE handle) {
+  const auto firstBuffer = FindSetupVariable([handle](const SETUP_VARIABLE& variable) {
+    return variable.HiiHandle == handle &&
+           !variable.Has(kVariableEfiStore | kVariableNameValue | kVariablePrivate);
+  });
+  return {handle, firstBuffer.value_or(kNoVariable)};
+}
+
+CallbackContext ContextOf(const SETUP_CONTROL& control) {
+  const SETUP_VARIABLE* variable = GetSetupVariable(control.VariableIndex);
+  const bool hasStore = variable && !variable->Has(kVariablePrivate) &&
+                        GetQuestionHeader(control.Question).VarStoreId != 0;
+  return hasStore ? CallbackContext{control.HiiHandle, control.VariableIndex}
+                  : ContextOfFormSet(control.HiiHandle);
+}
+
+// The one place that calls a driver's Callback. A driver that fails has requested nothing.
+CallbackResult CallConfigAccessCallback(CallbackContext context, EFI_BROWSER_ACTION action,
+                                        uint16_t questionId, uint8_t type,
+                                        EFI_IFR_TYPE_VALUE* value) {
+  const auto* access = FindConfigAccess(context.HiiHandle);
+  if (!access || !access->Callback) return {EFI_UNSUPPORTED};
+  const DriverCall call{context};
+  CallbackResult result;
+  result.Status = access->Callback(access, action, questionId, type, value, &result.Request);
+  return EFI_ERROR(result.Status) ? CallbackResult{result.Status} : result;
+}
+
+CallbackResult Send(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, CallbackValue& value) {
+  return CallConfigAccessCallback(ContextOf(control), action, control.QuestionId, value.Type(),
+                                  value.Data());
+}
+
+EFI_STATUS CarryOut(const CallbackResult& result) {
+  if (result.Request == EFI_BROWSER_ACTION_REQUEST_NONE) return result.Status;
+  return ProcessActionRequest(result.Request);
+}
+
+// The value is stored before the request is carried out, so that an "apply" saves the new one.
+EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, CallbackValue& value) {
+  const bool isChange = action == EFI_BROWSER_ACTION_CHANGING && !control.Question.Is(EFI_IFR_REF_OP);
+  CallbackResult result = Send(control, action, value);
+
+  // Many drivers answer only CHANGED, which does not mean that they refuse the change.
+  if (isChange && result.Status == EFI_UNSUPPORTED) result.Status = EFI_SUCCESS;
+
+  const bool accepted = !EFI_ERROR(result.Status) || result.Status == EFI_NOT_FOUND;
+  if (accepted && !result.Discards() && action != EFI_BROWSER_ACTION_FORM_CLOSE) {
+    const EFI_STATUS stored = value.Store();
+    if (EFI_ERROR(stored)) return stored;
+  }
+  const EFI_STATUS status = CarryOut(result);
+  if (!isChange || EFI_ERROR(status)) return status;
+  CarryOut(Send(control, EFI_BROWSER_ACTION_CHANGED, value));
+  return EFI_SUCCESS;
+}
+
+}  // namespace
+
+void SaveOldValueForCallback(const SETUP_CONTROL* control) {
+  gOldValue = control && control->IsInteractive() ? SnapshotQuestionValue(*control) : ByteBuffer{};
+}
+
+void SetPendingCallbackText(const SETUP_CONTROL* control, std::u16string_view text) {
+  gPendingText = {};
+  if (!control || !control->IsInteractive()) return;
+  gPendingText = WideString::Copy(text.substr(0, GetQuestionMaximum(control->Question)));
+}
+
+EFI_STATUS InvokeQuestionCallback(const SETUP_CONTROL& control, CallbackRequest request) {
+  const SecretBytes oldValue = std::move(gOldValue);
+  SecretString pendingText = std::move(gPendingText);
+  if (!GetHiiDriverHandle(control.HiiHandle)) return EFI_SUCCESS;
+
+  // Carrying out a request may rebuild the row that holds the caller's control.
+  const SETUP_CONTROL question = control;  // NOLINT(performance-unnecessary-copy-initialization)
+  CallbackValue value{question};
+  if (request != CallbackRequest::FormOpen) {
+    EFI_STATUS status = value.Load(std::move(pendingText));
+    if (!EFI_ERROR(status)) status = value.Displace(oldValue);
+    if (EFI_ERROR(status)) return status;
+  }
+  return Exchange(question, ToBrowserAction(request), value);
+}
+
+void SendCallbackToAllQuestions(CallbackRequest request) {
+  const ScopedValue loading{gLoadingDefaults, true};
+  SaveOldValueForCallback(nullptr);
+  SetPendingCallbackText(nullptr);
+  for (const SETUP_PAGE* page : GetPages()) {
+    if (!page->IsPresent()) continue;
+    for (const SETUP_CONTROL* control : page->Controls) {
+      if (control->IsInteractive()) InvokeQuestionCallback(*control, request);
+    }
+  }
+}
+
+EFI_STATUS CallQuestionIdCallback(const SETUP_CONTROL& control) {
+  EFI_IFR_TYPE_VALUE value{.ref = {}};
+  value.string = GetPromptStringId(control.Question);
+  return CarryOut(CallConfigAccessCallback(ContextOf(control), EFI_BROWSER_ACTION_CHANGING,
+                                           control.QuestionId, EFI_IFR_TYPE_OTHER, &value));
+}
+
+EFI_STATUS SendChangedCallback(EFI_HII_HANDLE handle, uint16_t questionId, uint64_t value) {
+  if (!FindConfigAccess(handle)) return EFI_UNSUPPORTED;
+  EFI_IFR_TYPE_VALUE argument{.ref = {}};
+  argument.u64 = value;
+  CallConfigAccessCallback(ContextOfFormSet(handle), EFI_BROWSER_ACTION_CHANGED, questionId,
+                           EFI_IFR_TYPE_NUM_SIZE_64, &argument);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS RouteActionConfig(const SETUP_CONTROL& control) {
+  if (!control.Question) return EFI_UNSUPPORTED;
+  const EFI_STRING_ID id = control.Question.As<EFI_IFR_ACTION>().QuestionConfig;
+  if (!control.Question.Is(EFI_IFR_ACTION_OP) || id == 0 || id == kNoStringId) return EFI_SUCCESS;
+  const WideString configuration = FetchHiiString(control.HiiHandle, id);
+  if (configuration.empty()) return EFI_SUCCESS;
+
+  const DriverCall call{ContextOf(control)};
+  const char16_t* progress = nullptr;
+  return gHiiConfigRouting->RouteConfig(gHiiConfigRouting, configuration.c_str(), &progress);
+}

@@ -1,0 +1,143 @@
+#include "engine/questions/page_values.h"
+
+#include "engine/expressions/evaluator.h"
+#include "engine/expressions/operands.h"
+#include "engine/questions/config_access.h"
+#include "engine/questions/storage.h"
+#include "engine/tables/tables.h"
+#include "engine/variables/cache.h"
+#include "platform/variable.h"
+
+namespace {
+
+// The cache holds these in another form than the store does; only the full save converts them.
+bool HasOwnSave(uint32_t variable) {
+  return variable == kLanguageVariable || variable == kBootOrderVariable ||
+         variable == kLegacyDevOrderVariable || variable == kDriverOrderVariable;
+}
+
+// The storage of every question on a page and the pages behind its links, grouped by variable.
+EFI_STATUS CollectFields(uint16_t firstPage, Vector<ControlStorage>& fields) {
+  const SETUP_PAGE* first = GetPageByIndex(firstPage);
+  if (!first) return EFI_INVALID_PARAMETER;
+  if (!first->IsPresent()) return EFI_NOT_FOUND;
+
+  Vector<bool> visited;
+  Vector<const SETUP_PAGE*> waiting;
+  if (!visited.Resize(GetPages().size()) || !waiting.Append(first)) return EFI_OUT_OF_RESOURCES;
+  visited[firstPage] = true;
+  while (!waiting.empty()) {
+    for (const SETUP_CONTROL* control : waiting.RemoveLast()->Controls) {
+      const SETUP_PAGE* linked = GetPageByIndex(control->DestinationPage);
+      if (linked && linked->IsPresent() && !std::exchange(visited[linked->PageId], true) &&
+          !waiting.Append(linked)) {
+        return EFI_OUT_OF_RESOURCES;
+      }
+      const auto field = GetControlStorage(*control);
+      if (field && !HasOwnSave(field->Variable) && !fields.Append(*field)) {
+        return EFI_OUT_OF_RESOURCES;
+      }
+    }
+  }
+  std::ranges::sort(fields, {}, &ControlStorage::Variable);
+  return EFI_SUCCESS;
+}
+
+using Fields = std::span<const ControlStorage>;
+using Transfer = EFI_STATUS (*)(uint32_t variable, Fields fields, MutableByteSpan stored);
+
+// Reads each variable's store once, and hands it to `transfer` with the fields that lie in it.
+EFI_STATUS ForEachStore(uint16_t pageId, Transfer transfer) {
+  Vector<ControlStorage> all;
+  EFI_STATUS firstFailure = CollectFields(pageId, all);
+  if (EFI_ERROR(firstFailure)) return firstFailure;
+
+  for (Fields rest = all; !rest.empty();) {
+    const uint32_t variable = rest.front().Variable;
+    const Fields fields{rest.begin(),
+                        std::ranges::upper_bound(rest, variable, {}, &ControlStorage::Variable)};
+    rest = rest.subspan(fields.size());
+    ByteBuffer stored = ReadVariableByIndex(variable);
+    if (stored.empty()) continue;
+    const EFI_STATUS status = transfer(variable, fields, stored);
+    if (!EFI_ERROR(firstFailure)) firstFailure = status;
+    WipeMemory(stored.data(), stored.size());
+  }
+  return firstFailure;
+}
+
+// Goes past WriteVariableByIndex, which would drop the edits to the rest of the variable.
+EFI_STATUS SaveFields(uint32_t variable, Fields fields, MutableByteSpan stored) {
+  if (GetSetupVariable(variable)->Has(kVariableNeverWritten)) return EFI_SUCCESS;
+  bool anyFits = false;
+  for (const ControlStorage& field : fields) {
+    const auto bytes = Slice(stored, field.Offset, field.Width);
+    if (!bytes) continue;
+    const EFI_STATUS status = ReadCacheEntry(gVariableCache, variable, field.Offset, *bytes);
+    if (EFI_ERROR(status)) return status;
+    anyFits = true;
+  }
+  if (!anyFits) return EFI_SUCCESS;
+  if (!UsesVariableServices(variable)) return WriteVariableThroughConfig(variable, stored);
+  const SETUP_VARIABLE& record = *GetSetupVariable(variable);
+  return WriteVariable(record.Name, record.Guid, record.Attributes, stored);
+}
+
+EFI_STATUS ReloadFields(uint32_t variable, Fields fields, MutableByteSpan stored) {
+  for (const ControlStorage& field : fields) {
+    const auto bytes = Slice(stored, field.Offset, field.Width);
+    if (!bytes) continue;
+    const EFI_STATUS status = WriteCacheEntry(gVariableCache, variable, field.Offset, *bytes);
+    if (EFI_ERROR(status)) return status;
+  }
+  return EFI_SUCCESS;
+}
+
+IfrResult EvaluateDefaultExpression(const SETUP_CONTROL& control) {
+  for (const IfrOp op : control.Question.Descendants()) {
+    if (op.Is(EFI_IFR_VALUE_OP) && op.Parent().Is(EFI_IFR_DEFAULT_OP)) {
+      return EvaluateExpression(control, op);
+    }
+  }
+  return std::nullopt;
+}
+
+EFI_STATUS LoadComputedDefault(const SETUP_CONTROL& control, const ControlStorage& storage,
+                               uint16_t storeId) {
+  const IfrResult value = EvaluateDefaultExpression(control);
+  if (!value) return EFI_SUCCESS;
+  const EFI_STATUS status = SetQuestionValue(control, *value);
+  if (EFI_ERROR(status) || storeId != EFI_HII_DEFAULT_CLASS_MANUFACTURING) return status;
+  return WriteCacheEntry(gStdDefaultCache, storage.Variable, storage.Offset,
+                         SnapshotQuestionValue(control));
+}
+
+EFI_STATUS LoadControlDefault(const SETUP_CONTROL& control, uint16_t storeId) {
+  const auto storage = GetControlStorage(control);
+  if (!storage) return EFI_SUCCESS;
+  if (control.Has(kControlComputedDefault)) return LoadComputedDefault(control, *storage, storeId);
+  const ByteSpan value = control.DefaultOfStore(storeId);
+  if (value.size() != storage->Width) return EFI_SUCCESS;
+  return SetCachedValue(storage->Variable, storage->Offset, value);
+}
+
+}  // namespace
+
+EFI_STATUS SavePageValues(uint16_t pageId) {
+  const EFI_STATUS status = ForEachStore(pageId, SaveFields);
+  FreeStoredValueCopy();
+  return status;
+}
+
+EFI_STATUS ReloadPageValues(uint16_t pageId) { return ForEachStore(pageId, ReloadFields); }
+
+EFI_STATUS LoadPageDefaultsById(const SETUP_CONTROL& button, uint16_t storeId) {
+  const SETUP_PAGE* page = GetPageByIndex(button.PageId);
+  if (!page || !page->IsPresent()) return EFI_UNSUPPORTED;
+  EFI_STATUS firstFailure = EFI_SUCCESS;
+  for (const SETUP_CONTROL* control : page->Controls) {
+    const EFI_STATUS status = LoadControlDefault(*control, storeId);
+    if (!EFI_ERROR(firstFailure)) firstFailure = status;
+  }
+  return firstFailure;
+}
