@@ -2,6 +2,7 @@
 
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
+#include "platform/uefi/console.h"
 
 void ShowFatalError(const char16_t* text) {
   constexpr uint64_t kSecondsShown = 20;
