@@ -2,6 +2,8 @@
 
 // Without memory for its table, a record is simply not added.
 #define HASH_NONFATAL_OOM 1
+// The default hash function falls through between switch labels, which the build refuses.
+#define HASH_FUNCTION HASH_FNV
 #include <uthash.h>
 
 #include <algorithm>
