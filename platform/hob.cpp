@@ -26,7 +26,7 @@ const EFI_HOB_GENERIC_HEADER* FindNextHob(uint16_t type, const EFI_HOB_GENERIC_H
   while (hob && hob->HobType != EFI_HOB_TYPE_END_OF_HOB_LIST && hob->HobLength >= sizeof(*hob)) {
     hob = reinterpret_cast<const EFI_HOB_GENERIC_HEADER*>(reinterpret_cast<const uint8_t*>(hob) +
                                                           hob->HobLength);
-    if (hob->HobType == type) return hob;
+    if (hob->HobType == type) return AsHob<EFI_HOB_GENERIC_HEADER>(hob);
   }
   return nullptr;
 }
