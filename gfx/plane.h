@@ -3,12 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <span>
 #include <utility>
 
 #include "gfx/geometry.h"
+#include "platform/pool.h"
 
 namespace gfx {
 
@@ -33,7 +32,7 @@ class Plane {
     *this = {};
     if (width <= 0 || height <= 0 || width > kMaxPlaneSide || height > kMaxPlaneSide) return false;
     if (width * height > kMaxPlaneArea) return false;
-    Cells_.reset(static_cast<T*>(std::calloc(static_cast<size_t>(width) * height, sizeof(T))));
+    Cells_.reset(static_cast<T*>(AllocateClearedPool(sizeof(T) * width * height)));
     if (!Cells_) return false;
     Width_ = width;
     Height_ = height;
@@ -54,11 +53,7 @@ class Plane {
   std::span<const T> Row(int32_t y) const { return const_cast<Plane*>(this)->Row(y); }
 
  private:
-  struct Free {
-    void operator()(T* cells) const { std::free(cells); }
-  };
-
-  std::unique_ptr<T, Free> Cells_;
+  PoolPtr<T> Cells_;
   int32_t Width_ = 0;
   int32_t Height_ = 0;
 };

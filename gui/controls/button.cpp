@@ -205,12 +205,6 @@ void CButton::OnClick(const PointerEvent& /*event*/) {
   if (IsEnabled() && !ActivateOnFocus_) Activate();
 }
 
-bool CButton::OnKey(KeyAction action) {
-  if (action != KeyAction::Enter) return CControl::OnKey(action);
-  Activate();
-  return true;
-}
-
 void CButton::OnFocusGained() {
   CResponsiveControl::OnFocusGained();
   if (!ActivateOnFocus_) return ReportIfBound(ControlEvent::FocusGained, ControlValue::OfNumber(1));

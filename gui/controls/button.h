@@ -22,7 +22,7 @@ class CButton : public CResponsiveControl {
   void UpdateVisualState() override;
 
   void OnClick(const PointerEvent& event) override;
-  bool OnKey(KeyAction action) override;
+  bool OnKey(KeyAction action) override { return ActivateOnEnter(action); }
   void OnFocusGained() override;
   void OnFocusLost() override;
   void OnWidthChanged() override;

@@ -153,6 +153,12 @@ bool CControl::OnKey(KeyAction action) {
   return code.has_value();
 }
 
+bool CControl::ActivateOnEnter(KeyAction action) {
+  if (action != KeyAction::Enter) return CControl::OnKey(action);
+  Activate();
+  return true;
+}
+
 void CControl::OnFocusGained() {
   Focused_ = true;
   gFocusedControlView = GetView();

@@ -107,6 +107,8 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   bool IsBound() const { return Handler_ && Id_ && GetView()->Interactive; }
   void ReportIfBound(ControlEvent event, const ControlValue& value = {});
 
+  // The key handling of a clickable control: Enter activates it, the rest is as in the base.
+  bool ActivateOnEnter(KeyAction action);
   // Whether a view, which may be null, is the control's or lies inside it.
   bool IsOwnView(const CView* view) const;
 

@@ -18,12 +18,6 @@ void CImageButton::OnClick(const PointerEvent& /*event*/) {
   if (IsEnabled()) Activate();
 }
 
-bool CImageButton::OnKey(KeyAction action) {
-  if (action != KeyAction::Enter) return CControl::OnKey(action);
-  Activate();
-  return true;
-}
-
 void CImageButton::UpdateVisualState() {
   const Look look = InactiveLook ? Look::Disabled : CurrentLook();
   const bool hovered = look == Look::Hover || look == Look::HoverFocused;

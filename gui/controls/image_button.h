@@ -11,7 +11,7 @@ class CImageButton final : public CPictureControl {
   void UpdateVisualState() override;
 
   void OnClick(const PointerEvent& event) override;
-  bool OnKey(KeyAction action) override;
+  bool OnKey(KeyAction action) override { return ActivateOnEnter(action); }
 
   // Call UpdateVisualState after changing it.
   bool UseSelectedImages = false;

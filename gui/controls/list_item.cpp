@@ -37,8 +37,5 @@ void CListItem::SetHighlighted(bool highlighted) {
 }
 
 bool CSetupListItem::OnKey(KeyAction action) {
-  if (action == KeyAction::NextField) return false;
-  if (action != KeyAction::Enter) return CControl::OnKey(action);
-  Activate();
-  return true;
+  return action != KeyAction::NextField && ActivateOnEnter(action);
 }

@@ -119,12 +119,6 @@ void CTwoPositionSwitch::OnClick(const PointerEvent& event) {
   if (IsEnabled() && (On_ ? event.X > middle : event.X < middle)) Activate();
 }
 
-bool CTwoPositionSwitch::OnKey(KeyAction action) {
-  if (action != KeyAction::Enter) return CControl::OnKey(action);
-  Activate();
-  return true;
-}
-
 void CTwoPositionSwitch::OnHoverBegan(const PointerEvent& /*event*/) {
   ReportIfBound(ControlEvent::PointerOver, ControlValue::OfNumber(0));
 }

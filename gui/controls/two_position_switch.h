@@ -20,7 +20,7 @@ class CTwoPositionSwitch final : public CResponsiveControl {
   void UpdateVisualState() override;
 
   void OnClick(const PointerEvent& event) override;
-  bool OnKey(KeyAction action) override;
+  bool OnKey(KeyAction action) override { return ActivateOnEnter(action); }
   void OnWidthChanged() override;
   void OnHeightChanged() override;
 
