@@ -15,7 +15,6 @@ bool CLabelElement::Build() {
   TextElement_ = CreateElement<CTextElement>(&view);
   if (!TextElement_) return false;
 
-  SetOwner(&kOwnerTag);
   TextElement_->TextSize = ScaleY(kTextSize);
   CView& textView = *TextElement_->GetView();
   textView.AutoHeight = true;

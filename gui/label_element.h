@@ -8,8 +8,6 @@
 
 class CLabelElement final : public CElement {
  public:
-  static constexpr OwnerTag kOwnerTag{"CLabelElement"};
-
   // Wraps the text at the label's width, and makes the label as high as that needs.
   void SetText(std::u16string_view text);
   std::u16string_view GetText() const { return TextElement_->GetText(); }

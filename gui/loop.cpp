@@ -9,6 +9,7 @@
 #include "gui/upcalls.h"
 #include "gui/view.h"
 
+constinit bool gPageReloadRequest = false;
 constinit bool gModalExitRequest = false;
 
 namespace {
@@ -40,7 +41,7 @@ void RunMainLoop() {
   state.QuitRequested = false;
   do {
     BeginPass(state);
-    ServePageReload();
+    if (std::exchange(gPageReloadRequest, false)) ReloadPages();
     ServeFormSetChanges();
     EndPass(0);
     if (state.PointerDevice) state.PointerDevice->EndPass();

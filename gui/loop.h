@@ -7,5 +7,8 @@ void RunMainLoop();
 // The nested loop of a popup. Runs until CUiState::ModalQuitRequested, which ends all levels.
 void RunModalLoop();
 
+// Set when the language has changed; the main loop serves and clears it.
+extern constinit bool gPageReloadRequest;
+
 // While set, a modal loop runs a single pass. Whoever sets it clears it.
 extern constinit bool gModalExitRequest;

@@ -1,5 +1,6 @@
 #include "gui/pointer_reader.h"
 
+#include "gui/controls/popup_window_host.h"
 #include "gui/upcalls.h"
 
 CPointerReader::CPointerReader(POINTER_PROTOCOL& protocol) : Protocol_(protocol) {
@@ -12,7 +13,8 @@ CPointerReader::~CPointerReader() { GetUiState().PointerDevice = nullptr; }
 
 std::optional<POINTER_STATE> CPointerReader::ReadPointerState() {
   POINTER_STATE state = ReadPosition();
-  if (!PopupWindowHitTest(state.X, state.Y)) state.Button = ReadButton();
+  const bool claimed = gPopupWindowHost && PopupWindowHitTest(state.X, state.Y);
+  if (!claimed) state.Button = ReadButton();
   if (std::exchange(Last_, state) == state) return std::nullopt;
   return state;
 }

@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr int32_t kTooltipRoomX = 115;
+constexpr int32_t kTooltipRoomY = 57;
+
 constinit std::unique_ptr<CView> gTopView;
 constinit WeakRef<CRootElement> gRootElement;
 
@@ -53,6 +56,24 @@ EFI_STATUS OpenScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& gop) {
   application.CursorView = gRootElement->CursorElement->GetView();
   GetPointerRouter().HitRoot = gRootElement->GetView();
   return EFI_SUCCESS;
+}
+
+void ShowTooltip(std::u16string_view text, int32_t width) {
+  if (!gRootElement) return;
+  const gfx::IntRect cursor = gRootElement->CursorElement->GetView()->GetBounds();
+  if (cursor.Left + kTooltipRoomX >= gScreenWidth || cursor.Top + kTooltipRoomY >= gScreenHeight) return;
+
+  CView& tooltip = *gRootElement->TooltipElement->GetView();
+  tooltip.SetPosition(cursor.Left, cursor.Bottom);
+  tooltip.SetWidth(width);
+  gRootElement->TooltipElement->SetText(text);
+  tooltip.MoveIntoClip();
+  tooltip.SetVisible(true);
+  tooltip.BringToFront();
+}
+
+void HideTooltip() {
+  if (gRootElement) gRootElement->TooltipElement->GetView()->SetVisible(false);
 }
 
 void CloseScreen() {

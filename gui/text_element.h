@@ -12,6 +12,10 @@
 
 class CTextElement final : public CElement {
  public:
+  static constexpr OwnerTag kOwnerTag{"CTextElement"};
+
+  CTextElement() { SetOwner(&kOwnerTag); }
+
   // Keeps a copy, sizes the view as its AutoSize, AutoHeight or AutoWidth asks (in that order of
   // precedence), and redraws. Without memory the text becomes empty.
   void SetText(std::u16string_view text);

@@ -19,10 +19,11 @@ ByteBuffer LoadFileByPath(std::string_view path);
 
 // ---- Defined by the setup application. ----
 
-// Shows the current page again if the language has changed.
-void ServePageReload();
+// Shows the pages again, as gPageReloadRequest asks.
+void ReloadPages();
 
-// Whether the on-screen keyboard claims the pointer at this position.
+// Whether the on-screen keyboard claims the pointer at this position. Asked only while
+// gPopupWindowHost exists.
 bool PopupWindowHitTest(int32_t x, int32_t y);
 
 // Opens the on-screen keyboard for an edit box, if the machine has one.
