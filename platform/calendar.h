@@ -15,3 +15,12 @@ constexpr uint8_t GetDayOfWeek(uint16_t year, uint8_t month, uint8_t day) {
   return static_cast<uint8_t>(
       (day + (13 * shiftedMonth - 1) / 5 + rest + rest / 4 + century / 4 + 5 * century) % 7);
 }
+
+constexpr bool IsLeapYear(uint16_t year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+constexpr uint8_t DaysInMonth(uint16_t year, uint8_t month) {
+  if (month == 2) return IsLeapYear(year) ? 29 : 28;
+  return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+}

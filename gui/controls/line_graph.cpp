@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "gui/image_cache.h"
+
 namespace {
 
 constexpr uint32_t kSampleFillImage = 1838;
@@ -15,10 +17,12 @@ void CLineGraph::ApplyProperty(const PROPERTY_ITEM& item) {
   if (item.Id == Property::Width && (item.Number() < 0 || !Samples.Resize(item.Number()))) {
     Samples.Clear();
   }
-  if (const auto* profile = item.Record<FAN_PROFILE>(); profile && item.Id == Property::FanProfile) {
+  if (const auto* profile = item.Record<FAN_PROFILE>();
+      profile && item.Id == Property::FanProfile) {
     Profile = *profile;
   }
-  if (const auto* display = item.Record<GraphDisplay>(); display && item.Id == Property::GraphDisplay) {
+  if (const auto* display = item.Record<GraphDisplay>();
+      display && item.Id == Property::GraphDisplay) {
     Display = *display;
   }
   GetView()->Invalidate();

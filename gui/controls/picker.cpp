@@ -71,11 +71,12 @@ bool CPicker::Build() {
 }
 
 bool CPicker::BuildEditor() {
-  constexpr EventHandler kHandlers[] = {OnButtonEvent<0>, OnButtonEvent<1>, OnButtonEvent<2>,
-                                        OnButtonEvent<3>, OnButtonEvent<4>, OnButtonEvent<5>,
-                                        OnButtonEvent<kSetButton>, OnButtonEvent<kCancelButton>};
+  constexpr EventHandler kHandlers[] = {
+      OnButtonEvent<0>, OnButtonEvent<1>, OnButtonEvent<2>,          OnButtonEvent<3>,
+      OnButtonEvent<4>, OnButtonEvent<5>, OnButtonEvent<kSetButton>, OnButtonEvent<kCancelButton>};
   for (size_t index = 0; index < Buttons_.size(); ++index) {
-    if (index == kFirstDownButton) std::ranges::generate(FieldTexts_, [this] { return CreateText(Popup_); });
+    if (index == kFirstDownButton)
+      std::ranges::generate(FieldTexts_, [this] { return CreateText(Popup_); });
     CButton* const button = Buttons_[index] = CreateElement<CButton>(Popup_);
     if (!button) return false;
     button->SetId(this);
@@ -116,7 +117,8 @@ void CPicker::ShapeEditor() {
     ChangeBackground(*text->GetView(), Looks.Background[Look::Normal]);
   }
 
-  const int32_t wide = (static_cast<int32_t>(kFieldCount) * FieldWidth_ + ScaleX(Spacing_.SpacingX)) / 2;
+  const int32_t wide =
+      (static_cast<int32_t>(kFieldCount) * FieldWidth_ + ScaleX(Spacing_.SpacingX)) / 2;
   for (size_t index = 0; index < Buttons_.size(); ++index) {
     CButton& button = *Buttons_[index];
     button.GetView()->SetSize(index < kSetButton ? FieldWidth_ : wide, FieldHeight_);
@@ -138,7 +140,8 @@ void CPicker::OnWidthChanged() {
   CControl::OnWidthChanged();
   FitWidthToInner(*ValueText_->GetView());
   // No wider than three fields, or the packing would not keep each between its arrows.
-  const int32_t columns = static_cast<int32_t>(kFieldCount) * (FieldWidth_ + ScaleX(Spacing_.SpacingX));
+  const int32_t columns =
+      static_cast<int32_t>(kFieldCount) * (FieldWidth_ + ScaleX(Spacing_.SpacingX));
   Popup_->SetWidth(std::min(InnerView_->GetWidth(), ScaleX(Spacing_.StartX) + columns));
 }
 
@@ -150,14 +153,15 @@ void CPicker::OnHeightChanged() {
 
 void CPicker::SetValue(const ControlValue& value) {
   if (value) Value_ = value.Time();
-  ValueText_->SetText(Value_ ? FormatSetupValueText(ControlValue::OfTime(*Value_), Kind_) : WideString{});
+  ValueText_->SetText(Value_ ? FormatSetupValueText(ControlValue::OfTime(*Value_), Kind_)
+                             : WideString{});
   const CView& text = *ValueText_->GetView();
   if (text.AutoHeight && !PopupOpen_) GetView()->SetHeight(text.GetHeight());
   if (text.AutoWidth) GetView()->SetWidth(text.GetWidth());
 }
 
 void CPicker::SetState(ControlState state) {
-  if (state != ControlState::Normal && PopupOpen_) Close();
+  if (state != ControlState::Normal) Close();
   CResponsiveControl::SetState(state);
 }
 
@@ -176,7 +180,8 @@ bool CPicker::OnEditorKey(KeyAction action) {
   switch (action) {
     case KeyAction::Left:
     case KeyAction::Right:
-      CurrentField_ = (CurrentField_ + (action == KeyAction::Right ? 1 : kFieldCount - 1)) % kFieldCount;
+      CurrentField_ =
+          (CurrentField_ + (action == KeyAction::Right ? 1 : kFieldCount - 1)) % kFieldCount;
       ShowFields();
       return true;
     case KeyAction::Up:
@@ -197,18 +202,18 @@ bool CPicker::OnEditorKey(KeyAction action) {
 void CPicker::PressButton(size_t index) {
   if (index < kSetButton) return Step(index % kFieldCount, index < kFirstDownButton ? 1 : -1);
   if (index == kSetButton) return Commit();
-  Close();
   Report(ControlEvent::Activate);
+  Close();
 }
 
 void CPicker::OnUpElsewhere(const PointerEvent& event) {
   const CView* hit = event.HitView;
   const bool inside = hit && (hit == GetView() || hit->IsDescendantOf(*GetView()));
-  if (PopupOpen_ && !inside) Close();
+  if (!inside) Close();
 }
 
 void CPicker::OnFocusLost() {
-  if (PopupOpen_) Close();
+  Close();
   CResponsiveControl::OnFocusLost();
 }
 
@@ -227,21 +232,19 @@ bool CPicker::Open() {
 }
 
 void CPicker::Close() {
-  PopupOpen_ = false;
+  if (!std::exchange(PopupOpen_, false)) return;
   Popup_->SetVisible(false);
   ValueText_->GetView()->SetVisible(true);
   GetView()->SetHeight(ClosedHeight_);
   RequestRefresh(RefreshRequest::Resume);
 }
 
-// Closes first: the owner may rebuild the page on the news, and would then never hear that it may
-// refresh again.
 void CPicker::Commit() {
   EFI_TIME time = Value_.value_or(EFI_TIME{});
   WriteFields(FieldValues_, time);
-  Close();
   SetValue(ControlValue::OfTime(time));
   Report(ControlEvent::Activate, ControlValue::OfTime(time));
+  Close();
 }
 
 void CPicker::RequestRefresh(RefreshRequest request) {
@@ -264,7 +267,8 @@ void CPicker::ShowFields() {
     CTextElement& text = *FieldTexts_[field];
     const bool current = field == CurrentField_;
     text.GetView()->SetBorderGlow(current);
-    ChangeForeground(*text.GetView(), current ? ColorOr(Looks.Text[Look::Focused], normal) : normal);
+    ChangeForeground(*text.GetView(),
+                     current ? ColorOr(Looks.Text[Look::Focused], normal) : normal);
     text.SetText(Formatted(RuleOf(field, FieldValues_).Format, FieldValues_[field]));
   }
 }

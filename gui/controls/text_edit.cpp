@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/controls/popup_window_host.h"
 #include "gui/controls/value_text.h"
 #include "gui/text_element.h"
 #include "gui/upcalls.h"
@@ -221,7 +222,7 @@ void CTextEdit::OnClick(const PointerEvent& /*event*/) {
 
 void CTextEdit::OnUpElsewhere(const PointerEvent& /*event*/) {
   if (!IsEnabled()) return;
-  HideExternalPopupWindow();
+  if (!gPopupWindowHost || !gPopupWindowHost->IsPressed()) HideExternalPopupWindow();
   if (AutoCommit_ && Edited_) Commit();
 }
 
