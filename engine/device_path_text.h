@@ -1,8 +1,8 @@
 // A short form of a device path for the screen.
 #pragma once
 
-#include "platform/bytes.h"
+#include "platform/device_path.h"
 #include "platform/text.h"
 
 // At most 512 characters; null when memory is short.
-WideString DevicePathToDisplayText(ByteSpan path);
+WideString DevicePathToDisplayText(DevicePathView path);

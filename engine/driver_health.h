@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/bytes.h"
+#include "platform/device_path.h"
 #include "platform/text.h"
 #include "platform/uefi/base.h"
 
@@ -23,4 +23,4 @@ WideString GetHealthControllerName(size_t entry);
 void RepairHealthController(SETUP_CONTROL& control, size_t entry);
 
 // Has the device on a boot option's path repaired. Success means that it is healthy now.
-EFI_STATUS RepairBootDeviceController(ByteSpan path);
+EFI_STATUS RepairBootDeviceController(DevicePathView path);

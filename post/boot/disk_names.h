@@ -4,12 +4,12 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/bytes.h"
+#include "platform/device_path.h"
 #include "platform/text.h"
 #include "platform/uefi/base.h"
 
 // Such as " (512MB) ", for a path that leads through a storage bus; else null.
-WideString GetDeviceSizeText(ByteSpan path);
+WideString GetDeviceSizeText(DevicePathView path);
 
 // The disk that holds a partition; any other handle is returned as it is.
 EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE handle);
@@ -22,6 +22,6 @@ std::optional<uint8_t> GetSataPortNumber(EFI_HANDLE disk);
 
 // The description of an option whose path begins at a partition, extended with the port and the
 // model of its disk. Null when there is nothing to add.
-WideString DescribeHardDriveOption(ByteSpan path, std::u16string_view description);
+WideString DescribeHardDriveOption(DevicePathView path, std::u16string_view description);
 // Gives every such boot option that description.
 void DecorateHardDriveOptionNames();

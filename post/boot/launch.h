@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/bytes.h"
+#include "platform/device_path.h"
 #include "platform/uefi/base.h"
 
 inline constexpr char16_t kRemovableMediaFile[] = u"\\EFI\\BOOT\\BOOTX64.EFI";
@@ -13,7 +13,7 @@ inline constexpr char16_t kRemovableMediaFile[] = u"\\EFI\\BOOT\\BOOTX64.EFI";
 enum class BootErrors : uint8_t { Silent, Reported };
 
 // Every boot goes through here. `loadOptions` must stay valid until the image has exited.
-EFI_STATUS LaunchDevicePath(ByteSpan path, MutableByteSpan loadOptions, BootErrors errors);
+EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, BootErrors errors);
 
 // `restOfOrder` is BootOrder from this option on: its legacy groups are the legacy BIOS's
 // fall-back.

@@ -10,7 +10,7 @@
 #include "platform/protocols/legacy_bios.h"
 
 // Whether a device path begins with the node of a legacy device.
-bool IsLegacyPath(ByteSpan path);
+bool IsLegacyPath(DevicePathView path);
 inline bool IsLegacyGroup(const BOOT_OPTION& option) { return IsLegacyPath(option.DevicePath); }
 // The BBS type of the devices of a legacy group.
 uint16_t GetLegacyDeviceType(const BOOT_OPTION& group);

@@ -1,0 +1,71 @@
+#include "post/boot/devices.h"
+
+#include "engine/variables/cache.h"
+#include "post/boot/legacy_groups.h"
+
+namespace {
+
+size_t CountDevices(const BOOT_OPTION& option) {
+  return IsLegacyGroup(option) ? option.LegacyDevices.size() : 1;
+}
+
+OptionOrder PendingBootOrder() {
+  return ParseOptionOrder(GetVariableCachedOrStored(kBootOrderVariable)).value_or(OptionOrder{});
+}
+
+// Every option once: those that BootOrder names, then the rest. Empty when memory is short.
+Vector<BOOT_OPTION*> OptionsInMenuOrder() {
+  Vector<BOOT_OPTION*> options;
+  if (!options.Reserve(gBootOptions.size())) return {};
+  const auto add = [&](BOOT_OPTION* option) {
+    if (option && !options.Contains(option)) std::ignore = options.Append(option);
+  };
+  for (const uint16_t number : PendingBootOrder()) add(FindBootOption(number));
+  for (BOOT_OPTION& option : gBootOptions) add(&option);
+  return options;
+}
+
+}  // namespace
+
+uint16_t CountBootDevices() {
+  size_t count = 0;
+  for (const BOOT_OPTION& option : gBootOptions) count += CountDevices(option);
+  return static_cast<uint16_t>(count);
+}
+
+std::optional<BootDevice> FindBootDevice(size_t index) {
+  for (BOOT_OPTION* option : OptionsInMenuOrder()) {
+    if (index < CountDevices(*option)) return BootDevice{option, index};
+    index -= CountDevices(*option);
+  }
+  return std::nullopt;
+}
+
+std::u16string_view GetBootDeviceName(size_t index) {
+  const auto device = FindBootDevice(index);
+  if (!device) return {};
+  const BOOT_OPTION& option = *device->Option;
+  return IsLegacyGroup(option) ? option.LegacyDevices[device->Position].Name : option.Description;
+}
+
+bool IsBootDeviceDisabled(size_t index, OrderState state) {
+  const auto device = FindBootDevice(index);
+  if (!device) return false;
+  const BOOT_OPTION& option = *device->Option;
+  return IsLegacyGroup(option) ? IsLegacyDeviceDisabled(option, device->Position, state)
+                               : IsBootOptionDisabled(option, state);
+}
+
+bool IsBootOptionDisabled(const BOOT_OPTION& option, OrderState state) {
+  if (state == OrderState::Saved) return !option.IsActive();
+  return !PendingBootOrder().Contains(option.Number);
+}
+
+bool IsLegacyDeviceDisabled(const BOOT_OPTION& group, size_t position, OrderState state) {
+  if (IsBootOptionDisabled(group, state)) return true;
+  const ByteBuffer order = GetVariableCachedOrStored(kLegacyDevOrderVariable);
+  const auto entries = ReadLegacyGroup(order, group.LegacyDevOrderOffset);
+  if (!entries || position >= std::min(entries->Count, group.LegacyDevices.size())) return true;
+  if (state == OrderState::Saved) return IsLegacyEntryDisabled(entries->Entry(order, position));
+  return !FindLegacyEntry(*entries, order, group.LegacyDevices[position].BbsIndex);
+}

@@ -1,0 +1,86 @@
+#include "post/boot/legacy_groups.h"
+
+#include "engine/variables/cache.h"
+#include "platform/protocol.h"
+
+namespace {
+
+// The top bit of a node's type once marked unpacked paths, and old options still carry it.
+constexpr uint8_t kNodeTypeMask = 0x7F;
+
+}  // namespace
+
+bool IsLegacyPath(DevicePathView path) {
+  const auto node = path.First();
+  return node && (node->Type & kNodeTypeMask) == BBS_DEVICE_PATH && node->SubType == BBS_BBS_DP;
+}
+
+uint16_t GetLegacyDeviceType(const BOOT_OPTION& group) {
+  return ReadAt<uint16_t>(group.DevicePath, offsetof(BBS_BBS_DEVICE_PATH, DeviceType))
+      .value_or(BBS_TYPE_UNKNOWN);
+}
+
+BBS_TABLE* BbsInfo::Find(uint16_t entry) const {
+  const size_t index = entry & kLegacyEntryIndexMask;
+  return index < Devices.size() ? &Devices[index] : nullptr;
+}
+
+DevicePathView BbsInfo::PathOf(uint16_t entry) const {
+  const BBS_TABLE* device = Find(entry);
+  return device ? DevicePathOf(device->Controller) : DevicePathView{};
+}
+
+std::optional<BbsInfo> GetBbsInfo() {
+  auto* bios = LocateProtocol<EFI_LEGACY_BIOS_PROTOCOL>();
+  uint16_t channelCount = 0;
+  uint16_t deviceCount = 0;
+  HDD_INFO* channels = nullptr;
+  BBS_TABLE* devices = nullptr;
+  if (!bios ||
+      EFI_ERROR(bios->GetBbsInfo(bios, &channelCount, &channels, &deviceCount, &devices))) {
+    return std::nullopt;
+  }
+  return BbsInfo{{devices, devices ? deviceCount : 0U}, {channels, channels ? channelCount : 0U}};
+}
+
+std::optional<size_t> FindLegacyEntry(const LegacyGroup& group, ByteSpan order, uint16_t entry) {
+  for (size_t position = 0; position < group.Count; ++position) {
+    if (group.Entry(order, position) == entry) return position;
+  }
+  return std::nullopt;
+}
+
+void SelectLegacyGroup(size_t n) {
+  for (const BOOT_OPTION& option : gBootOptions) {
+    if (IsLegacyGroup(option) && n-- == 0) {
+      gCurrentLegacyGroup = option.Number;
+      return;
+    }
+  }
+}
+
+std::u16string_view GetLegacyGroupName(const BOOT_OPTION& group) {
+  const ByteSpan order = CachedVariable(kLegacyDevOrderVariable);
+  const auto entries = ReadLegacyGroup(order, group.LegacyDevOrderOffset);
+  if (!entries) return {};
+  if (entries->Count == 0) return group.Description;
+  const uint16_t first = entries->Entry(order, 0);
+  if (IsLegacyEntryDisabled(first)) return u"Disabled in BBS Order";
+  const auto* device = std::ranges::find(group.LegacyDevices, first, &LEGACY_DEVICE::BbsIndex);
+  return device != group.LegacyDevices.end() ? device->Name : group.Description;
+}
+
+std::optional<uint16_t> GetAdjacentLegacyDevice(size_t offset, bool before) {
+  const BOOT_OPTION* option = FindCurrentLegacyGroup();
+  const ByteSpan order = CachedVariable(kLegacyDevOrderVariable);
+  const auto group = option ? ReadLegacyGroup(order, option->LegacyDevOrderOffset) : std::nullopt;
+  if (!group || offset < group->EntryOffset(0)) return std::nullopt;
+  const size_t position = (offset - group->EntryOffset(0)) / sizeof(uint16_t);
+  if (position >= group->Count) return std::nullopt;
+
+  const uint16_t own = group->Entry(order, position);
+  const bool atEdge = position == (before ? 0 : group->Count - 1);
+  if (atEdge || IsLegacyEntryDisabled(own)) return own;
+  const uint16_t adjacent = group->Entry(order, before ? position - 1 : position + 1);
+  return IsLegacyEntryDisabled(adjacent) ? own : adjacent;
+}

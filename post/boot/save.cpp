@@ -1,0 +1,144 @@
+#include "post/boot/save.h"
+
+#include "engine/hii/strings.h"
+#include "engine/hooks.h"
+#include "engine/post_message.h"
+#include "engine/questions/conditions.h"
+#include "engine/state.h"
+#include "engine/variables/cache.h"
+#include "engine/variables/changes.h"
+#include "platform/format.h"
+#include "platform/protocol.h"
+#include "platform/protocols/boot_announcements.h"
+#include "platform/variable.h"
+#include "post/boot/legacy_groups.h"
+#include "post/boot/options.h"
+#include "resources/strings.h"
+
+namespace {
+
+// The first failure of a run of writes that goes on regardless.
+class Outcome {
+ public:
+  void Note(EFI_STATUS status) {
+    if (EFI_ERROR(status) && !EFI_ERROR(Status_)) Status_ = status;
+  }
+  EFI_STATUS Status() const { return Status_; }
+
+ private:
+  EFI_STATUS Status_ = EFI_SUCCESS;
+};
+
+void CommitDeletions(const OptionFamily& family, Outcome& outcome) {
+  family.Deleted.RemoveIf([&](const DeletedOption& deleted) {
+    const EFI_STATUS status =
+        DeleteVariable(deleted.Option.VariableName.c_str(), kGlobalVariableGuid);
+    outcome.Note(status);
+    return !EFI_ERROR(status);
+  });
+}
+
+EFI_STATUS WriteAttributes(BOOT_OPTION& option, uint32_t attributes) {
+  const char16_t* name = option.VariableName.c_str();
+  ByteBuffer variable;
+  EFI_STATUS status = GetVariableAlloc(name, kGlobalVariableGuid, variable);
+  if (WriteAt(variable, offsetof(LOAD_OPTION_HEADER, Attributes), attributes)) {
+    status = UpdateVariable(name, kGlobalVariableGuid, kStoredRuntime, variable);
+  }
+  // Another driver may have withdrawn the option in the meantime.
+  if (EFI_ERROR(status) && status != EFI_NOT_FOUND) return status;
+  option.Attributes = attributes;
+  return EFI_SUCCESS;
+}
+
+// Setup cannot show a hidden option, and so cannot change whether it is active.
+uint32_t PendingAttributes(const BOOT_OPTION& option, const OptionOrder& pending) {
+  if (option.IsHidden()) return option.Attributes;
+  return pending.Contains(option.Number) ? option.Attributes | BOOT_OPTION::kActive
+                                         : option.Attributes & ~BOOT_OPTION::kActive;
+}
+
+// Puts the disabled options in the place of their markers.
+void ResolveMarkers(const OptionFamily& family, OptionOrder& order) {
+  for (const BOOT_OPTION& option : family.Options) {
+    const auto slot = order.IndexOf(family.Marker);
+    if (slot && !option.IsHidden() && !order.Contains(option.Number)) order[*slot] = option.Number;
+  }
+  order.RemoveIf([&](uint16_t number) { return number == family.Marker; });
+}
+
+void SaveOptions(const OptionFamily& family, Outcome& outcome) {
+  CommitDeletions(family, outcome);
+  auto order = ParseOptionOrder(CachedVariable(family.OrderVariable));
+  if (!order) return outcome.Note(EFI_OUT_OF_RESOURCES);
+  // An order that never reached the cache says nothing about the options.
+  if (order->empty() && !family.Options.empty()) return;
+  order->Truncate(family.Options.size());
+
+  for (BOOT_OPTION& option : family.Options) {
+    outcome.Note(WriteAttributes(option, PendingAttributes(option, *order)));
+  }
+  ResolveMarkers(family, *order);
+  if (&family == &kBootFamily &&
+      !SameBytes(AsBytes(*order), ReadVariableToPool(family.OrderName, kGlobalVariableGuid))) {
+    NotifyProtocolListeners(kBootOrderChangedGuid);
+  }
+  outcome.Note(WriteOptionOrder(family.OrderName, *order));
+}
+
+void SaveOrders(Outcome& outcome) {
+  if (!gAllOptionsLoaded || gVariableCache.size() <= kDriverOrderVariable) return;
+  SaveOptions(kBootFamily, outcome);
+  outcome.Note(WriteLegacyDevOrder(gVariableCache[kLegacyDevOrderVariable]));
+  SaveOptions(kDriverFamily, outcome);
+  PublishOptionCounts();
+}
+
+// Only what has changed: a write to another driver's store makes it reconfigure its device.
+void SaveOtherVariables(Outcome& outcome) {
+  for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
+    const bool isOrder = index == kBootOrderVariable || index == kLegacyDevOrderVariable ||
+                         index == kDriverOrderVariable;
+    if (isOrder || CachedVariable(index).empty()) continue;
+    const ByteBuffer stored = ReadVariableByIndex(index);
+    if (SameBytes(CachedVariable(index), stored)) continue;
+    outcome.Note(WriteVariableByIndex(index, CachedVariable(index)));
+  }
+}
+
+void RecordThatSettingsChanged() {
+  const auto record = FindVariableWithId(kChangeRecordVarStoreId);
+  if (gChangesPending && record) SetCachedValue(*record, 0, BytesOf(uint16_t{1}));
+}
+
+}  // namespace
+
+EFI_STATUS SaveChanges() {
+  if (CheckNoSubmitConditions()) return EFI_ABORTED;
+  NotifyProtocolListeners(kBeforeSaveGuid);
+  RecordThatSettingsChanged();
+
+  Outcome outcome;
+  SaveOrders(outcome);
+  SaveOtherVariables(outcome);
+  RememberSavedLanguage();
+  FreeStoredValueCopy();
+
+  RunHook(HOOK_BOOT_ORDER_SAVED);
+  NotifyProtocolListeners(kAfterSaveGuid);
+  // A driver may answer EFI_ABORTED too, which here would say that the user knows already.
+  return outcome.Status() == EFI_ABORTED ? EFI_DEVICE_ERROR : outcome.Status();
+}
+
+void ShowSaveFailure(EFI_STATUS status) {
+  if (!EFI_ERROR(status) || status == EFI_ABORTED) return;
+  ShowNotice(FetchHiiString(Str::SaveFailedTitle).c_str(),
+             Formatted(FetchHiiString(Str::SaveFailedText).view(), status).c_str());
+}
+
+bool SaveChangesWithConfirm(const Confirmation* confirmation) {
+  if (confirmation && !ConfirmWithUser(*confirmation)) return false;
+  const EFI_STATUS status = SaveChanges();
+  ShowSaveFailure(status);
+  return !EFI_ERROR(status);
+}
