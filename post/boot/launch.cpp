@@ -1,0 +1,228 @@
+#include "post/boot/launch.h"
+
+#include "engine/hdd_security.h"
+#include "engine/hooks.h"
+#include "engine/state.h"
+#include "platform/event.h"
+#include "platform/protocol.h"
+#include "platform/protocols/boot_announcements.h"
+#include "platform/protocols/fast_boot.h"
+#include "platform/scope.h"
+#include "platform/uefi/console.h"
+#include "platform/uefi/firmware_volume.h"
+#include "platform/uefi/image.h"
+#include "platform/uefi/storage.h"
+#include "platform/variable.h"
+#include "post/boot/devices.h"
+#include "post/boot/image_loader.h"
+#include "post/boot/legacy_groups.h"
+#include "post/boot/legacy_priorities.h"
+#include "post/logo/bgrt.h"
+#include "post/logo/picture_drawing.h"
+#include "post/status_codes.h"
+#include "textui/console.h"
+#include "textui/screen.h"
+
+namespace {
+
+// While it lives, clears the logo away as soon as a shell starts, which would write over it.
+class [[nodiscard]] ShellWatch {
+ public:
+  ShellWatch()
+      : OldShell_(Event::OnProtocol(kShellInterfaceGuid, OnShellStarted, this)),
+        Shell_(Event::OnProtocol(kShellProtocolGuid, OnShellStarted, this)) {}
+  ShellWatch(const ShellWatch&) = delete;
+  ShellWatch& operator=(const ShellWatch&) = delete;
+
+ private:
+  static constexpr EFI_GUID kShellInterfaceGuid{0x47C7B223, 0xC42A, 0x11D2, {0x8E, 0x57, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
+  static constexpr EFI_GUID kShellProtocolGuid{0x6302D008, 0x7F9B, 0x4F30, {0x87, 0xAC, 0x60, 0xC9, 0xFE, 0xF5, 0xDA, 0x4E}};
+  static constexpr size_t kShellTextMode = 3;
+
+  static void OnShellStarted(EFI_EVENT /*event*/, void* context) {
+    auto& watch = *static_cast<ShellWatch*>(context);
+    watch.OldShell_.Close();
+    watch.Shell_.Close();
+    ClearBootLogoDisplayedStatus();
+    BlankGraphicsScreen();
+    if (auto* console = gST->ConOut) {
+      console->ClearScreen(console);
+      console->EnableCursor(console, true);
+      console->SetMode(console, kShellTextMode);
+    }
+  }
+
+  Event OldShell_;
+  Event Shell_;
+};
+
+void PrepareLegacyBoot() {
+  RunHook(HOOK_BEFORE_LEGACY_BOOT);
+  UninstallBgrtTable();
+}
+
+void PrepareImageStart() {
+  RunHook(HOOK_BEFORE_EFI_BOOT);
+  RestoreLogoResolution();
+  NotifyProtocolListeners(kBeforeImageStartGuid);
+}
+
+// The fast-boot driver knows what to start; the path only tells which kind of boot it is.
+EFI_STATUS LaunchFastBoot(DevicePathView path) {
+  std::optional<ShellWatch> shellWatch;
+  if (IsLegacyPath(path)) {
+    PrepareLegacyBoot();
+  } else {
+    PrepareImageStart();
+    shellWatch.emplace();
+  }
+  auto* fastBoot = LocateProtocol<FAST_BOOT_PROTOCOL>();
+  const EFI_STATUS status = fastBoot ? fastBoot->Launch() : EFI_UNSUPPORTED;
+  NotifyProtocolListeners(kAfterBootGuid);
+  return status;
+}
+
+void LeaveGraphicsScreen() {
+  ConsoleScreen screen = ConsoleScreen::Text;
+  if (gConsoleControl) gConsoleControl->GetMode(gConsoleControl, &screen, nullptr, nullptr);
+  if (screen != ConsoleScreen::Graphics) return;
+  SelectConsoleScreen(ConsoleScreen::Text);
+  ClearBootLogoDisplayedStatus();
+}
+
+EFI_STATUS LaunchLegacy(DevicePathView path) {
+  LeaveGraphicsScreen();
+  PrepareLegacyBoot();
+  const EFI_STATUS status = LegacyBoot(path);
+  if (status == EFI_SECURITY_VIOLATION) ShowSecurityViolationBox();
+  RunHook(HOOK_AFTER_LEGACY_BOOT);
+  NotifyProtocolListeners(kAfterBootGuid);
+  return status;
+}
+
+EFI_STATUS StartImage(EFI_HANDLE image, MutableByteSpan loadOptions) {
+  if (gST->ConOut) gST->ConOut->EnableCursor(gST->ConOut, false);
+  if (auto* loaded = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(image)) {
+    loaded->LoadOptions = loadOptions.data();
+    loaded->LoadOptionsSize = static_cast<uint32_t>(loadOptions.size());
+  }
+  PrepareImageStart();
+  const ShellWatch shellWatch;
+  return gBS->StartImage(image, nullptr, nullptr);
+}
+
+// Nothing is known of what a failed loader left on the console.
+void TakeConsoleBack() {
+  if (auto* console = gST->ConOut) {
+    console->EnableCursor(console, false);
+    console->SetAttribute(console, kHighlightAttribute);
+    console->ClearScreen(console);
+  }
+  InvalidateScreenShadow();
+  MarkScreenDirty();
+}
+
+EFI_STATUS LaunchImage(DevicePathView path, MutableByteSpan loadOptions, BootErrors errors) {
+  const ScopedTpl level{TPL_APPLICATION};
+  const LoadResult loaded = LoadBootImage(path);
+  if (!loaded.Image) {
+    if (errors == BootErrors::Reported) ReportError(BootError::OptionLoadError);
+    return loaded.Status;
+  }
+
+  const EFI_STATUS status = StartImage(loaded.Image, loadOptions);
+  RunHook(HOOK_AFTER_EFI_BOOT);
+  NotifyProtocolListeners(kAfterBootGuid);
+  BlankGraphicsScreen();
+  if (!EFI_ERROR(status)) {
+    ClearBootLogoDisplayedStatus();
+    return status;
+  }
+  if (errors == BootErrors::Reported) ReportError(BootError::OptionFailed);
+  TakeConsoleBack();
+  return status;
+}
+
+EFI_STATUS LaunchOption(BOOT_OPTION& option) {
+  WriteVariable(kBootCurrentName, kGlobalVariableGuid, kVolatileRuntime, BytesOf(option.Number));
+  const EFI_STATUS status =
+      LaunchDevicePath(option.Path(), option.OptionalData, BootErrors::Reported);
+  DeleteVariable(kBootCurrentName, kGlobalVariableGuid);
+  return status;
+}
+
+// A launch may connect or remove devices, so the handles are listed anew for each attempt.
+template <typename PathMaker>
+EFI_STATUS LaunchOnEachHandle(const EFI_GUID& protocol, PathMaker makePath) {
+  EFI_STATUS status = EFI_UNSUPPORTED;
+  for (Vector<EFI_HANDLE> tried; EFI_ERROR(status);) {
+    Vector<EFI_HANDLE> handles = LocateHandles(protocol);
+    handles.RemoveIf([&](EFI_HANDLE handle) { return tried.Contains(handle); });
+    if (handles.empty() || !tried.Append(handles.front())) break;
+    if (!DevicePathOf(tried.back()).IsValid()) continue;
+    if (const DevicePath path = makePath(tried.back())) {
+      status = LaunchDevicePath(path, {}, BootErrors::Silent);
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, BootErrors errors) {
+  const PostState before = std::exchange(gPostState, PostState::Booting);
+  SignalEventGroup(kEventReadyToBootGuid);
+  ReportProgress(BootProgress::ReadyToBoot);
+  FreezeHddSecurity();
+  if (gBootFlowValue == BootFlow::BootAtOnce) return LaunchFastBoot(path);
+
+  SetScreenLayout(kLargeScreenRows, kLargeScreenColumns);
+  const EFI_STATUS status =
+      IsLegacyPath(path) ? LaunchLegacy(path) : LaunchImage(path, loadOptions, errors);
+  gPostState = before;
+  return status;
+}
+
+EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> restOfOrder) {
+  BOOT_OPTION* option = FindBootOption(number);
+  if (!option) return EFI_NOT_FOUND;
+  if (gBootFlowValue != BootFlow::BootAtOnce) {
+    PrepareLegacyBootPriorities(restOfOrder.empty() ? std::span{&number, 1} : restOfOrder);
+  }
+  return LaunchOption(*option);
+}
+
+EFI_STATUS BootDeviceByIndex(size_t index) {
+  RunHook(HOOK_BEFORE_BOOT_OPTION);
+  if (gBootOptions.empty()) return EFI_NOT_FOUND;
+  const auto device = FindBootDevice(index);
+  if (!device) return EFI_OUT_OF_RESOURCES;
+  BOOT_OPTION& option = *device->Option;
+  if (IsLegacyGroup(option) && EFI_ERROR(SelectLegacyBootDevice(option, device->Position))) {
+    return EFI_UNSUPPORTED;
+  }
+
+  EFI_HANDLE marker = nullptr;
+  InstallProtocol<void>(marker, nullptr, kBootOverrideGuid);
+  const EFI_STATUS status = LaunchOption(option);
+  if (marker) UninstallProtocol<void>(marker, nullptr, kBootOverrideGuid);
+  return status;
+}
+
+EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID& file) {
+  using Node = MEDIA_FW_VOL_FILEPATH_DEVICE_PATH;
+  const Node node{DevicePathHeader<Node>(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP), file};
+  return LaunchOnEachHandle(EFI_FIRMWARE_VOLUME2_PROTOCOL::kGuid, [&](EFI_HANDLE volume) {
+    return AppendDevicePathNodeCopy(DevicePathOf(volume), BytesOf(node));
+  });
+}
+
+EFI_STATUS BootShortFormDevicePath(std::u16string_view file) {
+  return LaunchOnEachHandle(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid,
+                            [&](EFI_HANDLE volume) { return BuildFileDevicePath(volume, file); });
+}
+
+void RestoreLogoResolution() {
+  if (!gGraphicsOutput || gLogoResolution.PixelCount() == 0) return;
+  if (GetVideoResolution() != gLogoResolution) SetBestVideoMode(gLogoResolution);
+}

@@ -1,0 +1,92 @@
+#include "post/flow/boot_walk.h"
+
+#include "engine/hii/strings.h"
+#include "engine/hooks.h"
+#include "engine/variables/cache.h"
+#include "platform/protocol.h"
+#include "platform/protocols/boot_announcements.h"
+#include "platform/uefi/console.h"
+#include "platform/variable.h"
+#include "post/boot/launch.h"
+#include "post/boot/legacy_groups.h"
+#include "post/flow/flow_table.h"
+#include "post/flow/post_flow.h"
+#include "resources/strings.h"
+
+namespace {
+
+constexpr char16_t kBootNextName[] = u"BootNext";
+
+std::optional<uint16_t> ReadBootNext() {
+  const ByteBuffer next = ReadVariableToPool(kBootNextName, kGlobalVariableGuid);
+  return next.size() == sizeof(uint16_t) ? ReadAt<uint16_t>(next, 0) : std::nullopt;
+}
+
+bool IsActiveOption(uint16_t number) {
+  const BOOT_OPTION* option = FindBootOption(number);
+  return option && option->IsActive();
+}
+
+// A legacy group has nothing to boot when its first device is disabled, as those come last.
+bool HasDeviceToBoot(const BOOT_OPTION& option) {
+  if (!IsLegacyGroup(option)) return true;
+  const ByteBuffer order = GetVariableCachedOrStored(kLegacyDevOrderVariable);
+  const auto group = ReadLegacyGroup(order, option.LegacyDevOrderOffset);
+  return group && group->Count > 0 && !IsLegacyEntryDisabled(group->Entry(order, 0));
+}
+
+// Whether the boot flow wants another round, and the user has not asked for setup instead.
+bool ShouldRetry() {
+  if (BootByBootFlow() != EFI_NOT_STARTED) return false;
+  RunHook(HOOK_POLL_POST_KEYS);
+  return !gEnterSetup;
+}
+
+// With no option at all, a flow that never gives up is tried again at each key.
+void WaitWithoutOptions() {
+  while (BootByBootFlow() == EFI_NOT_STARTED && gST->ConOut && gST->ConIn) {
+    gBootFlowValue = BootFlow::Normal;
+    gST->ConOut->OutputString(gST->ConOut, FetchHiiString(Str::NoBootOption).c_str());
+    size_t index = 0;
+    gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
+    RunHook(HOOK_POLL_POST_KEYS);
+    if (gEnterSetup) return;
+  }
+}
+
+}  // namespace
+
+std::optional<EFI_STATUS> BootWalk::Run() {
+  if (const auto next = ReadBootNext()) {
+    // Only the first option has been loaded. The ordinary flow that follows will boot this one.
+    if (gBootFlowValue == BootFlow::BootAtOnce) return EFI_UNSUPPORTED;
+    // Delete it first: an option that hangs must not be tried again at the next boot.
+    DeleteVariable(kBootNextName, kGlobalVariableGuid);
+    BootOptionByNumber(*next);
+  }
+
+  const OptionOrder order = ReadOptionOrder(kBootOrderName).value_or(OptionOrder{});
+  const size_t active = std::ranges::find_if_not(order, IsActiveOption) - order.begin();
+  if (active == 0) {
+    WaitWithoutOptions();
+  } else {
+    if (!gEnterSetup) CancelPostTimer();
+    do {
+      if (const auto end = TryInOrder(order, active)) return end;
+    } while (ShouldRetry());
+  }
+  // This user may not enter setup, so the legacy BIOS gets a last try with its own order.
+  if (gAccessLevel == AccessLevel::Restricted) LegacyBoot({});
+  return std::nullopt;
+}
+
+std::optional<EFI_STATUS> BootWalk::TryInOrder(std::span<const uint16_t> order, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (!IsActiveOption(order[i]) || !HasDeviceToBoot(*FindBootOption(order[i]))) continue;
+    const EFI_STATUS status = BootOptionByNumber(order[i], order.subspan(i));
+    if (std::exchange(AnyAttempted_, true)) continue;
+    NotifyProtocolListeners(kAfterFirstBootAttemptGuid);
+    if (gBootFlowValue == BootFlow::BootAtOnce) return status;
+  }
+  return std::nullopt;
+}

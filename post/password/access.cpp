@@ -1,0 +1,96 @@
+#include "post/password/access.h"
+
+#include "engine/hooks.h"
+#include "platform/uefi/console.h"
+#include "platform/variable.h"
+#include "post/password/prompt.h"
+#include "post/screen/post_screen.h"
+#include "post/services/override.h"
+
+namespace {
+
+constexpr EFI_GUID kSystemAccessGuid{0xE770BB69, 0xBCB4, 0x4D04, {0x9E, 0x97, 0x23, 0xFF, 0x94, 0x56, 0xFE, 0xAC}};
+constexpr uint64_t kTries = 3;
+
+// `text` in a field of `size` bytes, padded with zeros.
+SecretString FitToField(std::u16string_view text, size_t size) {
+  SecretString field = WideString::Allocate(size / sizeof(char16_t));
+  text.copy(field.data(), field.size());
+  return field;
+}
+
+// A field may also have been stored unencoded, in upper case.
+bool MatchesField(std::u16string_view text, ByteSpan field) {
+  if (AllZero(field)) return false;
+  SecretString plain = FitToField(text, field.size());
+  std::ranges::transform(plain, plain.begin(), ToUpperAscii<char16_t>);
+  return SameBytes(AsBytes(plain), field) ||
+         SameBytes(AsBytes(EncodePasswordCopy(text, field.size())), field);
+}
+
+// Only a reset gets the machine out of this. The keys are read so that the keyboard does not jam.
+[[noreturn]] void Halt() {
+  for (;;) {
+    if (auto* keyboard = gST->ConIn) {
+      size_t index = 0;
+      EFI_INPUT_KEY key{};
+      gBS->WaitForEvent(1, &keyboard->WaitForKey, &index);
+      keyboard->ReadKeyStroke(keyboard, &key);
+    }
+    DelayMilliseconds(1);
+  }
+}
+
+void DemandPassword(PasswordOccasion occasion) {
+  if (auto* override = ShareEngineDataWithOverride()) {
+    uint64_t tries = kTries;
+    SetSystemAccess(static_cast<AccessLevel>(override->CheckPassword(occasion, &tries, 0)));
+  } else {
+    PromptPassword(kTries);
+  }
+  if (gAccessLevel == AccessLevel::NotGranted) Halt();
+}
+
+}  // namespace
+
+InstalledPasswords GetPasswordsInstalled() {
+  const auto settings = ReadEngineSettings();
+  if (!settings) return {};
+  return {!AllZero(settings->UserPassword), !AllZero(settings->AdministratorPassword)};
+}
+
+SecretString EncodePasswordCopy(std::u16string_view text, size_t size) {
+  SecretString field = FitToField(text, size);
+  if (!text.empty()) RunHook(HOOK_ENCODE_PASSWORD, {field.data(), field.size()});
+  return field;
+}
+
+AccessLevel MatchPassword(std::u16string_view text) {
+  const auto settings = ReadEngineSettings();
+  if (!settings) return AccessLevel::NotGranted;
+  if (MatchesField(text, settings->AdministratorPassword)) return AccessLevel::Full;
+  if (!MatchesField(text, settings->UserPassword)) return AccessLevel::NotGranted;
+  return AllZero(settings->AdministratorPassword) ? AccessLevel::Full : AccessLevel::Restricted;
+}
+
+EFI_STATUS SetSystemAccess(AccessLevel level) {
+  gAccessLevel = level;
+  if (level == AccessLevel::NotGranted) return EFI_SUCCESS;
+  const uint8_t restricted = level == AccessLevel::Restricted;
+  return WriteVariable(u"SystemAccess", kSystemAccessGuid, kVolatileBootOnly, BytesOf(restricted));
+}
+
+bool CheckPasswordAtPost() {
+  if (gAccessLevel != AccessLevel::NotGranted || !GetPasswordsInstalled().User) return false;
+  DemandPassword(PasswordOccasion::Post);
+  return true;
+}
+
+void CheckPasswordAtSetupEntry() {
+  if (gAccessLevel != AccessLevel::NotGranted) return;
+  if (GetPasswordsInstalled().Administrator) {
+    DemandPassword(PasswordOccasion::SetupEntry);
+  } else {
+    SetSystemAccess(AccessLevel::Full);
+  }
+}
