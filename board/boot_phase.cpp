@@ -1,11 +1,17 @@
 #include "board/board.h"
+#include "board/boot_options.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
 
 namespace board {
 
 void RunBootPhase() {
-  if (auto* post = LocateProtocol<POST_SERVICES_INTERFACE>()) post->RunPostFlow();
+  auto* post = LocateProtocol<POST_SERVICES_INTERFACE>();
+  if (!post) return;
+  UpdateBootOptions();
+  // The flow returns when a fast boot has been called off, and the second call boots normally.
+  post->RunPostFlow();
+  post->RunPostFlow();
 }
 
 }  // namespace board

@@ -1,0 +1,148 @@
+#include "board/boot_options.h"
+
+#include "platform/device_path.h"
+#include "platform/format.h"
+#include "platform/load_option.h"
+#include "platform/protocol.h"
+#include "platform/uefi/image.h"
+#include "platform/uefi/storage.h"
+#include "platform/variable.h"
+
+namespace board {
+namespace {
+
+constexpr std::u16string_view kBootPrefix = u"Boot";
+constexpr std::u16string_view kFixedDiskDescription = u"UEFI OS";
+// Also the mark by which the board knows the options that it may drop again.
+constexpr std::u16string_view kMediaPrefix = u"UEFI: ";
+
+struct StoredOption {
+  uint16_t Number = 0;
+  ByteBuffer Bytes;
+
+  LoadOptionView Fields() const { return ParseLoadOption(Bytes).value_or(LoadOptionView{}); }
+  DevicePathView Path() const { return DevicePathView{Fields().PathList}; }
+};
+
+// Malformed ones too, as they use up their numbers.
+Vector<StoredOption> ReadNumberedVariables(std::u16string_view prefix) {
+  Vector<StoredOption> found;
+  for (VariableWalk walk; walk.Next();) {
+    const auto number = ParseOptionName(walk.Name(), prefix);
+    if (!number || walk.Guid() != kGlobalVariableGuid) continue;
+    if (!found.Append({*number, ReadVariableToPool(walk.Name(), kGlobalVariableGuid)})) break;
+  }
+  return found;
+}
+
+// Its number will be used again, and must not bring a place in the order or a hot key with it.
+void DeleteOption(uint16_t number) {
+  for (const StoredOption& key : ReadNumberedVariables(u"Key")) {
+    const auto header = ReadAt<KEY_OPTION_HEADER>(key.Bytes, 0);
+    if (header && header->BootOption == number) {
+      DeleteVariable(OptionName{u"Key", key.Number}.c_str(), kGlobalVariableGuid);
+    }
+  }
+  if (auto order = ReadOptionOrder(kBootOrderName); order && order->Remove(number)) {
+    WriteOptionOrder(kBootOrderName, *order);
+  }
+  DeleteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid);
+}
+
+bool IsHostFirmwareMenu(const StoredOption& option) {
+  const uint32_t attributes = option.Fields().Attributes;
+  return (attributes & LOAD_OPTION_HIDDEN) != 0 &&
+         (attributes & LOAD_OPTION_CATEGORY) == LOAD_OPTION_CATEGORY_APP &&
+         option.Path().Find(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP);
+}
+
+bool IsMediaOption(const StoredOption& option) {
+  return AsText(option.Fields().Description).starts_with(AsText(AsBytes(kMediaPrefix))) &&
+         !option.Path().Find(MEDIA_DEVICE_PATH, MEDIA_FILEPATH_DP);
+}
+
+bool HasDefaultBootFile(EFI_HANDLE volume) {
+  auto* files = HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume);
+  EFI_FILE_PROTOCOL* root = nullptr;
+  if (!files || EFI_ERROR(files->OpenVolume(files, &root))) return false;
+  EFI_FILE_PROTOCOL* file = nullptr;
+  const bool found =
+      !EFI_ERROR(root->Open(root, &file, EFI_REMOVABLE_MEDIA_FILE_NAME, EFI_FILE_MODE_READ, 0));
+  if (found) file->Close(file);
+  root->Close(root);
+  return found;
+}
+
+struct BootableDevice {
+  WideString Description;
+  DevicePath Path;
+  bool Fixed = false;
+};
+
+// A partition of a fixed disk is named by its signature, and so survives a change of port. Other
+// media are named by their place, and leave it to the boot manager to add the file.
+BootableDevice Describe(EFI_HANDLE volume) {
+  const DevicePathView path = DevicePathOf(volume);
+  const auto last = path.Last();
+  const auto* blocks = HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(volume);
+  const bool isUsb = path.Find(MESSAGING_DEVICE_PATH, MSG_USB_DP).has_value();
+  if (!isUsb && blocks && !blocks->Media->RemovableMedia && last &&
+      last->Is(MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP)) {
+    return {WideString::Copy(kFixedDiskDescription),
+            JoinDevicePaths(DevicePathView{last->Bytes},
+                            BuildFileDevicePath(nullptr, EFI_REMOVABLE_MEDIA_FILE_NAME)),
+            true};
+  }
+  const bool isOptical = last && last->Is(MEDIA_DEVICE_PATH, MEDIA_CDROM_DP);
+  const char16_t* kind = isOptical ? u"Optical Drive" : isUsb ? u"USB Drive" : u"Drive";
+  return {Formatted(u"%s%s", kMediaPrefix, kind), CopyDevicePath(path), false};
+}
+
+Vector<BootableDevice> FindBootableDevices() {
+  Vector<BootableDevice> devices;
+  for (EFI_HANDLE volume : LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) {
+    if (!DevicePathOf(volume).IsValid() || !HasDefaultBootFile(volume)) continue;
+    BootableDevice device = Describe(volume);
+    // Fixed disks first: a stick that was left plugged in should not take the machine over.
+    const size_t place =
+        device.Fixed ? std::ranges::count(devices, true, &BootableDevice::Fixed) : devices.size();
+    if (device.Path && !devices.Insert(place, std::move(device))) break;
+  }
+  return devices;
+}
+
+void AddOption(const BootableDevice& device, Vector<StoredOption>& options) {
+  uint16_t number = 0;
+  while (std::ranges::count(options, number, &StoredOption::Number) > 0) ++number;
+  auto bytes = BuildLoadOption(
+      {LOAD_OPTION_ACTIVE, AsBytes(device.Description), device.Path.view().Bytes(), {}});
+  if (!bytes || !options.Append({number, std::move(*bytes)})) return;
+  WriteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid, kStoredRuntime,
+                options.back().Bytes);
+}
+
+}  // namespace
+
+void RemoveHostFirmwareMenu() {
+  for (const StoredOption& option : ReadNumberedVariables(kBootPrefix)) {
+    if (IsHostFirmwareMenu(option)) DeleteOption(option.Number);
+  }
+}
+
+void UpdateBootOptions() {
+  const Vector<BootableDevice> devices = FindBootableDevices();
+  const auto pathOf = [](const BootableDevice& device) { return device.Path.view(); };
+  Vector<StoredOption> options = ReadNumberedVariables(kBootPrefix);
+  options.RemoveIf([&](const StoredOption& option) {
+    const bool gone = IsMediaOption(option) && std::ranges::count(devices, option.Path(), pathOf) == 0;
+    if (gone) DeleteOption(option.Number);
+    return gone;
+  });
+  for (const BootableDevice& device : devices) {
+    if (std::ranges::count(options, pathOf(device), &StoredOption::Path) == 0) {
+      AddOption(device, options);
+    }
+  }
+}
+
+}  // namespace board

@@ -1,0 +1,14 @@
+// The board's share of the boot options: one for each device that can be booted.
+#pragma once
+
+namespace board {
+
+// OVMF adds its own menu at each boot, with two hot keys. It would be a way past the passwords, so
+// it has to go before the driver reads the hot keys.
+void RemoveHostFirmwareMenu();
+
+// Adds an option for each default boot file that has none, and drops those of removable media that
+// are gone. The driver then takes the new ones into BootOrder.
+void UpdateBootOptions();
+
+}  // namespace board
