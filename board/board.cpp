@@ -5,6 +5,7 @@
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
 #include "platform/uefi/firmware_volume.h"
+#include "board/boot_options.h"
 
 namespace board {
 namespace {
@@ -30,6 +31,7 @@ EFI_STATUS StartDrivers(ByteSpan volume) {
 }  // namespace
 
 EFI_STATUS PowerOn(ByteSpan volume) {
+  RemoveHostFirmwareMenu();
   InstallServices();
   return StartDrivers(volume);
 }

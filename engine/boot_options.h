@@ -10,6 +10,7 @@
 #include "platform/load_option.h"
 #include "platform/text.h"
 #include "platform/vector.h"
+#include "platform/device_path.h"
 
 // One device of a legacy group.
 struct LEGACY_DEVICE {
@@ -26,12 +27,13 @@ struct BOOT_OPTION {
   uint16_t Number = 0;
   uint32_t Attributes = 0;
   WideString Description;
-  ByteBuffer DevicePath;
+  ByteBuffer DevicePath;  // Other paths may follow the first.
   ByteBuffer OptionalData;
   // Only an option that stands for a group of legacy devices has these.
   size_t LegacyDevOrderOffset = 0;
   Vector<LEGACY_DEVICE> LegacyDevices;
 
+  DevicePathView Path() const { return DevicePathView{DevicePath}; }
   bool IsActive() const { return (Attributes & kActive) != 0; }
   bool IsHidden() const { return (Attributes & kHidden) != 0; }
 };

@@ -122,12 +122,7 @@ WideString DescribeMessagingNode(const DevicePathNode& node, uint16_t sataCapabi
 
 ControllerName GetControllerDisplayName(EFI_HANDLE controller, EFI_HANDLE child) {
   ControllerName result;
-  PoolPtr<EFI_GUID*> protocols;
-  size_t protocolCount = 0;
-  if (EFI_ERROR(gBS->ProtocolsPerHandle(controller, OutPtr(protocols), &protocolCount))) {
-    return result;
-  }
-  for (const EFI_GUID* protocol : std::span{protocols.get(), protocolCount}) {
+  for (const EFI_GUID* protocol : GetProtocolsOnHandle(controller)) {
     // Disk I/O is opened by the partition and file-system drivers, which know nothing of the drive.
     if (*protocol == EFI_DISK_IO_PROTOCOL::kGuid) continue;
     for (const auto& user : GetProtocolUsers(controller, *protocol)) {

@@ -10,6 +10,7 @@
 #include "platform/uefi/driver_model.h"
 #include "platform/variable.h"
 #include "resources/strings.h"
+#include "engine/variables/cache.h"
 
 namespace {
 
@@ -205,8 +206,13 @@ WideString BuildDriverHealthEntryText(size_t driver) {
 
 EFI_STATUS UpdateDriverHealthCount(size_t driver) {
   BuildHealthControllerList(driver);
-  return WriteVariable(u"DrvHealthCtrlCnt", kControllerCountGuid, kVolatileBootOnly,
-                       BytesOf(uint64_t{gHealthNodes.size()}));
+  const EFI_STATUS status = WriteVariable(u"DrvHealthCtrlCnt", kControllerCountGuid,
+                                          kVolatileBootOnly, BytesOf(uint64_t{gHealthNodes.size()}));
+  // The forms read the count from the cache.
+  const auto variables = GetSetupVariables();
+  const auto count = std::ranges::find(variables, kControllerCountGuid, &SETUP_VARIABLE::Guid);
+  RefreshCachedVariable(static_cast<uint32_t>(count - variables.begin()));
+  return status;
 }
 
 WideString GetHealthControllerName(size_t entry) {

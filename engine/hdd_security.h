@@ -20,6 +20,10 @@ std::span<HDD_DRIVE_RECORD> EnumerateHddSecurityDrives();
 // Null when there is no such drive.
 HDD_DRIVE_RECORD* GetHddDriveRecord(size_t drive);
 
+inline bool NeedsHddPassword(const HDD_DRIVE_RECORD& record) {
+  return record.Locked && !record.Prompted;
+}
+
 // The drive's status bits and password flags; nothing when it does not answer.
 std::optional<uint16_t> GetHddSecurityStatus(const HDD_DRIVE_RECORD& record);
 std::optional<uint32_t> GetHddPasswordFlags(const HDD_DRIVE_RECORD& record);
@@ -35,6 +39,8 @@ void FreezeHddSecurity();
 
 // Setup's page shows one drive at a time, through the variable IDESecDev.
 
+// Makes IDESecDev unless it exists.
+void CreateHddSecurityVariable();
 // Writes IDESecDev afresh, with nothing in it but the number of drives.
 void ResetHddSecurityVariable(size_t driveCount);
 // Makes `drive` the one on the page, and fills in its state in `variable`, a value of IDESecDev.

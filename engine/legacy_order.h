@@ -16,6 +16,9 @@ inline constexpr EFI_GUID kLegacyDevOrderGuid = {
 inline constexpr uint16_t kLegacyEntryIndexMask = 0x00FF;
 inline constexpr uint16_t kLegacyEntryDisabled = 0xFF00;
 
+// Also true for the marker that stands for such an entry in the cache.
+constexpr bool IsLegacyEntryDisabled(uint16_t entry) { return entry > kLegacyEntryIndexMask; }
+
 struct [[gnu::packed]] LEGACY_GROUP_HEADER {
   uint32_t DeviceType;
   uint16_t Length;  // Of this field and the entries after it.

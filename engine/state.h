@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // How far POST has come. Other drivers read the numbers through the POST services.
 enum class PostState : uint64_t {
@@ -53,7 +54,8 @@ inline constinit LogoMode gLogoShown = LogoMode::None;
 // Set by the hot-key poll, possibly from a timer, and acted on by the boot-time flow.
 inline constinit bool gEnterSetup = false;
 inline constinit BootFlow gBootFlowValue = BootFlow::Normal;
-inline constinit uint16_t gHotKeyBootOption = 0;  // The option that BootFlow::HotKeyOption boots.
+// The option that BootFlow::HotKeyOption boots.
+inline constinit std::optional<uint16_t> gHotKeyBootOption;
 
 // The boot flow forbids booting: setup is entered again whenever it ends.
 inline constinit bool gStayInSetup = false;

@@ -31,6 +31,8 @@ void DismissBootLogo();
 std::u16string_view GetBootOptionName(const BOOT_OPTION& option);
 // Lays the groups of a cached LegacyDevOrder out in the order of the stored BootOrder.
 void SortLegacyDevOrderByBootOrder(VARIABLE_CACHE_ENTRY& order);
+// Asks for the password of each locked drive that has not been asked for, and unlocks it.
+void PromptLockedHddPasswords();
 // Asks the user if `confirmation` is given, then writes all changed settings; true when it did.
 bool SaveChangesWithConfirm(const Confirmation* confirmation);
 

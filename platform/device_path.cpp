@@ -72,6 +72,13 @@ bool DevicePathView::StartsWith(DevicePathView prefix) const {
 
 DevicePathView DevicePathOf(EFI_HANDLE handle) { return HandleProtocol<Header>(handle); }
 
+LocatedDevice LocateDevice(const EFI_GUID& protocol, DevicePathView path) {
+  const Header* rest = path.get();
+  EFI_HANDLE handle = nullptr;
+  if (!rest || EFI_ERROR(gBS->LocateDevicePath(&protocol, &rest, &handle))) return {};
+  return {handle, rest};
+}
+
 size_t GetDevicePathByteSize(const Header* path) {
   if (!path) return 0;
   const auto* bytes = reinterpret_cast<const uint8_t*>(path);

@@ -106,6 +106,14 @@ inline constexpr auto kEndOfDevicePath = DevicePathHeader<EFI_DEVICE_PATH_PROTOC
 // Empty and not valid for a handle without a path.
 DevicePathView DevicePathOf(EFI_HANDLE handle);
 
+struct LocatedDevice {
+  EFI_HANDLE Handle = nullptr;
+  DevicePathView Rest;  // What lies beyond that handle's own path.
+};
+
+// The handle with the protocol that lies furthest along `path`; null when there is none.
+LocatedDevice LocateDevice(const EFI_GUID& protocol, DevicePathView path);
+
 // The bytes up to and including the end node; 0 for null.
 size_t GetDevicePathByteSize(const EFI_DEVICE_PATH_PROTOCOL* path);
 

@@ -69,6 +69,5 @@ std::optional<OptionOrder> ReadOptionOrder(const char16_t* name) {
 }
 
 EFI_STATUS WriteOptionOrder(const char16_t* name, std::span<const uint16_t> order) {
-  if (order.empty()) return DeleteVariable(name, kGlobalVariableGuid);
-  return WriteVariable(name, kGlobalVariableGuid, kStoredRuntime, AsBytes(order));
+  return UpdateVariable(name, kGlobalVariableGuid, kStoredRuntime, AsBytes(order));
 }

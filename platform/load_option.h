@@ -9,6 +9,7 @@
 #include "platform/uefi/base.h"
 
 inline constexpr char16_t kBootOrderName[] = u"BootOrder";
+inline constexpr char16_t kBootCurrentName[] = u"BootCurrent";
 
 struct [[gnu::packed]] LOAD_OPTION_HEADER {
   uint32_t Attributes;

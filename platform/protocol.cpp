@@ -25,6 +25,13 @@ Vector<EFI_HANDLE> LocateHandles(const EFI_GUID& guid) { return SearchHandles(By
 
 Vector<EFI_HANDLE> LocateAllHandles() { return SearchHandles(AllHandles, nullptr); }
 
+Vector<EFI_GUID*> GetProtocolsOnHandle(EFI_HANDLE handle) {
+  EFI_GUID** protocols = nullptr;
+  size_t count = 0;
+  if (EFI_ERROR(gBS->ProtocolsPerHandle(handle, &protocols, &count))) return {};
+  return Vector<EFI_GUID*>::Adopt(protocols, count);
+}
+
 Vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> GetProtocolUsers(EFI_HANDLE handle,
                                                              const EFI_GUID& guid) {
   EFI_OPEN_PROTOCOL_INFORMATION_ENTRY* users = nullptr;

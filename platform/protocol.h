@@ -28,6 +28,9 @@ bool HandleHasProtocol(EFI_HANDLE handle, const EFI_GUID& guid);
 Vector<EFI_HANDLE> LocateHandles(const EFI_GUID& guid);
 Vector<EFI_HANDLE> LocateAllHandles();
 
+// The GUIDs stay the firmware's. Empty also when memory ran out.
+Vector<EFI_GUID*> GetProtocolsOnHandle(EFI_HANDLE handle);
+
 // Who has a protocol of `handle` open; empty also when memory ran out.
 Vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> GetProtocolUsers(EFI_HANDLE handle,
                                                              const EFI_GUID& guid);

@@ -164,3 +164,7 @@ constexpr std::optional<uint8_t> HexDigitValue(Char unit) {
 // The number that all of `digits` spell. Nothing for an empty text, a stray character or overflow.
 std::optional<uint64_t> ParseUnsigned(std::u16string_view digits, unsigned base = 10);
 std::optional<uint64_t> ParseUnsigned(std::string_view digits, unsigned base = 10);
+
+constexpr std::u16string_view TrimTrailingBlanks(std::u16string_view text) {
+  return text.substr(0, text.find_last_not_of(u' ') + 1);
+}

@@ -28,6 +28,13 @@ EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t at
   return gRT->SetVariable(name, &guid, attributes, data.size(), data.data());
 }
 
+EFI_STATUS UpdateVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes,
+                          ByteSpan data) {
+  if (data.empty()) return DeleteVariable(name, guid);
+  const EFI_STATUS status = WriteVariable(name, guid, attributes, data);
+  return EFI_ERROR(status) && !SameBytes(data, ReadVariableToPool(name, guid)) ? status : EFI_SUCCESS;
+}
+
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid) {
   const EFI_STATUS status = WriteVariable(name, guid, 0, {});
   return status == EFI_NOT_FOUND ? EFI_SUCCESS : status;

@@ -36,6 +36,11 @@ bool VariableExists(const char16_t* name, const EFI_GUID& guid);
 EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes,
                          ByteSpan data);
 
+// Writes `data`, or deletes the variable when that is empty. A variable that cannot be written but
+// holds that value already counts as written.
+EFI_STATUS UpdateVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes,
+                          ByteSpan data);
+
 // A variable that is already gone counts as deleted.
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid);
 

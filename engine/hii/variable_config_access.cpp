@@ -43,11 +43,8 @@ EFI_STATUS CheckPathHasHandle(std::u16string_view digits) {
   ByteBuffer bytes;
   if (!bytes.Resize(digits.size() / 2)) return EFI_OUT_OF_RESOURCES;
   ConfigHexToBytes(digits, bytes);
-  const EFI_DEVICE_PATH_PROTOCOL* path = DevicePathView{bytes}.get();
-  EFI_HANDLE handle = nullptr;
-  const bool found =
-      path && !EFI_ERROR(gBS->LocateDevicePath(&EFI_DEVICE_PATH_PROTOCOL::kGuid, &path, &handle));
-  return found ? EFI_SUCCESS : EFI_NOT_FOUND;
+  const LocatedDevice found = LocateDevice(EFI_DEVICE_PATH_PROTOCOL::kGuid, DevicePathView{bytes});
+  return found.Handle ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 
 // Config Routing reports the size that it needs one block at a time.

@@ -24,6 +24,8 @@ EFI_STATUS WriteVariableByIndex(uint32_t index, ByteSpan data);
 EFI_STATUS ReloadCacheEntry(VARIABLE_CACHE_ENTRY& entry, uint32_t index);
 // Replaces the variable's pending value with the stored one.
 void RefreshCachedVariable(uint32_t index);
+// The same for the boot, legacy and driver orders, which get their markers.
+void RefreshCachedOrders();
 
 // Copy bytes out of and into one variable of a cache. An empty entry is first read from its store.
 // Bytes past the end read as zeros; a write past the end grows the entry.

@@ -30,7 +30,6 @@ void RememberSavedLanguage() { gSavedLanguage = AsciiString::Copy(GetPlatformLan
 EFI_STATUS DiscardChanges(bool ask) {
   if (ask && !ConfirmWithUser(kConfirmDiscard)) return EFI_ABORTED;
 
-  RestoreDeletedOptions();
   // A variable that has never been saved goes back to its defaults, as it was when setup began.
   FreeStoredValueCopy();
   EFI_STATUS status = LoadVariableCache(&gStdDefaultCache);

@@ -63,7 +63,7 @@ void MarkDisabledLegacyDevices(MutableByteSpan order) {
   for (size_t offset = 0; const auto group = ReadLegacyGroup(order, offset);
        offset = group->End()) {
     for (size_t position = 0; position < group->Count; ++position) {
-      if (group->Entry(order, position) > kLegacyEntryIndexMask) {
+      if (IsLegacyEntryDisabled(group->Entry(order, position))) {
         group->SetEntry(order, position, gDisabledOptionMarker);
       }
     }

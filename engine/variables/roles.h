@@ -12,8 +12,11 @@ inline constexpr uint32_t kEngineSettingsVariable = 5;
 inline constexpr uint32_t kHddSecurityVariable = 6;
 inline constexpr uint32_t kBootOrderVariable = 7;
 inline constexpr uint32_t kLegacyDevOrderVariable = 8;
+inline constexpr uint32_t kBootOptionCountVariable = 11;
+inline constexpr uint32_t kBootDeviceCountVariable = 12;
 inline constexpr uint32_t kLegacyDeviceCountVariable = 15;  // Of the group being edited.
 inline constexpr uint32_t kDynamicPageCountVariable = 18;
+inline constexpr uint32_t kDriverOptionCountVariable = 22;
 inline constexpr uint32_t kDriverOrderVariable = 23;
 
 // These are cached with markers in the places of disabled entries.

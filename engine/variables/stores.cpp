@@ -165,8 +165,16 @@ EFI_STATUS LoadVariableCache(const VariableCache* defaults) {
     gVariableCache = std::move(previous);
     return status;
   }
+  RestoreDeletedOptions();
   MarkDisabledEntries();
   return EFI_SUCCESS;
+}
+
+void RefreshCachedOrders() {
+  for (const uint32_t index : {kBootOrderVariable, kLegacyDevOrderVariable, kDriverOrderVariable}) {
+    RefreshCachedVariable(index);
+  }
+  MarkDisabledEntries();
 }
 
 EFI_STATUS ResizeValueCaches() {

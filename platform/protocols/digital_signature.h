@@ -3,6 +3,7 @@
 
 #include "platform/uefi/base.h"
 
+constexpr size_t kSha256Size = 32;
 constexpr EFI_GUID kHashAlgorithmSha256Guid{
     0x51AA59DE, 0xFDF2, 0x4EA3, {0xBC, 0x63, 0x87, 0x5F, 0xB7, 0x84, 0x2E, 0xE9}};
 

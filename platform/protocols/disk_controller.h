@@ -14,6 +14,11 @@ struct [[gnu::packed]] ATA_COMMAND_BLOCK {
 static_assert(offsetof(ATA_COMMAND_BLOCK, Command) == 23);
 static_assert(sizeof(ATA_COMMAND_BLOCK) == 49);
 
+// Positions in a drive's IDENTIFY data.
+constexpr size_t kIdentifySataCapabilities = 76;
+constexpr size_t kIdentifySataFeatures = 78;
+constexpr size_t kIdentifySecurityStatus = 128;
+
 struct DISK_CONTROLLER_DEVICE {
   DISK_CONTROLLER_DEVICE* Next;
   uint16_t Identify[256];

@@ -2,6 +2,7 @@
 
 #include "engine/variables/cache.h"
 #include "post/boot/legacy_groups.h"
+#include "engine/variables/orders.h"
 
 namespace {
 
@@ -9,20 +10,10 @@ size_t CountDevices(const BOOT_OPTION& option) {
   return IsLegacyGroup(option) ? option.LegacyDevices.size() : 1;
 }
 
-OptionOrder PendingBootOrder() {
-  return ParseOptionOrder(GetVariableCachedOrStored(kBootOrderVariable)).value_or(OptionOrder{});
-}
-
-// Every option once: those that BootOrder names, then the rest. Empty when memory is short.
-Vector<BOOT_OPTION*> OptionsInMenuOrder() {
-  Vector<BOOT_OPTION*> options;
-  if (!options.Reserve(gBootOptions.size())) return {};
-  const auto add = [&](BOOT_OPTION* option) {
-    if (option && !options.Contains(option)) std::ignore = options.Append(option);
-  };
-  for (const uint16_t number : PendingBootOrder()) add(FindBootOption(number));
-  for (BOOT_OPTION& option : gBootOptions) add(&option);
-  return options;
+// Every option once: those that the pending BootOrder names, then the rest.
+OptionOrder OptionsInMenuOrder() {
+  const auto order = CompleteOrder(GetVariableCachedOrStored(kBootOrderVariable), gBootOptions);
+  return order ? ParseOptionOrder(*order).value_or(OptionOrder{}) : OptionOrder{};
 }
 
 }  // namespace
@@ -34,7 +25,8 @@ uint16_t CountBootDevices() {
 }
 
 std::optional<BootDevice> FindBootDevice(size_t index) {
-  for (BOOT_OPTION* option : OptionsInMenuOrder()) {
+  for (const uint16_t number : OptionsInMenuOrder()) {
+    BOOT_OPTION* option = FindBootOption(number);
     if (index < CountDevices(*option)) return BootDevice{option, index};
     index -= CountDevices(*option);
   }
@@ -58,7 +50,8 @@ bool IsBootDeviceDisabled(size_t index, OrderState state) {
 
 bool IsBootOptionDisabled(const BOOT_OPTION& option, OrderState state) {
   if (state == OrderState::Saved) return !option.IsActive();
-  return !PendingBootOrder().Contains(option.Number);
+  const auto pending = ParseOptionOrder(GetVariableCachedOrStored(kBootOrderVariable));
+  return !pending || !pending->Contains(option.Number);
 }
 
 bool IsLegacyDeviceDisabled(const BOOT_OPTION& group, size_t position, OrderState state) {

@@ -8,8 +8,6 @@
 #include "platform/device_path.h"
 #include "platform/uefi/base.h"
 
-inline constexpr char16_t kRemovableMediaFile[] = u"\\EFI\\BOOT\\BOOTX64.EFI";
-
 enum class BootErrors : uint8_t { Silent, Reported };
 
 // Every boot goes through here. `loadOptions` must stay valid until the image has exited.

@@ -3,6 +3,7 @@
 #include "post/boot/legacy_groups.h"
 #include "post/boot/legacy_layout.h"
 #include "post/boot/legacy_names.h"
+#include "post/boot/options.h"
 
 namespace {
 

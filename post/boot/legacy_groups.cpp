@@ -43,6 +43,11 @@ std::optional<BbsInfo> GetBbsInfo() {
   return BbsInfo{{devices, devices ? deviceCount : 0U}, {channels, channels ? channelCount : 0U}};
 }
 
+EFI_STATUS LegacyBoot(DevicePathView path) {
+  auto* bios = LocateProtocol<EFI_LEGACY_BIOS_PROTOCOL>();
+  return bios ? bios->LegacyBoot(bios, path.get(), 0, nullptr) : EFI_NOT_FOUND;
+}
+
 std::optional<size_t> FindLegacyEntry(const LegacyGroup& group, ByteSpan order, uint16_t entry) {
   for (size_t position = 0; position < group.Count; ++position) {
     if (group.Entry(order, position) == entry) return position;

@@ -9,9 +9,12 @@
 #include "engine/legacy_order.h"
 #include "platform/protocols/legacy_bios.h"
 
+// The device paths of the devices that the user has disabled, one after the other.
+inline constexpr char16_t kDisabledDevsName[] = u"DisabledDevs";
+
 // Whether a device path begins with the node of a legacy device.
 bool IsLegacyPath(DevicePathView path);
-inline bool IsLegacyGroup(const BOOT_OPTION& option) { return IsLegacyPath(option.DevicePath); }
+inline bool IsLegacyGroup(const BOOT_OPTION& option) { return IsLegacyPath(option.Path()); }
 // The BBS type of the devices of a legacy group.
 uint16_t GetLegacyDeviceType(const BOOT_OPTION& group);
 
@@ -22,10 +25,15 @@ struct BbsInfo {
 
   // The device that an entry of LegacyDevOrder names, or null.
   BBS_TABLE* Find(uint16_t entry) const;
+  // Its device path, which is not valid when it has none.
+  DevicePathView PathOf(uint16_t entry) const;
 };
 
 // Nothing without a legacy BIOS.
 std::optional<BbsInfo> GetBbsInfo();
+
+// Hands over to the legacy BIOS, for the option with that path or, without one, for any device.
+EFI_STATUS LegacyBoot(DevicePathView path);
 
 // Where `group` has the entry, if it has.
 std::optional<size_t> FindLegacyEntry(const LegacyGroup& group, ByteSpan order, uint16_t entry);

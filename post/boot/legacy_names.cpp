@@ -8,6 +8,7 @@
 #include "platform/uefi/storage.h"
 #include "post/boot/disk_names.h"
 #include "resources/strings.h"
+#include "platform/protocols/disk_controller.h"
 
 namespace {
 

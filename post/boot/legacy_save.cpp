@@ -5,6 +5,7 @@
 #include "platform/variable.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/legacy_layout.h"
+#include "post/boot/options.h"
 
 namespace {
 

@@ -89,7 +89,7 @@ void ChooseMarker(const OptionFamily& family) {
 }
 
 // The active options as they were ordered, the active ones that were left out, then the others.
-std::optional<OptionOrder> CompleteOrder(const OptionFamily& family) {
+std::optional<OptionOrder> SortActiveFirst(const OptionFamily& family) {
   const auto stored = ReadOptionOrder(family.OrderName);
   OptionOrder order;
   if (!stored || !order.Reserve(family.Options.size())) return std::nullopt;
@@ -104,7 +104,7 @@ std::optional<OptionOrder> CompleteOrder(const OptionFamily& family) {
 }
 
 void RebuildOrder(const OptionFamily& family) {
-  if (const auto order = CompleteOrder(family)) WriteOptionOrder(family.OrderName, *order);
+  if (const auto order = SortActiveFirst(family)) WriteOptionOrder(family.OrderName, *order);
 }
 
 void PublishCount(const char16_t* name, const EFI_GUID& guid, size_t count) {
@@ -126,9 +126,7 @@ EFI_STATUS LoadBootAndDriverOptions() {
   BuildLegacyGroups();
   RebuildOrder(kDriverFamily);
   PublishOptionCounts();
-  for (const uint32_t index : {kBootOrderVariable, kLegacyDevOrderVariable, kDriverOrderVariable}) {
-    RefreshCachedVariable(index);
-  }
+  RefreshCachedOrders();
   gAllOptionsLoaded = true;
   return EFI_SUCCESS;
 }

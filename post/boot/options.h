@@ -7,6 +7,10 @@
 #include "engine/boot_options.h"
 #include "engine/upcalls.h"
 
+// Of the variables BootManager and DisabledDevs.
+inline constexpr EFI_GUID kBootManagerGuid{
+    0xB4909CF3, 0x7B93, 0x4751, {0x9B, 0xD8, 0x5B, 0xA8, 0x22, 0x0B, 0x9B, 0xB2}};
+
 // Options with the hidden attribute are left out of setup's lists.
 inline constexpr bool gHideHiddenOptions = true;
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/uefi/base.h"
+#include <span>
 
 class BootWalk {
  public:

@@ -18,6 +18,7 @@
 #include "post/screen/post_screen.h"
 #include "post/services/post_services.h"
 #include "post/upcalls.h"
+#include "platform/update_request.h"
 
 namespace {
 

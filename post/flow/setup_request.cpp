@@ -10,7 +10,7 @@
 
 namespace {
 
-// A fast boot passes over all but fatal errors. Returns whether the settings ask for a check even so.
+// A fast boot passes over all but fatal errors. Returns whether the settings ask for a check.
 bool RefreshForFastBoot(SETUP_REQUEST_INTERFACE& request) {
   constexpr uint8_t kBootDriveOnly = 2;
   constexpr uint8_t kCheckAtEveryBoot = 11;

@@ -19,8 +19,6 @@ void RetryLegacyGroupBoot();
 
 // Resets the machine if another driver has asked for that.
 void ResetOnPlatformRequest();
-// Covers the prompt picture of a large screen, unless the board's settings want it.
-void BlankLogoOnLargeScreen();
 
 // Before the reset that ends setup. The second makes protected drives come up locked.
 void ClearCmosFlag();

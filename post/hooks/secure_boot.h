@@ -14,4 +14,4 @@ std::optional<size_t> ValidateSignatureLists(ByteSpan database);
 EFI_STATUS RestoreSecureBootVariables();
 
 // Gives the running browser the present values of SecureVarPresent and the mode variables.
-EFI_STATUS RefreshSecureBootModeCopies();
+void RefreshSecureBootModeCopies();

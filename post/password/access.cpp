@@ -6,6 +6,7 @@
 #include "post/password/prompt.h"
 #include "post/screen/post_screen.h"
 #include "post/services/override.h"
+#include "platform/event.h"
 
 namespace {
 
