@@ -6,25 +6,37 @@
 #include "engine/password_encoding.h"
 #include "engine/setup_services.h"
 #include "engine/variables/defaults.h"
+#include "post/boot/boot_now.h"
+#include "post/boot/disk_names.h"
+#include "post/boot/launch.h"
+#include "post/flow/flow_table.h"
+#include "post/flow/post_flow.h"
+#include "post/hooks/board_hooks.h"
+#include "post/hooks/legacy_tables.h"
+#include "post/hooks/platform_hooks.h"
+#include "post/hooks/secure_boot.h"
+#include "post/hooks/setup_adjustments.h"
+#include "post/password/access.h"
+#include "textui/control.h"
 
 // Start-up and POST.
 
-constinit const Hook<void()> HOOK_ENGINE_START{};
+constinit const Hook<void()> HOOK_ENGINE_START{Row<InstallBootHelperInterface>{}};
 
-constinit const Hook<bool()> HOOK_CHECK_BOOT_PASSWORD{};
+constinit const Hook<bool()> HOOK_CHECK_BOOT_PASSWORD{Default<CheckPasswordAtPost>{}, Row<CheckPasswordIfRequested, WatchHddSecurityProtocol>{}};
 
-constinit const Hook<void()> HOOK_SHOW_POST_PROMPT{};
+constinit const Hook<void()> HOOK_SHOW_POST_PROMPT{Row<ResetOnPlatformRequest, SignalPostScreenEvent>{}};
 
 constinit const Hook<void()> HOOK_SIGN_ON_FINISHED{};
 
-constinit const Hook<void()> HOOK_POST_SCREEN_REFRESHED{};
+constinit const Hook<void()> HOOK_POST_SCREEN_REFRESHED{Row<SignalPostScreenEvent>{}};
 
 constinit const Hook<void()> HOOK_POST_LOGO_DISMISSED{};
 
 constinit const Hook<void()> HOOK_POST_FLOW_START{};
 
 constinit const Hook<void()> HOOK_POLL_POST_KEYS{Default<PollPostHotKeys>{},
-                                                 Row<PollPostHotKeys>{}};
+                                                 Row<PollPostHotKeys, RunPlatformKeyPoll>{}};
 
 constinit const Hook<void()> HOOK_POST_KEY_WAIT{};
 
@@ -35,29 +47,29 @@ constinit const std::span<const KeyFilter> gKeyFilters{};
 
 constinit const Hook<void()> HOOK_PROCEED_TO_BOOT{};
 
-constinit const Hook<void()> HOOK_BOOT_POPUP_MENU{};
+constinit const Hook<void()> HOOK_BOOT_POPUP_MENU{Default<ShowBbsPopupMenu>{}, Row<ShowBootPopupMenu>{}};
 
-constinit const Hook<void()> HOOK_BOOT_POPUP_SELECTED{};
+constinit const Hook<void()> HOOK_BOOT_POPUP_SELECTED{Default<BootFromBootNowList>{}, Row<MarkBbsPopupCalled>{}};
 
 constinit const Hook<void()> HOOK_BEFORE_BOOT_OPTION{};
 
-constinit const Hook<void()> HOOK_BEFORE_LEGACY_BOOT{};
+constinit const Hook<void()> HOOK_BEFORE_LEGACY_BOOT{Row<RestoreLogoResolution, ClearLegacyAcpiPointerCopy>{}};
 
-constinit const Hook<void()> HOOK_AFTER_LEGACY_BOOT{};
+constinit const Hook<void()> HOOK_AFTER_LEGACY_BOOT{Row<DeleteLastBoot, RetryLegacyGroupBoot>{}};
 
-constinit const Hook<void()> HOOK_BEFORE_EFI_BOOT{};
+constinit const Hook<void()> HOOK_BEFORE_EFI_BOOT{Default<CancelPostTimer>{}, Row<CancelPostTimer, RestoreLogoResolution, PublishFirmwareTablesOnce, NotifyPlatformBeforeBoot, BootOsLoaderOnRequest>{}};
 
-constinit const Hook<void()> HOOK_AFTER_EFI_BOOT{};
+constinit const Hook<void()> HOOK_AFTER_EFI_BOOT{Row<NotifyPlatformAfterBoot>{}};
 
 // Setup.
 
-constinit const Hook<void()> HOOK_CHECK_SETUP_PASSWORD{};
+constinit const Hook<void()> HOOK_CHECK_SETUP_PASSWORD{Default<CheckPasswordAtSetupEntry>{}, Row<CheckPasswordAtSetupEntry, DecorateHardDriveOptionNames, RunPlatformSetupEntryService>{}};
 
-constinit const Hook<void()> HOOK_SETUP_ENTRY{};
+constinit const Hook<void()> HOOK_SETUP_ENTRY{Default<AdjustPagesForBootFlow>{}, Row<AdjustPagesForBootFlow, PatchTextControlsForGraphicalSetup>{}};
 
-constinit const Hook<void()> HOOK_SETUP_ENTRY_LATE{Row<InstallSetupServices>{}};
+constinit const Hook<void()> HOOK_SETUP_ENTRY_LATE{Row<PrepareSetupSaveAdjustments, InstallSetupServices>{}};
 
-constinit const Hook<void()> HOOK_BEFORE_SETUP_RESET{};
+constinit const Hook<void()> HOOK_BEFORE_SETUP_RESET{Row<ClearCmosFlag, DisableSettingsPreservation>{}};
 
 // Settings.
 
@@ -68,13 +80,13 @@ constinit const Hook<void()> HOOK_DEFAULTS_LOADED{};
 constinit const Hook<void(const VariableCache&, const Confirmation*)> HOOK_LOAD_DEFAULTS{
     Default<LoadDefaultValues>{}};
 
-constinit const Hook<void()> HOOK_DEFAULTS_APPLIED{};
+constinit const Hook<void()> HOOK_DEFAULTS_APPLIED{Row<RestoreSecureBootVariables, RefreshTpmSettings>{}};
 
-constinit const Hook<void()> HOOK_CHANGES_DISCARDED{};
+constinit const Hook<void()> HOOK_CHANGES_DISCARDED{Row<RestoreSecureBootVariables>{}};
 
 constinit const Hook<void()> HOOK_SNAPSHOT_RESTORED{};
 
-constinit const Hook<void()> HOOK_BOOT_ORDER_SAVED{};
+constinit const Hook<void()> HOOK_BOOT_ORDER_SAVED{Row<CountBootOrderUpdates>{}};
 
 constinit const Hook<void(std::span<char16_t>)> HOOK_ENCODE_PASSWORD{Default<EncodePassword>{}};
 

@@ -7,6 +7,7 @@
 #include "post/boot/hot_keys.h"
 #include "post/boot/legacy_groups.h"
 #include "post/flow/flow_table.h"
+#include "platform/format.h"
 
 constinit const OptionFamily kBootFamily{
     u"Boot",      kBootOrderName,      kBootOrderVariable,

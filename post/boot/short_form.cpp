@@ -1,5 +1,7 @@
 #include "post/boot/short_form.h"
 
+#include <limits>
+
 #include "platform/protocol.h"
 #include "platform/uefi/image.h"
 #include "platform/uefi/storage.h"

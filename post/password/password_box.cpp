@@ -9,6 +9,7 @@
 #include "textui/console.h"
 #include "textui/drawing.h"
 #include "textui/text_layout.h"
+#include "platform/bytes.h"
 
 namespace {
 
