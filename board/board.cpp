@@ -1,11 +1,12 @@
 #include "board/board.h"
 
+#include "board/boot_options.h"
+#include "board/forms/publish.h"
 #include "board/image_provider.h"
 #include "board/tablet.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
 #include "platform/uefi/firmware_volume.h"
-#include "board/boot_options.h"
 
 namespace board {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 void InstallServices() {
   InstallTabletPointer();
   InstallImageProvider();
+  PublishForms();
 }
 
 EFI_STATUS StartDrivers(ByteSpan volume) {
