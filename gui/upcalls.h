@@ -30,10 +30,3 @@ bool PopupWindowHitTest(int32_t x, int32_t y);
 void ShowKeyboardForEdit(bool digitsOnly);
 // Hides it again, unless the user opened it.
 void HideExternalPopupWindow();
-
-// Tells the user that a number lies outside its range, then shows the page again with the focus on
-// the edit box that has this id.
-void ShowInputRangeError(void* controlId);
-
-// Whether the password box with this id reports its whole text on Enter, besides each key.
-bool WantsPasswordOnEnter(void* controlId);

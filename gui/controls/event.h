@@ -20,6 +20,10 @@ enum class ControlEvent : uint32_t {
   FocusMoved = 30,  // the value is the control inside the page that now has the focus
   Editing = 31,     // an edit box is about to change
   CaptionClicked = 32,
+  // An edit box refused a number and shows the old one again. The owner tells the user.
+  OutOfRange,
+  // Enter in a password box, with the whole text; for owners that do not collect the keys.
+  PasswordEntered,
 };
 
 constexpr ControlEvent EventOfKey(KeyAction action) { return static_cast<ControlEvent>(action); }

@@ -185,9 +185,9 @@ bool CTextEdit::Commit() {
     CommitNumber(*field);
   } else if (IsPassword()) {
     GetView()->BubbleKey(KeyAction::Down);
-    if (!IsRemoved() && WantsPasswordOnEnter(GetId())) ReportText();
+    ReportText(ControlEvent::PasswordEntered);
   } else if (Length_ >= GetLimits().Minimum) {
-    ReportText();
+    ReportText(ControlEvent::Activate);
   } else {
     SetEditText(Committed_);
   }
@@ -199,7 +199,7 @@ void CTextEdit::CommitNumber(const CNumberField& field) {
   const std::optional<uint64_t> number = field.Parse(GetEditText());
   if (!number) {
     SetCommittedText(WideString::Copy(Committed_));
-    if (!IsRemoved()) ShowInputRangeError(GetId());
+    Report(ControlEvent::OutOfRange);
     return;
   }
   if (!GetView()->Interactive) return;
@@ -208,9 +208,9 @@ void CTextEdit::CommitNumber(const CNumberField& field) {
 }
 
 // A copy, since the owner may set a new value while it still reads this one.
-void CTextEdit::ReportText() {
+void CTextEdit::ReportText(ControlEvent event) {
   const SecretString text = WideString::Copy(GetEditText());
-  if (text) Report(ControlEvent::Activate, ControlValue::OfText(text));
+  if (text) Report(event, ControlValue::OfText(text));
 }
 
 void CTextEdit::OnClick(const PointerEvent& /*event*/) {

@@ -19,7 +19,8 @@ inline constinit uint64_t gEditBoxInputFlags = 0;
 inline constexpr char16_t kRejectedCharacter = 0x2000;
 
 // Takes TextLimits or a NumberRange. Reports Editing before a change, and Activate with the
-// committed text or number. A password box reports each key with its character.
+// committed text or number, or OutOfRange. A password box reports each key with its character, and
+// PasswordEntered.
 class CTextEdit final : public CResponsiveControl {
  public:
   std::u16string_view GetEditText() const { return Buffer_.view().substr(0, Length_); }
@@ -57,7 +58,7 @@ class CTextEdit final : public CResponsiveControl {
   void StepNumber(Direction way);
   bool Commit();
   void CommitNumber(const CNumberField& field);
-  void ReportText();
+  void ReportText(ControlEvent event);
 
   CTextElement* Text_ = nullptr;
   SecretString Committed_;  // comes back after a rejected entry

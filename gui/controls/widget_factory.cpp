@@ -1,0 +1,102 @@
+#include "gui/controls/widget_factory.h"
+
+#include "gui/controls/animated_list_container.h"
+#include "gui/controls/busy_indicator.h"
+#include "gui/controls/button.h"
+#include "gui/controls/clock_display.h"
+#include "gui/controls/date_picker.h"
+#include "gui/controls/dial_gauge.h"
+#include "gui/controls/drop_down.h"
+#include "gui/controls/fan_curve_container.h"
+#include "gui/controls/flow_container.h"
+#include "gui/controls/horizontal_list_container.h"
+#include "gui/controls/image_button.h"
+#include "gui/controls/image_toggle.h"
+#include "gui/controls/labeled_panel.h"
+#include "gui/controls/line_graph.h"
+#include "gui/controls/list_box.h"
+#include "gui/controls/list_item.h"
+#include "gui/controls/navigable_page_container.h"
+#include "gui/controls/page_container.h"
+#include "gui/controls/panel.h"
+#include "gui/controls/progress_bar.h"
+#include "gui/controls/scroll_stack_container.h"
+#include "gui/controls/shape_icon.h"
+#include "gui/controls/text_edit.h"
+#include "gui/controls/text_label.h"
+#include "gui/controls/time_picker.h"
+#include "gui/controls/tree_node_container.h"
+#include "gui/controls/two_position_switch.h"
+#include "gui/controls/value_row.h"
+#include "gui/controls/vertical_list_container.h"
+#include "gui/controls/vorn_setup_page_container.h"
+#include "gui/controls/wheel_container.h"
+
+CControl* CreateWidget(LayoutType type, CView* parent) {
+  switch (type) {
+    case LayoutType::TextLabel:
+      return CreateElement<CTextLabel>(parent);
+    case LayoutType::Button:
+      return CreateElement<CButton>(parent);
+    case LayoutType::TwoPositionSwitch:
+      return CreateElement<CTwoPositionSwitch>(parent);
+    case LayoutType::ListBox:
+      return CreateElement<CListBox>(parent);
+    case LayoutType::Panel:
+      return CreateElement<CPanel>(parent);
+    case LayoutType::TextEdit:
+      return CreateElement<CTextEdit>(parent);
+    case LayoutType::DropDown:
+      return CreateElement<CDropDown>(parent);
+    case LayoutType::DialGauge:
+      return CreateElement<CDialGauge>(parent);
+    case LayoutType::DatePicker:
+      return CreateElement<CDatePicker>(parent);
+    case LayoutType::TimePicker:
+      return CreateElement<CTimePicker>(parent);
+    case LayoutType::ProgressBar:
+      return CreateElement<CProgressBar>(parent);
+    case LayoutType::SetupListItem:
+      return CreateElement<CSetupListItem>(parent);
+    case LayoutType::ClockDisplay:
+      return CreateElement<CClockDisplay>(parent);
+    case LayoutType::LineGraph:
+      return CreateElement<CLineGraph>(parent);
+    case LayoutType::LabeledPanel:
+      return CreateElement<CLabeledPanel>(parent);
+    case LayoutType::ShapeIcon:
+      return CreateElement<CShapeIcon>(parent);
+    case LayoutType::BusyIndicator:
+      return CreateElement<CBusyIndicator>(parent);
+    case LayoutType::ImageToggle:
+      return CreateElement<CImageToggle>(parent);
+    case LayoutType::ImageButton:
+      return CreateElement<CImageButton>(parent);
+    case LayoutType::ValueRow:
+      return CreateElement<CValueRow>(parent);
+    case LayoutType::PageContainer:
+      return CreateElement<CPageContainer>(parent);
+    case LayoutType::VerticalList:
+      return CreateElement<CVerticalListContainer>(parent);
+    case LayoutType::HorizontalList:
+      return CreateElement<CHorizontalListContainer>(parent);
+    case LayoutType::WheelContainer:
+      return CreateElement<CWheelContainer>(parent);
+    case LayoutType::AnimatedList:
+      return CreateElement<CAnimatedListContainer>(parent);
+    case LayoutType::FlowContainer:
+      return CreateElement<CFlowContainer>(parent);
+    case LayoutType::ScrollStack:
+      return CreateElement<CScrollStackContainer>(parent);
+    case LayoutType::TreeNode:
+      return CreateElement<CTreeNodeContainer>(parent);
+    case LayoutType::FanCurve:
+      return CreateElement<CFanCurveContainer>(parent);
+    case LayoutType::NavigablePage:
+      return CreateElement<CNavigablePageContainer>(parent);
+    case LayoutType::VornSetupPage:
+      return CreateElement<CVornSetupPageContainer>(parent);
+    default:
+      return nullptr;
+  }
+}
