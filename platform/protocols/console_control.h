@@ -12,8 +12,8 @@ struct CONSOLE_CONTROL_PROTOCOL {
       0xF42F7782, 0x012E, 0x4C12, {0x99, 0x56, 0x49, 0xF9, 0x43, 0x04, 0xF7, 0x21}};
 
   // Each of the results is optional.
-  EFI_STATUS (*GetMode)
-  (CONSOLE_CONTROL_PROTOCOL* self, ConsoleScreen* screen, bool* hasGraphics, bool* inputLocked);
+  EFI_STATUS (*GetMode)(CONSOLE_CONTROL_PROTOCOL* self, ConsoleScreen* screen, bool* hasGraphics,
+                        bool* inputLocked);
   // A change of mode may clear the screen.
   EFI_STATUS (*SetMode)(CONSOLE_CONTROL_PROTOCOL* self, ConsoleScreen screen);
   // Locks the keyboard. A second call with the same password unlocks it.

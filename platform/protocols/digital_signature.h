@@ -11,7 +11,6 @@ struct DIGITAL_SIGNATURE_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0x5F87BA17, 0x957D, 0x433D, {0x9E, 0x15, 0xC0, 0xE7, 0xC8, 0x79, 0x88, 0x99}};
 
-  EFI_STATUS(*Hash)
-  (DIGITAL_SIGNATURE_PROTOCOL* self, const EFI_GUID* algorithm, const void* data, size_t size,
-   uint8_t* digest);
+  EFI_STATUS (*Hash)(DIGITAL_SIGNATURE_PROTOCOL* self, const EFI_GUID* algorithm, const void* data,
+                     size_t size, uint8_t* digest);
 };

@@ -48,11 +48,11 @@ struct HDD_SECURITY_PROTOCOL {
 
   // Every password is kHddPasswordLength bytes long.
   EFI_STATUS (*GetSecurityStatus)(HDD_SECURITY_PROTOCOL* self, uint16_t* status);
-  EFI_STATUS(*SetPassword)
-  (HDD_SECURITY_PROTOCOL* self, HddPasswordKind kind, const char* password, uint16_t revision);
+  EFI_STATUS (*SetPassword)(HDD_SECURITY_PROTOCOL* self, HddPasswordKind kind, const char* password,
+                            uint16_t revision);
   EFI_STATUS (*Unlock)(HDD_SECURITY_PROTOCOL* self, HddPasswordKind kind, const char* password);
-  EFI_STATUS(*DisablePassword)
-  (HDD_SECURITY_PROTOCOL* self, HddPasswordKind kind, const char* password);
+  EFI_STATUS (*DisablePassword)(HDD_SECURITY_PROTOCOL* self, HddPasswordKind kind,
+                                const char* password);
   EFI_STATUS (*FreezeLock)(HDD_SECURITY_PROTOCOL* self);
   void* Reserved;
   EFI_STATUS (*GetPasswordFlags)(HDD_SECURITY_PROTOCOL* self, uint32_t* flags);

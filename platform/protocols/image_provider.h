@@ -21,9 +21,8 @@ struct IMAGE_PROVIDER_PROTOCOL {
   EFI_STATUS (*GetImage)(const EFI_GUID* package, uint32_t id, const uint8_t** data, size_t* size);
   EFI_STATUS (*ClosePackage)(const EFI_GUID* package);
   // One picture of a numbered series.
-  EFI_STATUS (*GetIndexedImage)
-  (const EFI_GUID* package, uint32_t id, uint32_t seriesLength, uint32_t index,
-   const uint8_t** data, size_t* size);
+  EFI_STATUS (*GetIndexedImage)(const EFI_GUID* package, uint32_t id, uint32_t seriesLength,
+                                uint32_t index, const uint8_t** data, size_t* size);
 };
 static_assert(offsetof(IMAGE_PROVIDER_PROTOCOL, GetImage) == 17 * sizeof(void*));
 static_assert(sizeof(IMAGE_PROVIDER_PROTOCOL) == 20 * sizeof(void*));

@@ -58,13 +58,11 @@ struct EFI_LEGACY_BIOS_PROTOCOL {
 
   void* Reserved1[4];
   // Boots by the priorities in the BBS table. Returns only when nothing could be booted.
-  EFI_STATUS(*LegacyBoot)
-  (EFI_LEGACY_BIOS_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* option, uint32_t loadOptionsSize,
-   void* loadOptions);
+  EFI_STATUS (*LegacyBoot)(EFI_LEGACY_BIOS_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* option,
+                           uint32_t loadOptionsSize, void* loadOptions);
   void* Reserved2;
   // Both tables stay the module's own, and the caller writes its priorities into the second.
-  EFI_STATUS(*GetBbsInfo)
-  (EFI_LEGACY_BIOS_PROTOCOL* self, uint16_t* hddCount, HDD_INFO** hddInfo, uint16_t* bbsCount,
-   BBS_TABLE** bbsTable);
+  EFI_STATUS (*GetBbsInfo)(EFI_LEGACY_BIOS_PROTOCOL* self, uint16_t* hddCount, HDD_INFO** hddInfo,
+                           uint16_t* bbsCount, BBS_TABLE** bbsTable);
 };
 static_assert(offsetof(EFI_LEGACY_BIOS_PROTOCOL, GetBbsInfo) == 48);

@@ -12,7 +12,7 @@ struct OEM_BADGING_PROTOCOL {
 
   // Gives picture number `instance` as a pool block for the caller to free, and advances
   // `instance`. Fails after the last one.
-  EFI_STATUS (*GetImage)
-  (OEM_BADGING_PROTOCOL* self, uint32_t* instance, uint32_t* format, uint8_t** data, size_t* size,
-   Placement* placement, int64_t* x, int64_t* y);
+  EFI_STATUS (*GetImage)(OEM_BADGING_PROTOCOL* self, uint32_t* instance, uint32_t* format,
+                         uint8_t** data, size_t* size, Placement* placement, int64_t* x,
+                         int64_t* y);
 };

@@ -48,8 +48,8 @@ struct LEGACY_REGION_COPY_PROTOCOL {
 
   void* Reserved;
   // `placed` may be null.
-  EFI_STATUS (*Place)
-  (const void* data, size_t alignment, size_t length, LEGACY_REGION_COPY* placed);
+  EFI_STATUS (*Place)(const void* data, size_t alignment, size_t length,
+                      LEGACY_REGION_COPY* placed);
 };
 
 struct TPM_INFORMATION_RECORD {

@@ -27,8 +27,8 @@ struct POINTER_PROTOCOL {
   uint8_t Present;
   // Takes in the device's next report; position and buttons hold still between two calls.
   EFI_STATUS (*Update)(POINTER_PROTOCOL* self);
-  EFI_STATUS (*SetRange)
-  (POINTER_PROTOCOL* self, int32_t left, int32_t top, int32_t width, int32_t height);
+  EFI_STATUS (*SetRange)(POINTER_PROTOCOL* self, int32_t left, int32_t top, int32_t width,
+                         int32_t height);
   EFI_STATUS (*Restart)(POINTER_PROTOCOL* self);
   EFI_STATUS (*Stop)(POINTER_PROTOCOL* self);
   void* Reserved5;

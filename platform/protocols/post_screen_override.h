@@ -57,8 +57,8 @@ struct POST_SCREEN_OVERRIDE_INTERFACE {
   decltype(POST_SERVICES_INTERFACE::ShowPostMessageBoxEx) MessageBoxEx;
   decltype(POST_SERVICES_INTERFACE::ShowPostProgressMessageBox) ProgressMessageBox;
   decltype(POST_SERVICES_INTERFACE::ShowPostTextEntryBox) TextEntryBox;
-  EFI_STATUS (*ReadPassword)
-  (char16_t* buffer, size_t maxLength, size_t column, size_t row, size_t reserved);
+  EFI_STATUS (*ReadPassword)(char16_t* buffer, size_t maxLength, size_t column, size_t row,
+                             size_t reserved);
   void (*DrawPasswordBox)(EFI_STRING_ID title, size_t minimumWidth, size_t* column, size_t* row);
   void (*ShowPasswordStatus)(size_t width, EFI_STRING_ID message, size_t column, size_t row,
                              bool waitForEnter);

@@ -144,40 +144,40 @@ struct POST_SERVICES_INTERFACE {
   EFI_STATUS (*PrintPostLine)(const char16_t* text);
   EFI_STATUS (*PrintPostLineEx)(const char16_t* text, uint64_t mode);
   // Draws a line of text on the logo screen.
-  EFI_STATUS (*DisplayTextOnGraphics)
-  (const char16_t* text, int64_t x, int64_t y, Placement placement,
-   EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground, EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
-  EFI_STATUS (*ShowPostMessageBox)
-  (const char16_t* title, const char16_t* message, MessageBoxType type, uint8_t* result);
+  EFI_STATUS (*DisplayTextOnGraphics)(const char16_t* text, int64_t x, int64_t y,
+                                      Placement placement, EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
+                                      EFI_GRAPHICS_OUTPUT_BLT_PIXEL background);
+  EFI_STATUS (*ShowPostMessageBox)(const char16_t* title, const char16_t* message,
+                                   MessageBoxType type, uint8_t* result);
   // Replaces the logo with the text screen.
   EFI_STATUS (*ShowPostTextScreen)();
   EFI_STATUS (*SetPostCursorPosition)(uint64_t column, uint64_t row);
   EFI_STATUS (*GetPostCursorPosition)(uint64_t* column, uint64_t* row);
   // The bar on the logo screen, in pixels.
-  EFI_STATUS (*InitPostProgressBar)
-  (uint64_t x, uint64_t y, uint64_t width, uint64_t height, uint64_t steps);
+  EFI_STATUS (*InitPostProgressBar)(uint64_t x, uint64_t y, uint64_t width, uint64_t height,
+                                    uint64_t steps);
   EFI_STATUS (*AdvancePostProgressBar)();
   uint32_t (*GetPostState)();
   // Shows a box and returns. It goes after `seconds`, or with 0 when the next one replaces it.
-  EFI_STATUS (*ShowPostInfoBox)
-  (const char16_t* title, const char16_t* message, uint64_t seconds, EFI_EVENT* closeEvent);
+  EFI_STATUS (*ShowPostInfoBox)(const char16_t* title, const char16_t* message, uint64_t seconds,
+                                EFI_EVENT* closeEvent);
   EFI_STATUS (*SetPostAttribute)(uint8_t attribute);
-  EFI_STATUS (*ShowPostMenu)
-  (EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend, POST_MENU_ITEM* items,
-   uint16_t itemCount, uint16_t* selection);
+  EFI_STATUS (*ShowPostMenu)(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
+                             POST_MENU_ITEM* items, uint16_t itemCount, uint16_t* selection);
   // Also ends at any of `keys`, which is then stored in `key` instead of a result.
-  EFI_STATUS (*ShowPostMessageBoxEx)
-  (const char16_t* title, const char16_t* message, const char16_t* legend, uint32_t style,
-   MessageBoxType type, const EFI_STRING_ID* buttons, uint16_t buttonCount, const POST_KEY* keys,
-   uint16_t keyCount, uint8_t* result, POST_KEY* key);
+  EFI_STATUS (*ShowPostMessageBoxEx)(const char16_t* title, const char16_t* message,
+                                     const char16_t* legend, uint32_t style, MessageBoxType type,
+                                     const EFI_STRING_ID* buttons, uint16_t buttonCount,
+                                     const POST_KEY* keys, uint16_t keyCount, uint8_t* result,
+                                     POST_KEY* key);
   // Open fills `box`; Update and Close take it. Update stores a key pressed meanwhile in `key`.
-  EFI_STATUS (*ShowPostProgressMessageBox)
-  (ProgressBoxAction action, const char16_t* title, const char16_t* message, const char16_t* legend,
-   uint64_t percent, void** box, POST_KEY* key);
+  EFI_STATUS (*ShowPostProgressMessageBox)(ProgressBoxAction action, const char16_t* title,
+                                           const char16_t* message, const char16_t* legend,
+                                           uint64_t percent, void** box, POST_KEY* key);
   EFI_STATUS (*GetPostAttribute)(uint8_t* attribute);
-  EFI_STATUS (*ShowPostTextEntryBox)
-  (EFI_HII_HANDLE strings, EFI_STRING_ID title, TEXT_ENTRY_ITEM* items, uint16_t itemCount,
-   TEXT_ENTRY_VALIDATOR validate);
+  EFI_STATUS (*ShowPostTextEntryBox)(EFI_HII_HANDLE strings, EFI_STRING_ID title,
+                                     TEXT_ENTRY_ITEM* items, uint16_t itemCount,
+                                     TEXT_ENTRY_VALIDATOR validate);
 };
 static_assert(sizeof(POST_SERVICES_INTERFACE) == 18 * sizeof(void*));
 

@@ -61,15 +61,14 @@ struct SETUP_SERVICES_INTERFACE {
   // The user's answer as the POST services report it, or kMessageBoxFailed.
   uint8_t (*ShowStringIdMessageBox)(const SETUP_MESSAGE* message, uint8_t type);
   // Hands out the cache's own buffer: what is written to it goes into the next save.
-  EFI_STATUS (*FindCachedVariable)
-  (const char16_t* name, const EFI_GUID* guid, void** data, size_t* size);
+  EFI_STATUS (*FindCachedVariable)(const char16_t* name, const EFI_GUID* guid, void** data,
+                                   size_t* size);
   // Bit 0 while '+' commits a text box, bit 1 while '-' does.
   uint64_t (*GetEditBoxInputFlags)();
   uint64_t (*ReturnZero)();
   // Lets the user edit `text` in a popup.
-  EFI_STATUS (*ShowServiceEditBox)
-  (EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID prompt, char16_t* text,
-   size_t maximumLength);
+  EFI_STATUS (*ShowServiceEditBox)(EFI_HII_HANDLE strings, EFI_STRING_ID title,
+                                   EFI_STRING_ID prompt, char16_t* text, size_t maximumLength);
   // Runs the overclocking-profile page; EFI_LOAD_ERROR when there is no drive.
   EFI_STATUS (*LoadOcProfileFromUsb)(OC_PROFILE_CODEC codec);
   void (*LoadStandardDefaults)();

@@ -59,8 +59,8 @@ struct EFI_ACPI_TABLE_PROTOCOL {
       0xFFE06BDD, 0x6107, 0x46A6, {0x7B, 0xB2, 0x5A, 0x9C, 0x7E, 0xC5, 0x27, 0x5C}};
 
   // Installs a copy of the table, and sets the copy's checksum.
-  EFI_STATUS (*InstallAcpiTable)
-  (EFI_ACPI_TABLE_PROTOCOL* self, const void* table, size_t size, size_t* key);
+  EFI_STATUS (*InstallAcpiTable)(EFI_ACPI_TABLE_PROTOCOL* self, const void* table, size_t size,
+                                 size_t* key);
   EFI_STATUS (*UninstallAcpiTable)(EFI_ACPI_TABLE_PROTOCOL* self, size_t key);
 };
 static_assert(sizeof(EFI_ACPI_TABLE_PROTOCOL) == 16);

@@ -155,29 +155,28 @@ struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0x220E73B6, 0x6BDB, 0x4413, {0x84, 0x05, 0xB9, 0x74, 0xB1, 0x08, 0x61, 0x9A}};
 
-  EFI_STATUS (*GetVolumeAttributes)
-  (const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, uint64_t* attributes);
-  EFI_STATUS (*SetVolumeAttributes)
-  (const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, uint64_t* attributes);
-  EFI_STATUS (*ReadFile)
-  (const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* name, void** buffer, size_t* size,
-   EFI_FV_FILETYPE* type, EFI_FV_FILE_ATTRIBUTES* attributes, uint32_t* authentication);
-  EFI_STATUS (*ReadSection)
-  (const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* name, EFI_SECTION_TYPE type,
-   size_t instance, void** buffer, size_t* size, uint32_t* authentication);
-  EFI_STATUS (*WriteFile)
-  (const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, uint32_t fileCount, uint32_t policy, void* files);
+  EFI_STATUS (*GetVolumeAttributes)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self,
+                                    uint64_t* attributes);
+  EFI_STATUS (*SetVolumeAttributes)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self,
+                                    uint64_t* attributes);
+  EFI_STATUS (*ReadFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* name,
+                         void** buffer, size_t* size, EFI_FV_FILETYPE* type,
+                         EFI_FV_FILE_ATTRIBUTES* attributes, uint32_t* authentication);
+  EFI_STATUS (*ReadSection)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* name,
+                            EFI_SECTION_TYPE type, size_t instance, void** buffer, size_t* size,
+                            uint32_t* authentication);
+  EFI_STATUS (*WriteFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, uint32_t fileCount,
+                          uint32_t policy, void* files);
   // `key` is `KeySize` bytes, all zero for the first call.
-  EFI_STATUS (*GetNextFile)
-  (const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, void* key, EFI_FV_FILETYPE* type, EFI_GUID* name,
-   EFI_FV_FILE_ATTRIBUTES* attributes, size_t* size);
+  EFI_STATUS (*GetNextFile)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, void* key,
+                            EFI_FV_FILETYPE* type, EFI_GUID* name,
+                            EFI_FV_FILE_ATTRIBUTES* attributes, size_t* size);
   uint32_t KeySize;
   EFI_HANDLE ParentHandle;
-  EFI_STATUS (*GetInfo)
-  (const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* type, size_t* size, void* buffer);
-  EFI_STATUS (*SetInfo)
-  (const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* type, size_t size,
-   const void* buffer);
+  EFI_STATUS (*GetInfo)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* type,
+                        size_t* size, void* buffer);
+  EFI_STATUS (*SetInfo)(const EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* type,
+                        size_t size, const void* buffer);
 };
 static_assert(sizeof(EFI_FIRMWARE_VOLUME2_PROTOCOL) == 80);
 
@@ -185,21 +184,18 @@ struct EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0x8F644FA9, 0xE850, 0x4DB1, {0x9C, 0xE2, 0x0B, 0x44, 0x69, 0x8E, 0x8D, 0xA4}};
 
-  EFI_STATUS (*GetAttributes)
-  (const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self, uint32_t* attributes);
-  EFI_STATUS (*SetAttributes)
-  (const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self, uint32_t* attributes);
-  EFI_STATUS (*GetPhysicalAddress)
-  (const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self, EFI_PHYSICAL_ADDRESS* address);
-  EFI_STATUS (*GetBlockSize)
-  (const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self, EFI_LBA block, size_t* blockSize,
-   size_t* blockCount);
-  EFI_STATUS (*Read)
-  (const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self, EFI_LBA block, size_t offset, size_t* size,
-   uint8_t* buffer);
-  EFI_STATUS (*Write)
-  (const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self, EFI_LBA block, size_t offset, size_t* size,
-   const uint8_t* buffer);
+  EFI_STATUS (*GetAttributes)(const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self,
+                              uint32_t* attributes);
+  EFI_STATUS (*SetAttributes)(const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self,
+                              uint32_t* attributes);
+  EFI_STATUS (*GetPhysicalAddress)(const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self,
+                                   EFI_PHYSICAL_ADDRESS* address);
+  EFI_STATUS (*GetBlockSize)(const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self, EFI_LBA block,
+                             size_t* blockSize, size_t* blockCount);
+  EFI_STATUS (*Read)(const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self, EFI_LBA block, size_t offset,
+                     size_t* size, uint8_t* buffer);
+  EFI_STATUS (*Write)(const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self, EFI_LBA block, size_t offset,
+                      size_t* size, const uint8_t* buffer);
   EFI_STATUS (*EraseBlocks)(const EFI_FIRMWARE_VOLUME_BLOCK2_PROTOCOL* self, ...);
   EFI_HANDLE ParentHandle;
 };
@@ -209,20 +205,19 @@ struct EFI_DECOMPRESS_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0xD8117CFE, 0x94A6, 0x11D4, {0x9A, 0x3A, 0x00, 0x90, 0x27, 0x3F, 0xC1, 0x4D}};
 
-  EFI_STATUS (*GetInfo)
-  (EFI_DECOMPRESS_PROTOCOL* self, const void* source, uint32_t sourceSize,
-   uint32_t* destinationSize, uint32_t* scratchSize);
-  EFI_STATUS (*Decompress)
-  (EFI_DECOMPRESS_PROTOCOL* self, const void* source, uint32_t sourceSize, void* destination,
-   uint32_t destinationSize, void* scratch, uint32_t scratchSize);
+  EFI_STATUS (*GetInfo)(EFI_DECOMPRESS_PROTOCOL* self, const void* source, uint32_t sourceSize,
+                        uint32_t* destinationSize, uint32_t* scratchSize);
+  EFI_STATUS (*Decompress)(EFI_DECOMPRESS_PROTOCOL* self, const void* source, uint32_t sourceSize,
+                           void* destination, uint32_t destinationSize, void* scratch,
+                           uint32_t scratchSize);
 };
 static_assert(sizeof(EFI_DECOMPRESS_PROTOCOL) == 16);
 
 // Installed under the GUID of the sections that it extracts.
 struct EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL {
-  EFI_STATUS (*ExtractSection)
-  (const EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL* self, const void* section, void** buffer,
-   size_t* size, uint32_t* authentication);
+  EFI_STATUS (*ExtractSection)(const EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL* self,
+                               const void* section, void** buffer, size_t* size,
+                               uint32_t* authentication);
 };
 static_assert(sizeof(EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL) == 8);
 

@@ -58,15 +58,14 @@ struct EFI_GRAPHICS_OUTPUT_PROTOCOL {
       0x9042A9DE, 0x23DC, 0x4A38, {0x96, 0xFB, 0x7A, 0xDE, 0xD0, 0x80, 0x51, 0x6A}};
 
   // The caller frees `*info`.
-  EFI_STATUS (*QueryMode)
-  (EFI_GRAPHICS_OUTPUT_PROTOCOL* self, uint32_t mode, size_t* infoSize,
-   EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** info);
+  EFI_STATUS (*QueryMode)(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, uint32_t mode, size_t* infoSize,
+                          EFI_GRAPHICS_OUTPUT_MODE_INFORMATION** info);
   EFI_STATUS (*SetMode)(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, uint32_t mode);
   // `delta` is the length of a row of `buffer` in bytes; 0 stands for `width` pixels.
-  EFI_STATUS (*Blt)
-  (EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
-   EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t sourceX, size_t sourceY, size_t destinationX,
-   size_t destinationY, size_t width, size_t height, size_t delta);
+  EFI_STATUS (*Blt)(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
+                    EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t sourceX, size_t sourceY,
+                    size_t destinationX, size_t destinationY, size_t width, size_t height,
+                    size_t delta);
   EFI_GRAPHICS_OUTPUT_PROTOCOL_MODE* Mode;
 };
 static_assert(sizeof(EFI_GRAPHICS_OUTPUT_PROTOCOL) == 32);

@@ -27,32 +27,30 @@ struct EFI_HII_DATABASE_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0xEF9FC172, 0xA1B2, 0x4693, {0xB3, 0x27, 0x6D, 0x32, 0xFC, 0x41, 0x60, 0x42}};
 
-  EFI_STATUS (*NewPackageList)
-  (const EFI_HII_DATABASE_PROTOCOL* self, const EFI_HII_PACKAGE_LIST_HEADER* list,
-   EFI_HANDLE driver, EFI_HII_HANDLE* handle);
+  EFI_STATUS (*NewPackageList)(const EFI_HII_DATABASE_PROTOCOL* self,
+                               const EFI_HII_PACKAGE_LIST_HEADER* list, EFI_HANDLE driver,
+                               EFI_HII_HANDLE* handle);
   EFI_STATUS (*RemovePackageList)(const EFI_HII_DATABASE_PROTOCOL* self, EFI_HII_HANDLE handle);
-  EFI_STATUS (*UpdatePackageList)
-  (const EFI_HII_DATABASE_PROTOCOL* self, EFI_HII_HANDLE handle,
-   const EFI_HII_PACKAGE_LIST_HEADER* list);
-  EFI_STATUS (*ListPackageLists)
-  (const EFI_HII_DATABASE_PROTOCOL* self, uint8_t packageType, const EFI_GUID* packageGuid,
-   size_t* bufferSize, EFI_HII_HANDLE* handles);
-  EFI_STATUS (*ExportPackageLists)
-  (const EFI_HII_DATABASE_PROTOCOL* self, EFI_HII_HANDLE handle, size_t* bufferSize,
-   EFI_HII_PACKAGE_LIST_HEADER* buffer);
-  EFI_STATUS (*RegisterPackageNotify)
-  (const EFI_HII_DATABASE_PROTOCOL* self, uint8_t packageType, const EFI_GUID* packageGuid,
-   EFI_HII_DATABASE_NOTIFY notify, EFI_HII_DATABASE_NOTIFY_TYPE notifyType,
-   EFI_HANDLE* notifyHandle);
-  EFI_STATUS (*UnregisterPackageNotify)
-  (const EFI_HII_DATABASE_PROTOCOL* self, EFI_HANDLE notifyHandle);
-  EFI_STATUS (*FindKeyboardLayouts)
-  (const EFI_HII_DATABASE_PROTOCOL* self, uint16_t* bufferSize, EFI_GUID* layouts);
-  EFI_STATUS (*GetKeyboardLayout)
-  (const EFI_HII_DATABASE_PROTOCOL* self, const EFI_GUID* guid, uint16_t* layoutSize, void* layout);
+  EFI_STATUS (*UpdatePackageList)(const EFI_HII_DATABASE_PROTOCOL* self, EFI_HII_HANDLE handle,
+                                  const EFI_HII_PACKAGE_LIST_HEADER* list);
+  EFI_STATUS (*ListPackageLists)(const EFI_HII_DATABASE_PROTOCOL* self, uint8_t packageType,
+                                 const EFI_GUID* packageGuid, size_t* bufferSize,
+                                 EFI_HII_HANDLE* handles);
+  EFI_STATUS (*ExportPackageLists)(const EFI_HII_DATABASE_PROTOCOL* self, EFI_HII_HANDLE handle,
+                                   size_t* bufferSize, EFI_HII_PACKAGE_LIST_HEADER* buffer);
+  EFI_STATUS (*RegisterPackageNotify)(const EFI_HII_DATABASE_PROTOCOL* self, uint8_t packageType,
+                                      const EFI_GUID* packageGuid, EFI_HII_DATABASE_NOTIFY notify,
+                                      EFI_HII_DATABASE_NOTIFY_TYPE notifyType,
+                                      EFI_HANDLE* notifyHandle);
+  EFI_STATUS (*UnregisterPackageNotify)(const EFI_HII_DATABASE_PROTOCOL* self,
+                                        EFI_HANDLE notifyHandle);
+  EFI_STATUS (*FindKeyboardLayouts)(const EFI_HII_DATABASE_PROTOCOL* self, uint16_t* bufferSize,
+                                    EFI_GUID* layouts);
+  EFI_STATUS (*GetKeyboardLayout)(const EFI_HII_DATABASE_PROTOCOL* self, const EFI_GUID* guid,
+                                  uint16_t* layoutSize, void* layout);
   EFI_STATUS (*SetKeyboardLayout)(const EFI_HII_DATABASE_PROTOCOL* self, const EFI_GUID* guid);
-  EFI_STATUS (*GetPackageListHandle)
-  (const EFI_HII_DATABASE_PROTOCOL* self, EFI_HII_HANDLE handle, EFI_HANDLE* driver);
+  EFI_STATUS (*GetPackageListHandle)(const EFI_HII_DATABASE_PROTOCOL* self, EFI_HII_HANDLE handle,
+                                     EFI_HANDLE* driver);
 };
 static_assert(sizeof(EFI_HII_DATABASE_PROTOCOL) == 88);
 
@@ -67,22 +65,20 @@ struct EFI_HII_STRING_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0x0FD96974, 0x23AA, 0x4CDC, {0xB9, 0xCB, 0x98, 0xD1, 0x77, 0x50, 0x32, 0x2A}};
 
-  EFI_STATUS (*NewString)
-  (const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE list, EFI_STRING_ID* id,
-   const char* language, const char16_t* languageName, const char16_t* text,
-   const EFI_FONT_INFO* font);
+  EFI_STATUS (*NewString)(const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE list,
+                          EFI_STRING_ID* id, const char* language, const char16_t* languageName,
+                          const char16_t* text, const EFI_FONT_INFO* font);
   // `size` counts bytes, with the terminator.
-  EFI_STATUS (*GetString)
-  (const EFI_HII_STRING_PROTOCOL* self, const char* language, EFI_HII_HANDLE list, EFI_STRING_ID id,
-   char16_t* text, size_t* size, EFI_FONT_INFO** font);
-  EFI_STATUS (*SetString)
-  (const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE list, EFI_STRING_ID id, const char* language,
-   const char16_t* text, const EFI_FONT_INFO* font);
-  EFI_STATUS (*GetLanguages)
-  (const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE list, char* languages, size_t* size);
-  EFI_STATUS (*GetSecondaryLanguages)
-  (const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE list, const char* primaryLanguage,
-   char* languages, size_t* size);
+  EFI_STATUS (*GetString)(const EFI_HII_STRING_PROTOCOL* self, const char* language,
+                          EFI_HII_HANDLE list, EFI_STRING_ID id, char16_t* text, size_t* size,
+                          EFI_FONT_INFO** font);
+  EFI_STATUS (*SetString)(const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE list,
+                          EFI_STRING_ID id, const char* language, const char16_t* text,
+                          const EFI_FONT_INFO* font);
+  EFI_STATUS (*GetLanguages)(const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE list,
+                             char* languages, size_t* size);
+  EFI_STATUS (*GetSecondaryLanguages)(const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE list,
+                                      const char* primaryLanguage, char* languages, size_t* size);
 };
 static_assert(sizeof(EFI_HII_STRING_PROTOCOL) == 40);
 
@@ -138,22 +134,22 @@ struct EFI_HII_FONT_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0xE9CA4775, 0x8657, 0x47FC, {0x97, 0xE7, 0x7E, 0xD6, 0x5A, 0x08, 0x43, 0x24}};
 
-  EFI_STATUS (*StringToImage)
-  (const EFI_HII_FONT_PROTOCOL* self, EFI_HII_OUT_FLAGS flags, const char16_t* text,
-   const EFI_FONT_DISPLAY_INFO* display, EFI_IMAGE_OUTPUT** output, size_t x, size_t y,
-   EFI_HII_ROW_INFO** rows, size_t* rowCount, size_t* columns);
-  EFI_STATUS (*StringIdToImage)
-  (const EFI_HII_FONT_PROTOCOL* self, EFI_HII_OUT_FLAGS flags, EFI_HII_HANDLE list,
-   EFI_STRING_ID id, const char* language, const EFI_FONT_DISPLAY_INFO* display,
-   EFI_IMAGE_OUTPUT** output, size_t x, size_t y, EFI_HII_ROW_INFO** rows, size_t* rowCount,
-   size_t* columns);
+  EFI_STATUS (*StringToImage)(const EFI_HII_FONT_PROTOCOL* self, EFI_HII_OUT_FLAGS flags,
+                              const char16_t* text, const EFI_FONT_DISPLAY_INFO* display,
+                              EFI_IMAGE_OUTPUT** output, size_t x, size_t y,
+                              EFI_HII_ROW_INFO** rows, size_t* rowCount, size_t* columns);
+  EFI_STATUS (*StringIdToImage)(const EFI_HII_FONT_PROTOCOL* self, EFI_HII_OUT_FLAGS flags,
+                                EFI_HII_HANDLE list, EFI_STRING_ID id, const char* language,
+                                const EFI_FONT_DISPLAY_INFO* display, EFI_IMAGE_OUTPUT** output,
+                                size_t x, size_t y, EFI_HII_ROW_INFO** rows, size_t* rowCount,
+                                size_t* columns);
   // The caller frees `*output` and its bitmap.
-  EFI_STATUS (*GetGlyph)
-  (const EFI_HII_FONT_PROTOCOL* self, char16_t character, const EFI_FONT_DISPLAY_INFO* display,
-   EFI_IMAGE_OUTPUT** output, size_t* baseline);
-  EFI_STATUS (*GetFontInfo)
-  (const EFI_HII_FONT_PROTOCOL* self, EFI_FONT_HANDLE* handle, const EFI_FONT_DISPLAY_INFO* wanted,
-   EFI_FONT_DISPLAY_INFO** found, const char16_t* text);
+  EFI_STATUS (*GetGlyph)(const EFI_HII_FONT_PROTOCOL* self, char16_t character,
+                         const EFI_FONT_DISPLAY_INFO* display, EFI_IMAGE_OUTPUT** output,
+                         size_t* baseline);
+  EFI_STATUS (*GetFontInfo)(const EFI_HII_FONT_PROTOCOL* self, EFI_FONT_HANDLE* handle,
+                            const EFI_FONT_DISPLAY_INFO* wanted, EFI_FONT_DISPLAY_INFO** found,
+                            const char16_t* text);
 };
 static_assert(sizeof(EFI_HII_FONT_PROTOCOL) == 32);
 
@@ -171,22 +167,18 @@ struct EFI_HII_IMAGE_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0x31A6406A, 0x6BDF, 0x4E46, {0xB2, 0xA2, 0xEB, 0xAA, 0x89, 0xC4, 0x09, 0x20}};
 
-  EFI_STATUS (*NewImage)
-  (const EFI_HII_IMAGE_PROTOCOL* self, EFI_HII_HANDLE list, EFI_IMAGE_ID* id,
-   const EFI_IMAGE_INPUT* image);
+  EFI_STATUS (*NewImage)(const EFI_HII_IMAGE_PROTOCOL* self, EFI_HII_HANDLE list, EFI_IMAGE_ID* id,
+                         const EFI_IMAGE_INPUT* image);
   // The caller frees the bitmap.
-  EFI_STATUS (*GetImage)
-  (const EFI_HII_IMAGE_PROTOCOL* self, EFI_HII_HANDLE list, EFI_IMAGE_ID id,
-   EFI_IMAGE_INPUT* image);
-  EFI_STATUS (*SetImage)
-  (const EFI_HII_IMAGE_PROTOCOL* self, EFI_HII_HANDLE list, EFI_IMAGE_ID id,
-   const EFI_IMAGE_INPUT* image);
-  EFI_STATUS (*DrawImage)
-  (const EFI_HII_IMAGE_PROTOCOL* self, uint32_t flags, const EFI_IMAGE_INPUT* image,
-   EFI_IMAGE_OUTPUT** output, size_t x, size_t y);
-  EFI_STATUS (*DrawImageId)
-  (const EFI_HII_IMAGE_PROTOCOL* self, uint32_t flags, EFI_HII_HANDLE list, EFI_IMAGE_ID id,
-   EFI_IMAGE_OUTPUT** output, size_t x, size_t y);
+  EFI_STATUS (*GetImage)(const EFI_HII_IMAGE_PROTOCOL* self, EFI_HII_HANDLE list, EFI_IMAGE_ID id,
+                         EFI_IMAGE_INPUT* image);
+  EFI_STATUS (*SetImage)(const EFI_HII_IMAGE_PROTOCOL* self, EFI_HII_HANDLE list, EFI_IMAGE_ID id,
+                         const EFI_IMAGE_INPUT* image);
+  EFI_STATUS (*DrawImage)(const EFI_HII_IMAGE_PROTOCOL* self, uint32_t flags,
+                          const EFI_IMAGE_INPUT* image, EFI_IMAGE_OUTPUT** output, size_t x,
+                          size_t y);
+  EFI_STATUS (*DrawImageId)(const EFI_HII_IMAGE_PROTOCOL* self, uint32_t flags, EFI_HII_HANDLE list,
+                            EFI_IMAGE_ID id, EFI_IMAGE_OUTPUT** output, size_t x, size_t y);
 };
 static_assert(sizeof(EFI_HII_IMAGE_PROTOCOL) == 40);
 
@@ -195,23 +187,21 @@ struct EFI_HII_CONFIG_ROUTING_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0x587E72D7, 0xCC50, 0x4F79, {0x82, 0x09, 0xCA, 0x29, 0x1F, 0xC1, 0xA1, 0x0F}};
 
-  EFI_STATUS (*ExtractConfig)
-  (const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const char16_t* request, const char16_t** progress,
-   char16_t** results);
+  EFI_STATUS (*ExtractConfig)(const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const char16_t* request,
+                              const char16_t** progress, char16_t** results);
   EFI_STATUS (*ExportConfig)(const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, char16_t** results);
-  EFI_STATUS (*RouteConfig)
-  (const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const char16_t* configuration,
-   const char16_t** progress);
-  EFI_STATUS (*BlockToConfig)
-  (const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const char16_t* request, const uint8_t* block,
-   size_t blockSize, char16_t** results, const char16_t** progress);
-  EFI_STATUS (*ConfigToBlock)
-  (const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const char16_t* configuration, uint8_t* block,
-   size_t* blockSize, const char16_t** progress);
-  EFI_STATUS (*GetAltConfig)
-  (const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const char16_t* configuration, const EFI_GUID* guid,
-   const char16_t* name, const EFI_DEVICE_PATH_PROTOCOL* path, const uint16_t* defaultId,
-   char16_t** results);
+  EFI_STATUS (*RouteConfig)(const EFI_HII_CONFIG_ROUTING_PROTOCOL* self,
+                            const char16_t* configuration, const char16_t** progress);
+  EFI_STATUS (*BlockToConfig)(const EFI_HII_CONFIG_ROUTING_PROTOCOL* self, const char16_t* request,
+                              const uint8_t* block, size_t blockSize, char16_t** results,
+                              const char16_t** progress);
+  EFI_STATUS (*ConfigToBlock)(const EFI_HII_CONFIG_ROUTING_PROTOCOL* self,
+                              const char16_t* configuration, uint8_t* block, size_t* blockSize,
+                              const char16_t** progress);
+  EFI_STATUS (*GetAltConfig)(const EFI_HII_CONFIG_ROUTING_PROTOCOL* self,
+                             const char16_t* configuration, const EFI_GUID* guid,
+                             const char16_t* name, const EFI_DEVICE_PATH_PROTOCOL* path,
+                             const uint16_t* defaultId, char16_t** results);
 };
 static_assert(sizeof(EFI_HII_CONFIG_ROUTING_PROTOCOL) == 48);
 
@@ -241,15 +231,13 @@ struct EFI_HII_CONFIG_ACCESS_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0x330D4706, 0xF2A0, 0x4E4F, {0xA3, 0x69, 0xB6, 0x6F, 0xA8, 0xD5, 0x43, 0x85}};
 
-  EFI_STATUS (*ExtractConfig)
-  (const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* request, const char16_t** progress,
-   char16_t** results);
-  EFI_STATUS (*RouteConfig)
-  (const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* configuration,
-   const char16_t** progress);
-  EFI_STATUS (*Callback)
-  (const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
-   uint8_t type, EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST* request);
+  EFI_STATUS (*ExtractConfig)(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* request,
+                              const char16_t** progress, char16_t** results);
+  EFI_STATUS (*RouteConfig)(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self,
+                            const char16_t* configuration, const char16_t** progress);
+  EFI_STATUS (*Callback)(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action,
+                         EFI_QUESTION_ID question, uint8_t type, EFI_IFR_TYPE_VALUE* value,
+                         EFI_BROWSER_ACTION_REQUEST* request);
 };
 static_assert(sizeof(EFI_HII_CONFIG_ACCESS_PROTOCOL) == 24);
 
@@ -265,12 +253,11 @@ struct EFI_FORM_BROWSER2_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0xB9D4C360, 0xBCFB, 0x4F9B, {0x92, 0x98, 0x53, 0xC1, 0x36, 0x98, 0x22, 0x58}};
 
-  EFI_STATUS (*SendForm)
-  (const EFI_FORM_BROWSER2_PROTOCOL* self, const EFI_HII_HANDLE* handles, size_t handleCount,
-   const EFI_GUID* formSet, EFI_FORM_ID form, const EFI_SCREEN_DESCRIPTOR* screen,
-   EFI_BROWSER_ACTION_REQUEST* request);
-  EFI_STATUS (*BrowserCallback)
-  (const EFI_FORM_BROWSER2_PROTOCOL* self, size_t* resultsSize, char16_t* results, bool retrieve,
-   const EFI_GUID* variableGuid, const char16_t* variableName);
+  EFI_STATUS (*SendForm)(const EFI_FORM_BROWSER2_PROTOCOL* self, const EFI_HII_HANDLE* handles,
+                         size_t handleCount, const EFI_GUID* formSet, EFI_FORM_ID form,
+                         const EFI_SCREEN_DESCRIPTOR* screen, EFI_BROWSER_ACTION_REQUEST* request);
+  EFI_STATUS (*BrowserCallback)(const EFI_FORM_BROWSER2_PROTOCOL* self, size_t* resultsSize,
+                                char16_t* results, bool retrieve, const EFI_GUID* variableGuid,
+                                const char16_t* variableName);
 };
 static_assert(sizeof(EFI_FORM_BROWSER2_PROTOCOL) == 16);

@@ -35,9 +35,8 @@ struct EFI_LOAD_FILE_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0x56EC3091, 0x954C, 0x11D2, {0x8E, 0x3F, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
 
-  EFI_STATUS (*LoadFile)
-  (EFI_LOAD_FILE_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* path, bool bootPolicy,
-   size_t* bufferSize, void* buffer);
+  EFI_STATUS (*LoadFile)(EFI_LOAD_FILE_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* path,
+                         bool bootPolicy, size_t* bufferSize, void* buffer);
 };
 static_assert(sizeof(EFI_LOAD_FILE_PROTOCOL) == 8);
 

@@ -39,21 +39,17 @@ enum EFI_PCI_IO_PROTOCOL_WIDTH : uint32_t {
 struct EFI_PCI_IO_PROTOCOL;
 
 struct EFI_PCI_IO_PROTOCOL_ACCESS {
-  EFI_STATUS (*Read)
-  (EFI_PCI_IO_PROTOCOL* self, EFI_PCI_IO_PROTOCOL_WIDTH width, uint8_t bar, uint64_t offset,
-   size_t count, void* buffer);
-  EFI_STATUS (*Write)
-  (EFI_PCI_IO_PROTOCOL* self, EFI_PCI_IO_PROTOCOL_WIDTH width, uint8_t bar, uint64_t offset,
-   size_t count, const void* buffer);
+  EFI_STATUS (*Read)(EFI_PCI_IO_PROTOCOL* self, EFI_PCI_IO_PROTOCOL_WIDTH width, uint8_t bar,
+                     uint64_t offset, size_t count, void* buffer);
+  EFI_STATUS (*Write)(EFI_PCI_IO_PROTOCOL* self, EFI_PCI_IO_PROTOCOL_WIDTH width, uint8_t bar,
+                      uint64_t offset, size_t count, const void* buffer);
 };
 
 struct EFI_PCI_IO_PROTOCOL_CONFIG_ACCESS {
-  EFI_STATUS (*Read)
-  (EFI_PCI_IO_PROTOCOL* self, EFI_PCI_IO_PROTOCOL_WIDTH width, uint32_t offset, size_t count,
-   void* buffer);
-  EFI_STATUS (*Write)
-  (EFI_PCI_IO_PROTOCOL* self, EFI_PCI_IO_PROTOCOL_WIDTH width, uint32_t offset, size_t count,
-   const void* buffer);
+  EFI_STATUS (*Read)(EFI_PCI_IO_PROTOCOL* self, EFI_PCI_IO_PROTOCOL_WIDTH width, uint32_t offset,
+                     size_t count, void* buffer);
+  EFI_STATUS (*Write)(EFI_PCI_IO_PROTOCOL* self, EFI_PCI_IO_PROTOCOL_WIDTH width, uint32_t offset,
+                      size_t count, const void* buffer);
 };
 
 // The services that nothing here calls are left untyped.
@@ -72,8 +68,8 @@ struct EFI_PCI_IO_PROTOCOL {
   void* AllocateBuffer;
   void* FreeBuffer;
   void* Flush;
-  EFI_STATUS (*GetLocation)
-  (EFI_PCI_IO_PROTOCOL* self, size_t* segment, size_t* bus, size_t* device, size_t* function);
+  EFI_STATUS (*GetLocation)(EFI_PCI_IO_PROTOCOL* self, size_t* segment, size_t* bus, size_t* device,
+                            size_t* function);
   void* Attributes;
   void* GetBarAttributes;
   void* SetBarAttributes;

@@ -33,8 +33,8 @@ struct EFI_STATUS_CODE_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0xD2B2B828, 0x0826, 0x48A7, {0xB3, 0xDF, 0x98, 0x3C, 0x00, 0x60, 0x24, 0xF0}};
 
-  EFI_STATUS (*ReportStatusCode)
-  (EFI_STATUS_CODE_TYPE type, EFI_STATUS_CODE_VALUE value, uint32_t instance,
-   const EFI_GUID* caller, const EFI_STATUS_CODE_DATA* data);
+  EFI_STATUS (*ReportStatusCode)(EFI_STATUS_CODE_TYPE type, EFI_STATUS_CODE_VALUE value,
+                                 uint32_t instance, const EFI_GUID* caller,
+                                 const EFI_STATUS_CODE_DATA* data);
 };
 static_assert(sizeof(EFI_STATUS_CODE_PROTOCOL) == 8);

@@ -50,9 +50,8 @@ constexpr EFI_GUID kFileSystemVolumeLabelGuid{
 
 struct EFI_FILE_PROTOCOL {
   uint64_t Revision;
-  EFI_STATUS (*Open)
-  (EFI_FILE_PROTOCOL* self, EFI_FILE_PROTOCOL** file, const char16_t* name, uint64_t mode,
-   uint64_t attributes);
+  EFI_STATUS (*Open)(EFI_FILE_PROTOCOL* self, EFI_FILE_PROTOCOL** file, const char16_t* name,
+                     uint64_t mode, uint64_t attributes);
   EFI_STATUS (*Close)(EFI_FILE_PROTOCOL* self);
   EFI_STATUS (*Delete)(EFI_FILE_PROTOCOL* self);
   // A directory yields one EFI_FILE_INFO a call, and size 0 at its end.
@@ -61,8 +60,8 @@ struct EFI_FILE_PROTOCOL {
   EFI_STATUS (*GetPosition)(EFI_FILE_PROTOCOL* self, uint64_t* position);
   EFI_STATUS (*SetPosition)(EFI_FILE_PROTOCOL* self, uint64_t position);
   EFI_STATUS (*GetInfo)(EFI_FILE_PROTOCOL* self, const EFI_GUID* type, size_t* size, void* buffer);
-  EFI_STATUS (*SetInfo)
-  (EFI_FILE_PROTOCOL* self, const EFI_GUID* type, size_t size, const void* buffer);
+  EFI_STATUS (*SetInfo)(EFI_FILE_PROTOCOL* self, const EFI_GUID* type, size_t size,
+                        const void* buffer);
   EFI_STATUS (*Flush)(EFI_FILE_PROTOCOL* self);
 };
 static_assert(sizeof(EFI_FILE_PROTOCOL) == 88);
@@ -101,10 +100,10 @@ struct EFI_BLOCK_IO_PROTOCOL {
   uint64_t Revision;
   EFI_BLOCK_IO_MEDIA* Media;
   EFI_STATUS (*Reset)(EFI_BLOCK_IO_PROTOCOL* self, bool extendedVerification);
-  EFI_STATUS (*ReadBlocks)
-  (EFI_BLOCK_IO_PROTOCOL* self, uint32_t mediaId, EFI_LBA block, size_t size, void* buffer);
-  EFI_STATUS (*WriteBlocks)
-  (EFI_BLOCK_IO_PROTOCOL* self, uint32_t mediaId, EFI_LBA block, size_t size, const void* buffer);
+  EFI_STATUS (*ReadBlocks)(EFI_BLOCK_IO_PROTOCOL* self, uint32_t mediaId, EFI_LBA block,
+                           size_t size, void* buffer);
+  EFI_STATUS (*WriteBlocks)(EFI_BLOCK_IO_PROTOCOL* self, uint32_t mediaId, EFI_LBA block,
+                            size_t size, const void* buffer);
   EFI_STATUS (*FlushBlocks)(EFI_BLOCK_IO_PROTOCOL* self);
 };
 static_assert(sizeof(EFI_BLOCK_IO_PROTOCOL) == 48);
@@ -116,10 +115,10 @@ struct EFI_DISK_IO_PROTOCOL {
       0xCE345171, 0xBA0B, 0x11D2, {0x8E, 0x4F, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
 
   uint64_t Revision;
-  EFI_STATUS (*ReadDisk)
-  (EFI_DISK_IO_PROTOCOL* self, uint32_t mediaId, uint64_t offset, size_t size, void* buffer);
-  EFI_STATUS (*WriteDisk)
-  (EFI_DISK_IO_PROTOCOL* self, uint32_t mediaId, uint64_t offset, size_t size, const void* buffer);
+  EFI_STATUS (*ReadDisk)(EFI_DISK_IO_PROTOCOL* self, uint32_t mediaId, uint64_t offset, size_t size,
+                         void* buffer);
+  EFI_STATUS (*WriteDisk)(EFI_DISK_IO_PROTOCOL* self, uint32_t mediaId, uint64_t offset,
+                          size_t size, const void* buffer);
 };
 static_assert(sizeof(EFI_DISK_IO_PROTOCOL) == 24);
 

@@ -71,17 +71,16 @@ struct EFI_BOOT_SERVICES {
   EFI_TPL (*RaiseTPL)(EFI_TPL newTpl);
   void (*RestoreTPL)(EFI_TPL oldTpl);
 
-  EFI_STATUS (*AllocatePages)
-  (EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memoryType, size_t pages, EFI_PHYSICAL_ADDRESS* memory);
+  EFI_STATUS (*AllocatePages)(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memoryType, size_t pages,
+                              EFI_PHYSICAL_ADDRESS* memory);
   EFI_STATUS (*FreePages)(EFI_PHYSICAL_ADDRESS memory, size_t pages);
-  EFI_STATUS (*GetMemoryMap)
-  (size_t* mapSize, EFI_MEMORY_DESCRIPTOR* map, size_t* mapKey, size_t* descriptorSize,
-   uint32_t* descriptorVersion);
+  EFI_STATUS (*GetMemoryMap)(size_t* mapSize, EFI_MEMORY_DESCRIPTOR* map, size_t* mapKey,
+                             size_t* descriptorSize, uint32_t* descriptorVersion);
   EFI_STATUS (*AllocatePool)(EFI_MEMORY_TYPE poolType, size_t size, void** buffer);
   EFI_STATUS (*FreePool)(void* buffer);
 
-  EFI_STATUS (*CreateEvent)
-  (uint32_t type, EFI_TPL notifyTpl, EFI_EVENT_NOTIFY notify, void* context, EFI_EVENT* event);
+  EFI_STATUS (*CreateEvent)(uint32_t type, EFI_TPL notifyTpl, EFI_EVENT_NOTIFY notify,
+                            void* context, EFI_EVENT* event);
   // `triggerTime` counts units of 100 ns.
   EFI_STATUS (*SetTimer)(EFI_EVENT event, EFI_TIMER_DELAY type, uint64_t triggerTime);
   EFI_STATUS (*WaitForEvent)(size_t count, const EFI_EVENT* events, size_t* index);
@@ -89,26 +88,24 @@ struct EFI_BOOT_SERVICES {
   EFI_STATUS (*CloseEvent)(EFI_EVENT event);
   EFI_STATUS (*CheckEvent)(EFI_EVENT event);
 
-  EFI_STATUS (*InstallProtocolInterface)
-  (EFI_HANDLE* handle, const EFI_GUID* protocol, EFI_INTERFACE_TYPE type, const void* instance);
-  EFI_STATUS (*ReinstallProtocolInterface)
-  (EFI_HANDLE handle, const EFI_GUID* protocol, const void* oldInstance, const void* newInstance);
-  EFI_STATUS (*UninstallProtocolInterface)
-  (EFI_HANDLE handle, const EFI_GUID* protocol, const void* instance);
+  EFI_STATUS (*InstallProtocolInterface)(EFI_HANDLE* handle, const EFI_GUID* protocol,
+                                         EFI_INTERFACE_TYPE type, const void* instance);
+  EFI_STATUS (*ReinstallProtocolInterface)(EFI_HANDLE handle, const EFI_GUID* protocol,
+                                           const void* oldInstance, const void* newInstance);
+  EFI_STATUS (*UninstallProtocolInterface)(EFI_HANDLE handle, const EFI_GUID* protocol,
+                                           const void* instance);
   EFI_STATUS (*HandleProtocol)(EFI_HANDLE handle, const EFI_GUID* protocol, void** instance);
   void* Reserved;
-  EFI_STATUS (*RegisterProtocolNotify)
-  (const EFI_GUID* protocol, EFI_EVENT event, void** registration);
-  EFI_STATUS (*LocateHandle)
-  (EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* protocol, void* searchKey, size_t* bufferSize,
-   EFI_HANDLE* buffer);
-  EFI_STATUS (*LocateDevicePath)
-  (const EFI_GUID* protocol, const EFI_DEVICE_PATH_PROTOCOL** path, EFI_HANDLE* device);
+  EFI_STATUS (*RegisterProtocolNotify)(const EFI_GUID* protocol, EFI_EVENT event,
+                                       void** registration);
+  EFI_STATUS (*LocateHandle)(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* protocol, void* searchKey,
+                             size_t* bufferSize, EFI_HANDLE* buffer);
+  EFI_STATUS (*LocateDevicePath)(const EFI_GUID* protocol, const EFI_DEVICE_PATH_PROTOCOL** path,
+                                 EFI_HANDLE* device);
   EFI_STATUS (*InstallConfigurationTable)(const EFI_GUID* guid, void* table);
 
-  EFI_STATUS (*LoadImage)
-  (bool bootPolicy, EFI_HANDLE parent, const EFI_DEVICE_PATH_PROTOCOL* path, const void* source,
-   size_t sourceSize, EFI_HANDLE* image);
+  EFI_STATUS (*LoadImage)(bool bootPolicy, EFI_HANDLE parent, const EFI_DEVICE_PATH_PROTOCOL* path,
+                          const void* source, size_t sourceSize, EFI_HANDLE* image);
   EFI_STATUS (*StartImage)(EFI_HANDLE image, size_t* exitDataSize, char16_t** exitData);
   EFI_STATUS (*Exit)(EFI_HANDLE image, EFI_STATUS status, size_t exitDataSize, char16_t* exitData);
   EFI_STATUS (*UnloadImage)(EFI_HANDLE image);
@@ -116,28 +113,25 @@ struct EFI_BOOT_SERVICES {
 
   EFI_STATUS (*GetNextMonotonicCount)(uint64_t* count);
   EFI_STATUS (*Stall)(size_t microseconds);
-  EFI_STATUS (*SetWatchdogTimer)
-  (size_t seconds, uint64_t code, size_t dataSize, const char16_t* data);
+  EFI_STATUS (*SetWatchdogTimer)(size_t seconds, uint64_t code, size_t dataSize,
+                                 const char16_t* data);
 
-  EFI_STATUS (*ConnectController)
-  (EFI_HANDLE controller, const EFI_HANDLE* driverImages,
-   const EFI_DEVICE_PATH_PROTOCOL* remainingPath, bool recursive);
-  EFI_STATUS (*DisconnectController)
-  (EFI_HANDLE controller, EFI_HANDLE driverImage, EFI_HANDLE child);
+  EFI_STATUS (*ConnectController)(EFI_HANDLE controller, const EFI_HANDLE* driverImages,
+                                  const EFI_DEVICE_PATH_PROTOCOL* remainingPath, bool recursive);
+  EFI_STATUS (*DisconnectController)(EFI_HANDLE controller, EFI_HANDLE driverImage,
+                                     EFI_HANDLE child);
 
-  EFI_STATUS (*OpenProtocol)
-  (EFI_HANDLE handle, const EFI_GUID* protocol, void** instance, EFI_HANDLE agent,
-   EFI_HANDLE controller, uint32_t attributes);
-  EFI_STATUS (*CloseProtocol)
-  (EFI_HANDLE handle, const EFI_GUID* protocol, EFI_HANDLE agent, EFI_HANDLE controller);
-  EFI_STATUS (*OpenProtocolInformation)
-  (EFI_HANDLE handle, const EFI_GUID* protocol, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** entries,
-   size_t* count);
+  EFI_STATUS (*OpenProtocol)(EFI_HANDLE handle, const EFI_GUID* protocol, void** instance,
+                             EFI_HANDLE agent, EFI_HANDLE controller, uint32_t attributes);
+  EFI_STATUS (*CloseProtocol)(EFI_HANDLE handle, const EFI_GUID* protocol, EFI_HANDLE agent,
+                              EFI_HANDLE controller);
+  EFI_STATUS (*OpenProtocolInformation)(EFI_HANDLE handle, const EFI_GUID* protocol,
+                                        EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** entries,
+                                        size_t* count);
 
   EFI_STATUS (*ProtocolsPerHandle)(EFI_HANDLE handle, EFI_GUID*** protocols, size_t* count);
-  EFI_STATUS (*LocateHandleBuffer)
-  (EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* protocol, void* searchKey, size_t* count,
-   EFI_HANDLE** buffer);
+  EFI_STATUS (*LocateHandleBuffer)(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* protocol,
+                                   void* searchKey, size_t* count, EFI_HANDLE** buffer);
   EFI_STATUS (*LocateProtocol)(const EFI_GUID* protocol, void* registration, void** instance);
   // Both take pairs of a GUID's address and an interface, ended by nullptr.
   EFI_STATUS (*InstallMultipleProtocolInterfaces)(EFI_HANDLE* handle, ...);
@@ -146,9 +140,8 @@ struct EFI_BOOT_SERVICES {
   EFI_STATUS (*CalculateCrc32)(const void* data, size_t size, uint32_t* crc);
   void (*CopyMem)(void* destination, const void* source, size_t size);
   void (*SetMem)(void* buffer, size_t size, uint8_t value);
-  EFI_STATUS (*CreateEventEx)
-  (uint32_t type, EFI_TPL notifyTpl, EFI_EVENT_NOTIFY notify, void* context, const EFI_GUID* group,
-   EFI_EVENT* event);
+  EFI_STATUS (*CreateEventEx)(uint32_t type, EFI_TPL notifyTpl, EFI_EVENT_NOTIFY notify,
+                              void* context, const EFI_GUID* group, EFI_EVENT* event);
 };
 static_assert(offsetof(EFI_BOOT_SERVICES, LoadImage) == 200);
 static_assert(sizeof(EFI_BOOT_SERVICES) == 376);
@@ -207,27 +200,25 @@ struct EFI_RUNTIME_SERVICES {
   EFI_STATUS (*GetWakeupTime)(bool* enabled, bool* pending, EFI_TIME* time);
   EFI_STATUS (*SetWakeupTime)(bool enable, const EFI_TIME* time);
 
-  EFI_STATUS (*SetVirtualAddressMap)
-  (size_t mapSize, size_t descriptorSize, uint32_t descriptorVersion, EFI_MEMORY_DESCRIPTOR* map);
+  EFI_STATUS (*SetVirtualAddressMap)(size_t mapSize, size_t descriptorSize,
+                                     uint32_t descriptorVersion, EFI_MEMORY_DESCRIPTOR* map);
   EFI_STATUS (*ConvertPointer)(size_t debugDisposition, void** address);
 
-  EFI_STATUS (*GetVariable)
-  (const char16_t* name, const EFI_GUID* vendor, uint32_t* attributes, size_t* size, void* data);
+  EFI_STATUS (*GetVariable)(const char16_t* name, const EFI_GUID* vendor, uint32_t* attributes,
+                            size_t* size, void* data);
   EFI_STATUS (*GetNextVariableName)(size_t* nameSize, char16_t* name, EFI_GUID* vendor);
-  EFI_STATUS (*SetVariable)
-  (const char16_t* name, const EFI_GUID* vendor, uint32_t attributes, size_t size,
-   const void* data);
+  EFI_STATUS (*SetVariable)(const char16_t* name, const EFI_GUID* vendor, uint32_t attributes,
+                            size_t size, const void* data);
 
   EFI_STATUS (*GetNextHighMonotonicCount)(uint32_t* highCount);
   void (*ResetSystem)(EFI_RESET_TYPE type, EFI_STATUS status, size_t dataSize, const void* data);
 
-  EFI_STATUS (*UpdateCapsule)
-  (EFI_CAPSULE_HEADER** capsules, size_t count, EFI_PHYSICAL_ADDRESS scatterGatherList);
-  EFI_STATUS (*QueryCapsuleCapabilities)
-  (EFI_CAPSULE_HEADER** capsules, size_t count, uint64_t* maximumSize, EFI_RESET_TYPE* resetType);
-  EFI_STATUS (*QueryVariableInfo)
-  (uint32_t attributes, uint64_t* maximumStorage, uint64_t* remainingStorage,
-   uint64_t* maximumVariableSize);
+  EFI_STATUS (*UpdateCapsule)(EFI_CAPSULE_HEADER** capsules, size_t count,
+                              EFI_PHYSICAL_ADDRESS scatterGatherList);
+  EFI_STATUS (*QueryCapsuleCapabilities)(EFI_CAPSULE_HEADER** capsules, size_t count,
+                                         uint64_t* maximumSize, EFI_RESET_TYPE* resetType);
+  EFI_STATUS (*QueryVariableInfo)(uint32_t attributes, uint64_t* maximumStorage,
+                                  uint64_t* remainingStorage, uint64_t* maximumVariableSize);
 };
 static_assert(sizeof(EFI_RUNTIME_SERVICES) == 136);
 

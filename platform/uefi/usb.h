@@ -83,35 +83,33 @@ struct EFI_USB_IO_PROTOCOL {
   static constexpr EFI_GUID kGuid{
       0x2B2F68D6, 0x0CD2, 0x44CF, {0x8E, 0x8B, 0xBB, 0xA2, 0x0B, 0x1B, 0x5B, 0x75}};
 
-  EFI_STATUS (*UsbControlTransfer)
-  (EFI_USB_IO_PROTOCOL* self, const EFI_USB_DEVICE_REQUEST* request,
-   EFI_USB_DATA_DIRECTION direction, uint32_t timeout, void* data, size_t size, uint32_t* result);
-  EFI_STATUS (*UsbBulkTransfer)
-  (EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, void* data, size_t* size, size_t timeout,
-   uint32_t* result);
-  EFI_STATUS (*UsbAsyncInterruptTransfer)
-  (EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, bool isNewTransfer, size_t pollingInterval,
-   size_t size, EFI_ASYNC_USB_TRANSFER_CALLBACK callback, void* context);
-  EFI_STATUS (*UsbSyncInterruptTransfer)
-  (EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, void* data, size_t* size, size_t timeout,
-   uint32_t* result);
-  EFI_STATUS (*UsbIsochronousTransfer)
-  (EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, void* data, size_t size, uint32_t* result);
-  EFI_STATUS (*UsbAsyncIsochronousTransfer)
-  (EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, void* data, size_t size,
-   EFI_ASYNC_USB_TRANSFER_CALLBACK callback, void* context);
-  EFI_STATUS (*UsbGetDeviceDescriptor)
-  (EFI_USB_IO_PROTOCOL* self, EFI_USB_DEVICE_DESCRIPTOR* descriptor);
-  EFI_STATUS (*UsbGetConfigDescriptor)
-  (EFI_USB_IO_PROTOCOL* self, EFI_USB_CONFIG_DESCRIPTOR* descriptor);
-  EFI_STATUS (*UsbGetInterfaceDescriptor)
-  (EFI_USB_IO_PROTOCOL* self, EFI_USB_INTERFACE_DESCRIPTOR* descriptor);
-  EFI_STATUS (*UsbGetEndpointDescriptor)
-  (EFI_USB_IO_PROTOCOL* self, uint8_t index, EFI_USB_ENDPOINT_DESCRIPTOR* descriptor);
-  EFI_STATUS (*UsbGetStringDescriptor)
-  (EFI_USB_IO_PROTOCOL* self, uint16_t language, uint8_t index, char16_t** text);
-  EFI_STATUS (*UsbGetSupportedLanguages)
-  (EFI_USB_IO_PROTOCOL* self, uint16_t** languages, uint16_t* size);
+  EFI_STATUS (*UsbControlTransfer)(EFI_USB_IO_PROTOCOL* self, const EFI_USB_DEVICE_REQUEST* request,
+                                   EFI_USB_DATA_DIRECTION direction, uint32_t timeout, void* data,
+                                   size_t size, uint32_t* result);
+  EFI_STATUS (*UsbBulkTransfer)(EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, void* data,
+                                size_t* size, size_t timeout, uint32_t* result);
+  EFI_STATUS (*UsbAsyncInterruptTransfer)(EFI_USB_IO_PROTOCOL* self, uint8_t endpoint,
+                                          bool isNewTransfer, size_t pollingInterval, size_t size,
+                                          EFI_ASYNC_USB_TRANSFER_CALLBACK callback, void* context);
+  EFI_STATUS (*UsbSyncInterruptTransfer)(EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, void* data,
+                                         size_t* size, size_t timeout, uint32_t* result);
+  EFI_STATUS (*UsbIsochronousTransfer)(EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, void* data,
+                                       size_t size, uint32_t* result);
+  EFI_STATUS (*UsbAsyncIsochronousTransfer)(EFI_USB_IO_PROTOCOL* self, uint8_t endpoint, void* data,
+                                            size_t size, EFI_ASYNC_USB_TRANSFER_CALLBACK callback,
+                                            void* context);
+  EFI_STATUS (*UsbGetDeviceDescriptor)(EFI_USB_IO_PROTOCOL* self,
+                                       EFI_USB_DEVICE_DESCRIPTOR* descriptor);
+  EFI_STATUS (*UsbGetConfigDescriptor)(EFI_USB_IO_PROTOCOL* self,
+                                       EFI_USB_CONFIG_DESCRIPTOR* descriptor);
+  EFI_STATUS (*UsbGetInterfaceDescriptor)(EFI_USB_IO_PROTOCOL* self,
+                                          EFI_USB_INTERFACE_DESCRIPTOR* descriptor);
+  EFI_STATUS (*UsbGetEndpointDescriptor)(EFI_USB_IO_PROTOCOL* self, uint8_t index,
+                                         EFI_USB_ENDPOINT_DESCRIPTOR* descriptor);
+  EFI_STATUS (*UsbGetStringDescriptor)(EFI_USB_IO_PROTOCOL* self, uint16_t language, uint8_t index,
+                                       char16_t** text);
+  EFI_STATUS (*UsbGetSupportedLanguages)(EFI_USB_IO_PROTOCOL* self, uint16_t** languages,
+                                         uint16_t* size);
   EFI_STATUS (*UsbPortReset)(EFI_USB_IO_PROTOCOL* self);
 };
 static_assert(sizeof(EFI_USB_IO_PROTOCOL) == 104);
