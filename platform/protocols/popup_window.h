@@ -29,7 +29,8 @@ struct POPUP_WINDOW_PROTOCOL {
   EFI_STATUS (*SetPointer)(POPUP_WINDOW_PROTOCOL* self, POINTER_PROTOCOL* pointer);
   bool Visible;
   EFI_STATUS (*Stop)(POPUP_WINDOW_PROTOCOL* self);
-  EFI_STATUS (*SetGraphics)(POPUP_WINDOW_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics, bool enable);
+  EFI_STATUS (*SetGraphics)(POPUP_WINDOW_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_PROTOCOL* graphics,
+                            bool enable);
 };
 static_assert(offsetof(POPUP_WINDOW_PROTOCOL, GetOrigin) == 10 * sizeof(void*));
 static_assert(offsetof(POPUP_WINDOW_PROTOCOL, SetGraphics) == 14 * sizeof(void*));
