@@ -3,6 +3,8 @@
 #include "engine/forms/form_sets.h"
 #include "engine/hooks.h"
 #include "engine/state.h"
+#include "engine/upcalls.h"
+#include "gui/controls/text_edit.h"
 #include "gui/upcalls.h"
 
 KeyAction MapGuiKey(const KeyRecord& key) { return MapKeyToAction(key); }
@@ -12,3 +14,5 @@ void ServeFormSetChanges() {
 }
 
 ByteBuffer LoadFileByPath(std::string_view path) { return ReadResource(path); }
+
+uint64_t GetEditBoxInputFlags() { return gEditBoxInputFlags; }
