@@ -1,4 +1,5 @@
 # Test programs, found by folder: tests/README.md tells where each kind goes.
+# A program may stand in for a higher layer by defining its upcalls: the first definition wins.
 
 if(FOYER_MACHINE STREQUAL firmware)
   foyer_subfolders(applications tests/apps)
@@ -7,6 +8,7 @@ if(FOYER_MACHINE STREQUAL firmware)
     foyer_image(${name}_app ENTRY TestMain SOURCES ${sources} LIBRARIES foyer_driver foyer_board)
     set_target_properties(${name}_app PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY apps)
     add_dependencies(${name}_app generated_headers)
+    target_link_options(${name}_app PRIVATE -force:multiple)
   endforeach()
   return()
 endif()
@@ -28,6 +30,7 @@ target_compile_definitions(foyer_host PUBLIC FOYER_SOURCE_DIR="../..")
 function(foyer_host_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE foyer_host)
+  target_link_options(${name} PRIVATE -Wl,--allow-multiple-definition)
 endfunction()
 
 if(FOYER_MACHINE STREQUAL bench)

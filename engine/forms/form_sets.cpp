@@ -59,10 +59,10 @@ EFI_STATUS ParseFormSetIntoTables(DYNAMIC_FORM_SET& entry) {
 
 // What has to follow any change of the pages.
 EFI_STATUS CommitPageList() {
-  const EFI_STATUS status = IndexQuestions();
-  if (EFI_ERROR(status)) return status;
+  const EFI_STATUS rootStatus = BuildRootPage();
+  const EFI_STATUS indexStatus = IndexQuestions();
   ResolveReferenceTargets();
-  return BuildRootPage();
+  return EFI_ERROR(rootStatus) ? rootStatus : indexStatus;
 }
 
 EFI_STATUS CollectFormSets() {

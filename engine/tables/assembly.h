@@ -25,5 +25,6 @@ bool SetParentPage(SETUP_PAGE& page, uint16_t parentId);
 std::optional<uint32_t> AddVariableRecord(const SETUP_VARIABLE& variable);
 std::optional<uint16_t> FindOrAddFormSetRecord(const SETUP_FORM_SET& formSet);
 
-// Brings FindQuestion and FindRule up to date with the pages.
+// Brings FindQuestion and FindRule up to date with the pages. After a failure they try again
+// themselves.
 EFI_STATUS IndexQuestions();

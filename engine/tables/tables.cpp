@@ -20,6 +20,7 @@ constinit ControlSlot* gFreeControls = nullptr;
 
 // Each question is listed twice: under its page, and under its page's HII handle.
 constinit IdMap<SETUP_CONTROL*> gQuestionIndex;
+constinit bool gIndexIsCurrent = false;
 
 // Empty until somebody asks for it.
 constinit ByteBuffer gPublishedVariableList;
@@ -44,6 +45,11 @@ bool IndexControl(const SETUP_PAGE& page, SETUP_CONTROL* control) {
   if (!IsQuestion(control->Question)) return true;
   return gQuestionIndex.Add({&page, control->QuestionId}, control) &&
          gQuestionIndex.Add({page.HiiHandle, control->QuestionId}, control);
+}
+
+SETUP_CONTROL* FindInIndex(ScopedId id) {
+  if (!gIndexIsCurrent) IndexQuestions();
+  return gQuestionIndex.Find(id).value_or(nullptr);
 }
 
 template <typename Predicate>
@@ -96,12 +102,12 @@ SETUP_PAGE* FindFormSetByGuid(const EFI_GUID& formSet) {
 SETUP_CONTROL* FindQuestion(uint16_t pageId, uint16_t questionId) {
   const SETUP_PAGE* page = GetPageByIndex(pageId);
   if (!page || !page->IsPresent()) return nullptr;
-  if (const auto onPage = gQuestionIndex.Find({page, questionId})) return *onPage;
-  return gQuestionIndex.Find({page->HiiHandle, questionId}).value_or(nullptr);
+  SETUP_CONTROL* onPage = FindInIndex({page, questionId});
+  return onPage ? onPage : FindInIndex({page->HiiHandle, questionId});
 }
 
 SETUP_CONTROL* FindRule(uint16_t pageId, uint8_t ruleId) {
-  return gQuestionIndex.Find({GetPageByIndex(pageId), kRuleIdBase + ruleId}).value_or(nullptr);
+  return FindInIndex({GetPageByIndex(pageId), kRuleIdBase + ruleId});
 }
 
 std::optional<size_t> FindControlByQuestionId(uint16_t pageId, uint16_t questionId) {
@@ -191,6 +197,7 @@ void VacatePage(SETUP_PAGE& page) {
     auto* slot = static_cast<ControlSlot*>(control);
     slot->NextFree = std::exchange(gFreeControls, slot);
   }
+  gIndexIsCurrent = false;
   page.Controls.Clear();
   page.HiiHandle = nullptr;
 }
@@ -202,6 +209,7 @@ SETUP_CONTROL* AppendControlRecord(SETUP_PAGE& page, const SETUP_CONTROL& contro
   if (!page.Controls.Append(gFreeControls)) return nullptr;
 
   SETUP_CONTROL* added = std::exchange(gFreeControls, gFreeControls->NextFree);
+  gIndexIsCurrent = false;
   *added = control;
   added->PageId = page.PageId;
   if (added->IsCheck() && previous) {
@@ -240,5 +248,6 @@ EFI_STATUS IndexQuestions() {
       if (!IndexControl(*page, control)) return EFI_OUT_OF_RESOURCES;
     }
   }
+  gIndexIsCurrent = true;
   return EFI_SUCCESS;
 }

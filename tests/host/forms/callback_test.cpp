@@ -1,0 +1,148 @@
+#include "engine/hii/strings.h"
+#include "engine/password_encoding.h"
+#include "engine/questions/callback_context.h"
+#include "engine/state.h"
+#include "tests/host/forms/forms_test.h"
+
+namespace {
+
+using namespace forms::gadget::question;
+using Call = FormDriver::Call;
+using CallbackTest = GadgetTest;
+
+constexpr auto kChanging = EFI_BROWSER_ACTION_CHANGING;
+constexpr auto kChanged = EFI_BROWSER_ACTION_CHANGED;
+
+TEST_F(CallbackTest, TheDriverSeesBothValuesAndMayCorrectTheNewOne) {
+  Driver->OnCall = [this](const Call& call) {
+    EXPECT_TRUE(gInCallback);
+    EXPECT_EQ(call.Type, EFI_IFR_TYPE_NUM_SIZE_16);
+    EXPECT_EQ(Value(kGadgetSpeed), call.Action == kChanging ? 1 : 300);
+    EXPECT_EQ(uint16_t{call.Value->u16}, call.Action == kChanging ? 900 : 300);
+    call.Value->u16 = 300;
+    return EFI_SUCCESS;
+  };
+  EXPECT_EQ(Edit(kGadgetSpeed, 900), EFI_SUCCESS);
+  EXPECT_THAT(Driver->Actions, ElementsAre(kChanging, kChanged));
+  EXPECT_FALSE(gInCallback);
+}
+
+TEST_F(CallbackTest, TheAnswerToChangingDecidesWhatIsKept) {
+  struct Case {
+    EFI_STATUS Answer;
+    EFI_BROWSER_ACTION_REQUEST Request;
+    EFI_STATUS Result;
+    size_t Calls;
+    uint16_t Cached;
+    uint16_t Stored;
+  };
+  constexpr Case kCases[] = {
+      {EFI_ACCESS_DENIED, EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, EFI_ACCESS_DENIED, 1, 1, 1},
+      {EFI_UNSUPPORTED, EFI_BROWSER_ACTION_REQUEST_NONE, EFI_SUCCESS, 2, 900, 1},
+      {EFI_NOT_FOUND, EFI_BROWSER_ACTION_REQUEST_NONE, EFI_NOT_FOUND, 1, 900, 1},
+      {EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD, EFI_SUCCESS, 2, 1, 1},
+      {EFI_SUCCESS, EFI_BROWSER_ACTION_REQUEST_FORM_APPLY, EFI_SUCCESS, 2, 900, 900},
+  };
+  for (const Case& expected : kCases) {
+    SCOPED_TRACE(&expected - kCases);
+    Set(kGadgetSpeed, 1);
+    Driver->Actions.clear();
+    Driver->OnCall = [&](const Call& call) {
+      if (call.Action == kChanging) *call.Request = expected.Request;
+      return expected.Answer;
+    };
+    EXPECT_EQ(Edit(kGadgetSpeed, 900), expected.Result);
+    EXPECT_EQ(Driver->Actions.size(), expected.Calls);
+    EXPECT_EQ(Value(kGadgetSpeed), expected.Cached);
+    EXPECT_EQ(uint16_t{Driver->Stored.Speed}, expected.Stored);
+  }
+}
+
+TEST_F(CallbackTest, AnOrderedListTravelsWhole) {
+  constexpr size_t kLast = 7 * sizeof(uint32_t);
+  Driver->OnCall = [](const Call& call) {
+    reinterpret_cast<uint8_t*>(call.Value)[kLast] = 8;
+    return EFI_SUCCESS;
+  };
+  InvokeQuestionCallback(Question(kGadgetOrder), CallbackRequest::Retrieve);
+  const ByteBuffer order = SnapshotQuestionValue(Question(kGadgetOrder));
+  ASSERT_EQ(order.size(), sizeof(Gadget::Order));
+  EXPECT_EQ(order[kLast], 8);
+}
+
+TEST_F(CallbackTest, ADriversTextIsCutToTheQuestionAndNotTakenOnOpenOrClose) {
+  Driver->OnCall = [this](const Call& call) {
+    call.Value->string = AddStringAllLanguages(Driver->Handle, u"far too long a text");
+    return EFI_SUCCESS;
+  };
+  InvokeQuestionCallback(Question(kGadgetLabel), CallbackRequest::FormOpen);
+  InvokeQuestionCallback(Question(kGadgetLabel), CallbackRequest::FormClose);
+  EXPECT_EQ(GetControlText(Question(kGadgetLabel)).view(), u"");
+  InvokeQuestionCallback(Question(kGadgetLabel), CallbackRequest::Retrieve);
+  EXPECT_EQ(GetControlText(Question(kGadgetLabel)).view(), u"far too ");
+  EXPECT_EQ(GetControlText(Question(kGadgetSecret)).view(), u"");
+}
+
+TEST_F(CallbackTest, APasswordIsEncodedExactlyOnceAndLeavesNoTrace) {
+  SETUP_CONTROL password = Question(kGadgetSecret);
+  password.VariableIndex = kEngineSettingsVariable;
+  std::u16string encoded{u"sesame\0\0", 8};
+  EncodePassword(encoded);
+  const auto cached = [&] { return firmware::ToBytes(SnapshotQuestionValue(password)); };
+  SetControlText(password, u"");
+
+  EFI_STRING_ID id = 0;
+  Driver->OnCall = [&](const Call& call) {
+    id = call.Value->string;
+    EXPECT_EQ(Strings.Get(Driver->Handle, id), u"sesame");
+    return EFI_SUCCESS;
+  };
+  SetPendingCallbackText(&password, u"sesame");
+  EXPECT_EQ(InvokeQuestionCallback(password, CallbackRequest::Change), EFI_SUCCESS);
+  EXPECT_EQ(cached(), firmware::ToBytes(AsBytes(encoded)));
+  EXPECT_EQ(Strings.Get(Driver->Handle, id), u"");
+  EXPECT_FALSE(Pool.Holds(AsBytes(std::u16string_view{u"sesame"})));
+
+  Driver->OnCall = [](const Call&) { return EFI_SUCCESS; };
+  InvokeQuestionCallback(password, CallbackRequest::Retrieve);
+  EXPECT_EQ(cached(), firmware::ToBytes(AsBytes(encoded)));
+
+  SetPendingCallbackText(&password, u"");
+  InvokeQuestionCallback(password, CallbackRequest::Change);
+  EXPECT_TRUE(AllZero(cached()));
+}
+
+TEST_F(CallbackTest, WithoutAStoreOfItsOwnAQuestionMeansTheFirstBuffer) {
+  Driver->OnCall = [this](const Call&) {
+    EXPECT_EQ(GetCallbackContext().Variable, Question(kGadgetHide).VariableIndex);
+    return EFI_SUCCESS;
+  };
+  InvokeQuestionCallback(Question(kPlain), CallbackRequest::Change);
+  InvokeQuestionCallback(Question(kLooseA), CallbackRequest::Change);
+  EXPECT_EQ(Driver->Actions.size(), 4);
+  EXPECT_EQ(GetCallbackContext().HiiHandle, nullptr);
+}
+
+TEST_F(CallbackTest, OnlyInteractiveQuestionsAreOpened) {
+  std::vector<uint16_t> opened;
+  Driver->OnCall = [&](const Call& call) {
+    opened.push_back(call.Question);
+    return EFI_UNSUPPORTED;
+  };
+  SendCallbackToAllQuestions(CallbackRequest::FormOpen);
+  EXPECT_THAT(opened, ElementsAre(kPlain, kGadgetSpeed, kGadgetOrder, kGadgetLabel, kGadgetSecret,
+                                  kGadgetReading, kLooseA));
+}
+
+TEST_F(CallbackTest, AnEventGroupRefreshesItsQuestionAtTheNextPass) {
+  Set(kGadgetDeep, 3);
+  Driver->Stored.Reading = 42;
+  Events.SignalGroup(forms::gadget::kRefreshGroup);
+  ApplyPendingFormSetChanges();
+  ApplyPendingFormSetChanges();
+  EXPECT_EQ(Value(kGadgetReading), 42);
+  EXPECT_EQ(Value(kGadgetDeep), 3);
+  EXPECT_THAT(Driver->Actions, ElementsAre(kChanging, kChanged));
+}
+
+}  // namespace
