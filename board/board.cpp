@@ -2,7 +2,12 @@
 
 #include "board/boot_options.h"
 #include "board/forms/publish.h"
+#include "board/console/keyboard.h"
+#include "board/console/panel.h"
+#include "board/debug_log.h"
 #include "board/image_provider.h"
+#include "board/locked_variables.h"
+#include "board/platform_info.h"
 #include "board/tablet.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
@@ -13,6 +18,11 @@ namespace {
 
 // What the driver looks for as it starts, or at any time later.
 void InstallServices() {
+  StartDebugLog();
+  PublishLanguageCodes();
+  InstallPlatformInfo();
+  InstallPanelEdid();
+  InstallKeyCodeInput();
   InstallTabletPointer();
   InstallImageProvider();
   PublishForms();

@@ -1,5 +1,6 @@
 #include "board/board.h"
 #include "board/boot_options.h"
+#include "board/console/console_control.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
 
@@ -9,6 +10,7 @@ void RunBootPhase() {
   auto* post = LocateProtocol<POST_SERVICES_INTERFACE>();
   if (!post) return;
   UpdateBootOptions();
+  InstallConsoleControl();
   // The flow returns when a fast boot has been called off, and the second call boots normally.
   post->RunPostFlow();
   post->RunPostFlow();

@@ -6,7 +6,7 @@ target_link_libraries(foyer_board PUBLIC foyer_platform)
 add_dependencies(foyer_board board_forms)
 
 set(tools ${PROJECT_SOURCE_DIR}/tools)
-file(GLOB_RECURSE pictures CONFIGURE_DEPENDS board/pictures/*.svg)
+file(GLOB_RECURSE pictures CONFIGURE_DEPENDS board/*.svg)
 add_custom_command(
   OUTPUT ${FOYER_GENERATED}/pictures.bin
   COMMAND ${FOYER_PYTHON} -B ${tools}/build_pictures.py ${PROJECT_SOURCE_DIR}/board/pictures

@@ -17,15 +17,19 @@
 #include "post/hooks/secure_boot.h"
 #include "post/hooks/setup_adjustments.h"
 #include "post/password/access.h"
+#include "post/logo/boot_logo.h"
+#include "post/screen/post_screen.h"
+#include "textui/colors.h"
 #include "textui/control.h"
+#include "textui/input_source.h"
 
 // Start-up and POST.
 
-constinit const Hook<void()> HOOK_ENGINE_START{Row<InstallBootHelperInterface>{}};
+constinit const Hook<void()> HOOK_ENGINE_START{Default<InitPostTextDefaults>{}, Row<InitPostTextDefaults, InstallBootHelperInterface>{}};
 
 constinit const Hook<bool()> HOOK_CHECK_BOOT_PASSWORD{Default<CheckPasswordAtPost>{}, Row<CheckPasswordIfRequested, WatchHddSecurityProtocol>{}};
 
-constinit const Hook<void()> HOOK_SHOW_POST_PROMPT{Row<ResetOnPlatformRequest, SignalPostScreenEvent>{}};
+constinit const Hook<void()> HOOK_SHOW_POST_PROMPT{Default<ShowBootLogo>{}, Row<ShowBootLogo, ResetOnPlatformRequest, ShowLargeScreenPrompt, SignalPostScreenEvent, BlankLogoOnLargeScreen>{}};
 
 constinit const Hook<void()> HOOK_SIGN_ON_FINISHED{};
 
@@ -94,8 +98,8 @@ constinit const Hook<void(std::span<char16_t>)> HOOK_ENCODE_PASSWORD{Default<Enc
 
 constinit const Hook<KeyAction(KeyRecord)> HOOK_MAP_KEY{Default<LookupKeyAction>{}};
 
-constinit const Hook<KeyAction(const TextPointerEvent&)> HOOK_MAP_POINTER{};
+constinit const Hook<KeyAction(const TextPointerEvent&)> HOOK_MAP_POINTER{Default<MapPointerEventToAction>{}};
 
 constinit const Hook<void()> HOOK_KEY_REJECTED{};
 
-constinit const Hook<void(UiColors&)> HOOK_GET_COLORS{};
+constinit const Hook<void(UiColors&)> HOOK_GET_COLORS{Default<GetUiColors>{}};

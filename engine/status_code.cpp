@@ -3,25 +3,13 @@
 #include <array>
 
 #include "platform/protocol.h"
-#include "platform/uefi/status_code.h"
+#include "platform/protocols/debug_text.h"
 
 namespace {
 
 constexpr size_t kDebugBufferSize = 2008;
 constexpr size_t kLongestDebugText = 2006;
 constexpr std::string_view kOverflowNote = "... DEBUG BUFFER OVERFLOW!!!\n";
-
-constexpr EFI_GUID kStringDataGuid = {
-    0x92D11080, 0x496F, 0x4D95, {0xBE, 0x7E, 0x03, 0x74, 0x88, 0x38, 0x2B, 0x0A}};
-
-// Listeners copy as many bytes as the header declares, which is more than the fields fill.
-struct DEBUG_TEXT_RECORD {
-  EFI_STATUS_CODE_DATA Header;
-  uint32_t StringType;  // 0 for 8-bit text.
-  const char* Text;
-  uint64_t Padding;
-};
-static_assert(sizeof(DEBUG_TEXT_RECORD) == 40);
 
 EFI_STATUS Report(uint32_t type, uint32_t value, const EFI_STATUS_CODE_DATA* data) {
   const auto* protocol = LocateProtocol<EFI_STATUS_CODE_PROTOCOL>();
@@ -42,8 +30,8 @@ EFI_STATUS DebugPrintV(std::string_view format, FormatArguments values) {
   const DEBUG_TEXT_RECORD record{
       .Header = {.HeaderSize = sizeof(EFI_STATUS_CODE_DATA),
                  .Size = sizeof(DEBUG_TEXT_RECORD) - sizeof(EFI_STATUS_CODE_DATA),
-                 .Type = kStringDataGuid},
-      .StringType = 0,
+                 .Type = DEBUG_TEXT_RECORD::kGuid},
+      .StringType = DEBUG_TEXT_RECORD::kAscii,
       .Text = text.data(),
       .Padding = 0};
   return Report(EFI_DEBUG_CODE, EFI_SOFTWARE, &record.Header);

@@ -47,3 +47,9 @@ std::optional<std::string_view> ByteReader::ReadAsciiString() {
   Position_ += length + 1;
   return rest.substr(0, length);
 }
+
+uint8_t ChecksumFor(ByteSpan bytes) {
+  uint8_t checksum = 0;
+  for (const uint8_t byte : bytes) checksum -= byte;
+  return checksum;
+}

@@ -81,6 +81,9 @@ size_t CopyBytes(MutableByteSpan to, ByteSpan from);
 bool SameBytes(ByteSpan a, ByteSpan b);
 bool AllZero(ByteSpan bytes);
 
+// The byte that, added to these, makes them sum to zero.
+uint8_t ChecksumFor(ByteSpan bytes);
+
 // A number of any width. Reading takes the first 8 bytes; writing fills the rest with zeros.
 uint64_t LoadLittleEndian(ByteSpan bytes);
 void StoreLittleEndian(MutableByteSpan bytes, uint64_t value);

@@ -20,3 +20,10 @@ void* FindConfigurationTable(const EFI_GUID& guid) {
   }
   return nullptr;
 }
+
+void RefreshTableCrc(EFI_TABLE_HEADER& table) {
+  uint32_t crc = 0;
+  table.CRC32 = 0;
+  gBS->CalculateCrc32(&table, table.HeaderSize, &crc);
+  table.CRC32 = crc;
+}

@@ -13,3 +13,6 @@ void InitPlatform(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable);
 
 // The table that the firmware lists under `guid`, or null.
 void* FindConfigurationTable(const EFI_GUID& guid);
+
+// After a change to the system table or to a table of services.
+void RefreshTableCrc(EFI_TABLE_HEADER& table);

@@ -134,6 +134,10 @@ constexpr Char ToUpperAscii(Char unit) {
   return unit >= 'a' && unit <= 'z' ? static_cast<Char>(unit - 'a' + 'A') : unit;
 }
 
+constexpr void UppercaseAsciiWide(std::span<char16_t> text) {
+  for (char16_t& unit : text) unit = ToUpperAscii(unit);
+}
+
 template <typename Char>
 constexpr Char ToLowerAscii(Char unit) {
   return unit >= 'A' && unit <= 'Z' ? static_cast<Char>(unit - 'A' + 'a') : unit;

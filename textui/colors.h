@@ -4,24 +4,13 @@
 #include <cstdint>
 
 #include "platform/color_sequence.h"
+#include "platform/uefi/console.h"
 
 inline constexpr uint8_t kForegroundMask = 0x0F;
 inline constexpr uint8_t kBackgroundMask = 0xF0;
 
-inline constexpr uint8_t kTextBlue = 0x01;
-inline constexpr uint8_t kTextCyan = 0x03;
-inline constexpr uint8_t kTextLightGray = 0x07;
-inline constexpr uint8_t kTextDarkGray = 0x08;
-inline constexpr uint8_t kTextWhite = 0x0F;
-
-inline constexpr uint8_t kOnBlack = 0x00;
-inline constexpr uint8_t kOnBlue = 0x10;
-inline constexpr uint8_t kOnGreen = 0x20;
-inline constexpr uint8_t kOnRed = 0x40;
-inline constexpr uint8_t kOnLightGray = 0x70;
-
-inline constexpr uint8_t kDefaultAttribute = kTextLightGray | kOnBlack;
-inline constexpr uint8_t kHighlightAttribute = kTextWhite | kOnBlack;
+inline constexpr uint8_t kDefaultAttribute = EFI_LIGHTGRAY | EFI_BACKGROUND_BLACK;
+inline constexpr uint8_t kHighlightAttribute = EFI_WHITE | EFI_BACKGROUND_BLACK;
 // Text drawn with this takes the colours of the cells it lands on.
 inline constexpr uint8_t kKeepAttribute = 0;
 

@@ -31,6 +31,9 @@ struct ConsoleSize {
 // The size of the console's current mode; nothing without a console or when it does not say.
 std::optional<ConsoleSize> QueryConsoleSize();
 
+// Narrows the screen layout where the console has fewer rows or columns.
+void ShrinkLayoutToConsole();
+
 // Resets the console to the mode of the screen layout, or both to 80 x 24 when it has none.
 EFI_STATUS RestoreConsoleMode();
 

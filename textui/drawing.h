@@ -6,20 +6,8 @@
 #include <string_view>
 
 #include "platform/protocols/post_services.h"
+#include "platform/uefi/console.h"
 #include "textui/screen.h"
-
-inline constexpr char16_t kBoxHorizontal = u'─';
-inline constexpr char16_t kBoxVertical = u'│';
-inline constexpr char16_t kBoxTopLeft = u'┌';
-inline constexpr char16_t kBoxTopRight = u'┐';
-inline constexpr char16_t kBoxBottomLeft = u'└';
-inline constexpr char16_t kBoxBottomRight = u'┘';
-inline constexpr char16_t kBoxLeftJoint = u'├';
-inline constexpr char16_t kBoxRightJoint = u'┤';
-inline constexpr char16_t kFullBlock = u'█';
-inline constexpr char16_t kLightShade = u'░';
-inline constexpr char16_t kScrollUpMark = u'▲';
-inline constexpr char16_t kScrollDownMark = u'▼';
 
 // How far the drop shadow of FillBoxWithFrame reaches past its box.
 inline constexpr size_t kShadowColumns = 2;

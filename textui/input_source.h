@@ -49,7 +49,6 @@ class TM_INPUT_SOURCE {
   TM_INPUT_SOURCE();
   TM_INPUT_SOURCE(const TM_INPUT_SOURCE&) = delete;
   TM_INPUT_SOURCE& operator=(const TM_INPUT_SOURCE&) = delete;
-  ~TM_INPUT_SOURCE();
 
   // Fills Held unless it holds an event already. EFI_UNSUPPORTED when nothing happened.
   EFI_STATUS GetInput();
@@ -79,6 +78,7 @@ class ScopedInputSource {
   ScopedInputSource(const ScopedInputSource&) = delete;
   ScopedInputSource& operator=(const ScopedInputSource&) = delete;
   ~ScopedInputSource() {
+    Source_->ClearInput();
     if (Own_) gInputSource = nullptr;
   }
 

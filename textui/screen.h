@@ -48,9 +48,15 @@ struct CellRect {
   constexpr bool operator==(const CellRect&) const = default;
 };
 
-// Cells run row by row, gScreenColumns to a row.
+// Every layout uses the top left of the same grid, so a change of layout moves nothing.
 struct TEXT_SCREEN_IMAGE : PoolObject {
-  std::array<TextCell, kLargeScreenRows * kLargeScreenColumns> Cells;
+  using Row = std::array<TextCell, kLargeScreenColumns>;
+
+  void Fill(TextCell cell) {
+    for (Row& row : Rows) row.fill(cell);
+  }
+
+  std::array<Row, kLargeScreenRows> Rows;
 };
 
 inline constinit std::unique_ptr<TEXT_SCREEN_IMAGE> gScreen;
@@ -61,9 +67,8 @@ EFI_STATUS AllocateScreenBuffers();
 // For a start-up that fails.
 void FreeScreenBuffers();
 
-// The cells of the working image, of one of its rows, and of a row of the shadow. Empty off the
-// screen, so that whatever draws through them is clipped.
-std::span<TextCell> ScreenCells();
+// A row of the working image, and one of the shadow. Empty off the screen, so that whatever draws
+// through them is clipped.
 std::span<TextCell> ScreenRow(size_t row);
 std::span<TextCell> ShadowRow(size_t row);
 
@@ -75,6 +80,8 @@ void ClearConsole();
 void ClearScreen();
 // After something else has drawn on the console: the next flush of a row rewrites all of it.
 void InvalidateScreenShadow();
+// After the display was cleared some other way. Pictures count as blank: a flush leaves them alone.
+void AssumeConsoleBlank();
 
 // A copy of the working image; null without memory.
 [[nodiscard]] std::unique_ptr<TEXT_SCREEN_IMAGE> SaveScreenBuffer();

@@ -10,23 +10,31 @@
 // Whether the character's glyph takes two cells.
 bool IsWideGlyph(char16_t character);
 
-// UEFI's marks for a change between narrow and wide glyphs; they are not drawn.
-constexpr bool IsWidthMarker(char16_t character) {
-  return character == u'\xFFF0' || character == u'\xFFF1';
-}
+// What a text begins with: one glyph, or something that takes no room.
+struct TextUnit {
+  size_t Length;  // In characters.
+  size_t Columns;
+};
+
+// `text` must not be empty.
+TextUnit FirstTextUnit(std::u16string_view text);
 
 size_t TextColumns(std::u16string_view text);
+size_t WidestLineColumns(std::u16string_view text);
 
 // How many leading characters fit. Never ends inside a colour sequence.
 size_t FitTextToColumns(std::u16string_view text, size_t columns);
 
-// Those characters.
+// The same, but takes one glyph even if it is too wide, so that a loop over a text advances.
+size_t FitAtLeastOneGlyph(std::u16string_view text, size_t columns);
+
+// The leading characters that fit.
 inline std::u16string_view CutToColumns(std::u16string_view text, size_t columns) {
   return text.substr(0, FitTextToColumns(text, columns));
 }
 
-// A copy of the text; when it is wider than `limit`, of its first `kept` columns and "...".
-[[nodiscard]] WideString Ellipsized(std::u16string_view text, size_t limit, size_t kept);
+// A copy of the text that fits: when it is too wide, its end is replaced by "...".
+[[nodiscard]] WideString Ellipsized(std::u16string_view text, size_t columns);
 
 // Takes the first line off `text`. LF, CR and CR LF each end a line.
 std::u16string_view TakeLine(std::u16string_view& text);

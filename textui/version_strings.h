@@ -2,7 +2,5 @@
 #pragma once
 
 // Fills in the version line in every language. Filling it in again changes nothing.
+// UpdateVersionAndTitleStrings of engine/upcalls.h does the title as well.
 void UpdateVersionString();
-
-// The same, and the title. Declared in engine/upcalls.h as well.
-void UpdateVersionAndTitleStrings();

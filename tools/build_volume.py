@@ -22,7 +22,10 @@ def picture(source, image_format):
         return png
     converted = io.BytesIO()
     options = {"quality": 95, "subsampling": 0} if image_format == "JPEG" else {}
-    Image.open(io.BytesIO(png)).convert("RGB").save(converted, image_format, **options)
+    image = Image.open(io.BytesIO(png)).convert("RGB")
+    if image_format == "BMP":
+        image = image.quantize(256)  # A third of the size.
+    image.save(converted, image_format, **options)
     return converted.getvalue()
 
 

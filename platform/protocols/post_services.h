@@ -44,6 +44,10 @@ constexpr MessageBoxType Aligned(MessageBoxType type, TextAlignment alignment) {
                                                                   << kMessageBoxAlignmentShift);
 }
 
+constexpr MessageBoxType ButtonsOf(MessageBoxType type) {
+  return static_cast<MessageBoxType>(static_cast<int>(type) % (1 << kMessageBoxAlignmentShift));
+}
+
 // A message box answers with the index of the chosen button, or with one of these.
 inline constexpr uint8_t kMessageBoxAccepted = 0;    // Ok or Yes.
 inline constexpr uint8_t kMessageBoxDeclined = 1;    // Cancel, No or Esc.

@@ -38,3 +38,15 @@ struct EFI_STATUS_CODE_PROTOCOL {
                                  const EFI_STATUS_CODE_DATA* data);
 };
 static_assert(sizeof(EFI_STATUS_CODE_PROTOCOL) == 8);
+
+// Passes every status code on to those who have registered.
+struct EFI_RSC_HANDLER_PROTOCOL {
+  static constexpr EFI_GUID kGuid{
+      0x86212936, 0x0E76, 0x41C8, {0xA0, 0x3A, 0x2A, 0xF2, 0xFC, 0x1C, 0x39, 0xE2}};
+
+  using Listener = decltype(EFI_STATUS_CODE_PROTOCOL::ReportStatusCode);
+
+  EFI_STATUS (*Register)(Listener listener, EFI_TPL level);
+  EFI_STATUS (*Unregister)(Listener listener);
+};
+static_assert(sizeof(EFI_RSC_HANDLER_PROTOCOL) == 16);

@@ -4,13 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/uefi/acpi.h"
 #include "platform/vector.h"
 #include "post/logo/video_mode.h"
 
-struct BGRT_TABLE;
-
 // The driver's copy of the installed table, null without one, and the firmware's key for it.
-inline constinit BGRT_TABLE* gBgrtTable = nullptr;
+inline constinit EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE* gBgrtTable = nullptr;
 inline constinit size_t gBgrtTableKey = 0;
 
 // That part of the screen as a 24-bit BMP file; empty without a display or memory.

@@ -40,9 +40,6 @@ void BltToScreen(std::span<const uint32_t> pixels, gfx::PictureSize size, Pictur
 // Bilinear. Empty without memory, or when either size is empty.
 Picture ScaleBitmap(const Picture& source, gfx::PictureSize size);
 
-// Fills a rectangle of the logo screen; does nothing while the text screen is up.
-void FillScreenRect(PixelRect area, uint32_t pixel);
-
 // Notes, for its lifetime, the bounds of the pictures drawn: together they are the logo.
 class [[nodiscard]] LogoBoundsRecorder {
  public:

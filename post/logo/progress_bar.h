@@ -5,11 +5,11 @@
 
 // In pixels.
 struct PROGRESS_BAR {
-  uint32_t X = 0;
-  uint32_t Y = 0;
-  uint32_t Width = 0;  // A whole number of steps.
-  uint32_t Height = 0;
-  uint32_t Step = 0;
+  uint64_t X = 0;
+  uint64_t Y = 0;
+  uint64_t Width = 0;  // A whole number of steps.
+  uint64_t Height = 0;
+  uint64_t Step = 0;
   uint64_t Current = 0;
   bool DrawingEnabled = false;
   bool Initialised = false;

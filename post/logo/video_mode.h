@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gfx/codecs/picture.h"
+#include "platform/uefi/graphics.h"
 #include "platform/vector.h"
 
 // 0 x 0 without a display.
@@ -32,6 +33,9 @@ struct Picture {
   static Picture Allocate(gfx::PictureSize size);
   explicit operator bool() const { return !Pixels.empty(); }
 };
+
+// Blt takes no constant buffer, even where it only reads.
+EFI_GRAPHICS_OUTPUT_BLT_PIXEL* AsBltBuffer(std::span<const uint32_t> pixels);
 
 // What the display shows in `area`; empty without a display or memory.
 Picture CaptureScreen(PixelRect area);

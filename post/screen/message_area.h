@@ -27,6 +27,3 @@ void PrintPostMessage(std::u16string_view text, PostMessageMode mode);
 // The first call moves the area under the logo, keeping the last lines that fit. Every call shows
 // the lines.
 void SetPostMessageTop(size_t logoRows);
-
-// Lays the lines out again for a narrower screen; call it before the geometry changes.
-void ReflowScreenColumns(size_t columns);

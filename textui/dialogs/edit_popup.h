@@ -38,7 +38,15 @@ class TM_EDIT_POPUP : public TM_POPUP {
   void PaintText(uint8_t attribute) const;
 
  private:
-  size_t CellsOf(char16_t character) const;
+  struct TextEnd {
+    size_t Column;
+    size_t Row;
+  };
+
+  // Hands `visit` the text row by row, and returns the cell after it.
+  template <typename Visitor>
+  TextEnd LayOutText(Visitor visit) const;
+
   KeyAction ActionOf(const TM_INPUT_EVENT& event) const;
   void TypeKey(const KeyRecord& key);
   void BeginEdit();

@@ -33,7 +33,7 @@ class TM_MESSAGE_BOX : public TM_POPUP {
   EFI_STATUS Paint() override;
   EFI_STATUS OnInput(TM_INPUT_EVENT& event) override;
 
-  // Sizes the box again after its message's string was rewritten.
+  // Grows the box as needed after its message's string was rewritten.
   EFI_STATUS FitToMessage();
 
   MessageBoxStyle Style = MessageBoxStyle::Normal;
@@ -41,16 +41,16 @@ class TM_MESSAGE_BOX : public TM_POPUP {
   uint64_t Percent = 0;
 
  private:
-  MessageBoxType Buttons() const;
+  MessageBoxType Buttons() const { return ButtonsOf(Type_); }
   bool HasButtonRow() const { return Type_ != MessageBoxType::NoButtons; }
   size_t ButtonCount() const;
+  WideString ButtonLabel(size_t index) const;
   size_t LeastWidthForButtons() const;
   uint8_t ButtonAttribute(size_t index) const;
   void PaintButtonRow() const;
-  void PaintButtonPair(Str first, Str second) const;
+  void PaintButtonPair() const;
   void PaintButtonList() const;
   void PaintProgressBar() const;
-  void PaintFooter() const;
 
   MESSAGE_BOX_DATA Data_;
   MessageBoxType Type_ = MessageBoxType::NoButtons;
@@ -58,6 +58,24 @@ class TM_MESSAGE_BOX : public TM_POPUP {
   uint8_t Selected_ = 0;
   std::unique_ptr<TEXT_SCREEN_IMAGE> SavedScreen_;
 };
+
+// Runs an opened box until it is answered, or until `endsBox` is true for a key. Returns the answer
+// or kMessageBoxNoResult.
+template <typename KeyTest>
+uint8_t RunMessageBoxUntil(TM_MESSAGE_BOX& box, KeyTest endsBox) {
+  const ScopedInputSource input;
+  DialogOutcome outcome;
+  box.BindCallback(&outcome);
+  while (!outcome.Ended) {
+    box.Paint();
+    TM_INPUT_EVENT* const event = input->Next();
+    if (!event) continue;
+    box.OnInput(*event);
+    if (event->Kind == InputKind::Key && endsBox(event->Key)) break;
+  }
+  box.BindCallback(nullptr);
+  return outcome.Ended ? static_cast<uint8_t>(outcome.Index) : kMessageBoxNoResult;
+}
 
 // Runs an opened box until it is answered, and returns the answer.
 uint8_t RunMessageBoxLoop(TM_MESSAGE_BOX& box);

@@ -9,6 +9,8 @@
 
 class TM_POPUP : public TM_CONTROL {
  public:
+  TM_POPUP();
+
   // Centres the popup anew each time, so MoveTo has no lasting effect.
   EFI_STATUS Paint() override;
   EFI_STATUS Focus(bool focused) override;
@@ -23,22 +25,24 @@ class TM_POPUP : public TM_CONTROL {
   bool Banded = false;
 
  protected:
-  // How a title or a footer line is drawn.
-  enum class CaptionStyle : uint8_t { Centered, CenteredPlain, Wrapped, WrappedPlain };
+  // Makes the prompt of the control's question the title.
+  void TakeTitleFromPrompt();
 
   // Centres a caption on a row of the popup, with a blank at each end.
   void WriteCenteredCaption(size_t row, std::u16string_view caption) const;
 
-  // The rows that the bands take.
-  size_t TitleBandRows() const;
-  size_t FooterBandRows() const;
+  // Gives back what the popup covers, ahead of its destruction.
+  void Uncover() { Cover_.Remove(); }
 
-  CaptionStyle CaptionStyle_ = CaptionStyle::Centered;
+  // The title starts at the left and runs over this many rows; with 0 it is centred on one.
+  size_t WrappedTitleRows_ = 0;
 
  private:
+  size_t TitleBandRows() const;
+  size_t FooterBandRows() const;
   void CenterOnScreen();
-  void PaintBands(CellRect outline) const;
-  void WriteCaption(size_t row, std::u16string_view caption) const;
+  void PaintBanded(CellRect outline) const;
+  void PaintPlain() const;
 
   ScreenCover Cover_;
 };

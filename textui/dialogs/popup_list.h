@@ -40,7 +40,7 @@ class TM_POPUP_LIST : public TM_POPUP {
  private:
   size_t VisibleRows() const;
   bool HasScrollBar() const { return ShownCount() > VisibleRows(); }
-  void FitToContents(EFI_HII_HANDLE captions, EFI_STRING_ID title, size_t leastWidth);
+  void FitToContents();
   void ScrollToSelection();
   void PaintScrollBar() const;
   void PaintItem(size_t index) const;

@@ -1,0 +1,14 @@
+// The key-code protocol, on top of the firmware's Simple Text Input Ex.
+#pragma once
+
+#include "platform/uefi/base.h"
+
+namespace board {
+
+// Installs it on the console's input handle and on its output handle.
+EFI_STATUS InstallKeyCodeInput();
+
+// While locked, the protocol throws keys away.
+void SetKeyboardLocked(bool locked);
+
+}  // namespace board

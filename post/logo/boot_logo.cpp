@@ -1,0 +1,118 @@
+#include "post/logo/boot_logo.h"
+
+#include <algorithm>
+
+#include "engine/state.h"
+#include "gfx/codecs/bmp.h"
+#include "platform/board_item_control.h"
+#include "platform/firmware_file.h"
+#include "platform/protocol.h"
+#include "platform/protocols/oem_badging.h"
+#include "post/logo/bgrt.h"
+#include "post/logo/picture_drawing.h"
+#include "post/screen/post_screen.h"
+#include "post/services/override.h"
+#include "post/services/post_services.h"
+
+namespace {
+
+constexpr EFI_GUID kLogoFileGuid = {
+    0x7BB28B99, 0x61BB, 0x11D5, {0x9A, 0x5D, 0x00, 0x90, 0x27, 0x3F, 0xC1, 0x4D}};
+constexpr EFI_GUID kLargePromptFileGuid = {
+    0x88EAB212, 0xC64F, 0x4DE0, {0xB8, 0x3C, 0x0D, 0xBE, 0x61, 0x4E, 0xEA, 0xCC}};
+
+constexpr gfx::PictureSize kLargeScreen = {3840, 2160};
+
+constexpr char16_t kSetupPrompt[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
+constexpr int64_t kPromptBottomMargin = 60;
+constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kPromptColor = {0x98, 0x98, 0x98, 0};
+constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kPromptBackground = {};
+
+bool IsLargeScreen() {
+  const gfx::PictureSize screen = GetVideoResolution();
+  return screen.Width >= kLargeScreen.Width || screen.Height >= kLargeScreen.Height;
+}
+
+// Draws the pictures that make up one logo.
+class LogoPainter {
+ public:
+  // Only the first picture may switch the video mode, which clears the screen.
+  void Draw(ByteBuffer file, PicturePosition position) {
+    const ModeSwitch modeSwitch = std::exchange(ModeSwitch_, ModeSwitch::Forbidden);
+    if (EFI_ERROR(DrawImage(file, position, modeSwitch).Status)) Failed_ = true;
+    if (gPostDisplayFlags.OverridePlacesPictures) static_cast<void>(file.Release());
+  }
+
+  bool Failed() const { return Failed_; }
+
+ private:
+  LogoBoundsRecorder Recorder_;
+  ModeSwitch ModeSwitch_ = ModeSwitch::Allowed;
+  bool Failed_ = false;
+};
+
+void DrawBoardLogo(LogoPainter& painter) {
+  ByteBuffer file = ReadFvFileRawSection(kLogoFileGuid);
+  if (file.empty()) return;
+  gNativeLogoMode = ReadQuietBootSetting() == LogoMode::NativeLogo;
+  if (gNativeLogoMode) SetNativeVideoMode();
+  painter.Draw(std::move(file), {gNativeLogoMode ? Placement::TopCenter : Placement::Center});
+}
+
+void DrawBadges(LogoPainter& painter, OEM_BADGING_PROTOCOL& badging) {
+  uint32_t instance = 0;
+  uint32_t format = 0;
+  uint8_t* data = nullptr;
+  size_t size = 0;
+  PicturePosition position;
+  while (!EFI_ERROR(badging.GetImage(&badging, &instance, &format, &data, &size, &position.Where,
+                                     &position.X, &position.Y))) {
+    painter.Draw(ByteBuffer::Adopt(std::exchange(data, nullptr), size), position);
+  }
+}
+
+// False when one of the pictures could not be drawn.
+bool DrawLogoAndBadges() {
+  LogoPainter painter;
+  DrawBoardLogo(painter);
+  for (EFI_HANDLE handle : LocateHandles(OEM_BADGING_PROTOCOL::kGuid)) {
+    if (auto* badging = HandleProtocol<OEM_BADGING_PROTOCOL>(handle)) DrawBadges(painter, *badging);
+  }
+  return !painter.Failed();
+}
+
+void DrawLargePrompt(ByteBuffer file) {
+  if (file.empty()) return;
+  gNativeLogoMode = false;
+  LogoPainter{}.Draw(std::move(file), {Placement::BottomCenter});
+}
+
+}  // namespace
+
+void ShowBootLogo() {
+  const bool drawn = DrawLogoAndBadges();
+  gLogoResolution = GetVideoResolution();
+  if (!drawn) return;
+
+  if (const auto bounds = GetLogoBounds(); bounds && gNativeLogoMode) InstallBgrtTable(*bounds);
+  const auto items = ReadBoardItemControl();
+  if (!IsLargeScreen() && items && items->ShowSetupPrompt) {
+    DisplayTextOnGraphics(kSetupPrompt, 0, kPromptBottomMargin, Placement::BottomCenter,
+                          kPromptColor, kPromptBackground);
+  }
+}
+
+void ShowLargeScreenPrompt() {
+  if (IsLargeScreen()) DrawLargePrompt(ReadFvFileRawSection(kLargePromptFileGuid));
+}
+
+void BlankLogoOnLargeScreen() {
+  if (!IsLargeScreen()) return;
+  const auto items = ReadBoardItemControl();
+  if (!items || items->ShowSetupPrompt) return;
+
+  ByteBuffer file = ReadFvFileRawSection(kLargePromptFileGuid);
+  if (file.size() < gfx::kBmpHeaderSize) return;
+  std::ranges::fill(std::span{file}.subspan(gfx::kBmpHeaderSize), 0);
+  DrawLargePrompt(std::move(file));
+}

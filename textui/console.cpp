@@ -1,0 +1,91 @@
+#include "textui/console.h"
+
+#include <algorithm>
+
+#include "platform/protocol.h"
+#include "platform/uefi/device_path.h"
+#include "textui/screen.h"
+
+namespace {
+
+std::optional<ConsoleSize> SizeOfMode(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, size_t mode) {
+  ConsoleSize size;
+  if (EFI_ERROR(console.QueryMode(&console, mode, &size.Columns, &size.Rows))) return std::nullopt;
+  if (size.Rows == 0 || size.Columns == 0) return std::nullopt;
+  return size;
+}
+
+std::optional<size_t> FindModeOfLayout(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console) {
+  for (int32_t mode = 0; mode < console.Mode->MaxMode; ++mode) {
+    if (SizeOfMode(console, mode) == ConsoleSize{gScreenRows, gScreenColumns}) return mode;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+EFI_GRAPHICS_OUTPUT_PROTOCOL* FindGraphicsOutput() {
+  // The console's own instance has no device path, and is there even without a display.
+  const bool hasDisplay = std::ranges::any_of(
+      LocateHandles(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid),
+      [](EFI_HANDLE handle) { return HandleHasProtocol(handle, EFI_DEVICE_PATH_PROTOCOL::kGuid); });
+  gGraphicsOutput = hasDisplay ? LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>() : nullptr;
+  return gGraphicsOutput;
+}
+
+void BlankGraphicsScreen() {
+  if (!gGraphicsOutput) return;
+  const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *gGraphicsOutput->Mode->Info;
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
+  gGraphicsOutput->Blt(gGraphicsOutput, &black, EfiBltVideoFill, 0, 0, 0, 0,
+                       mode.HorizontalResolution, mode.VerticalResolution, 0);
+  AssumeConsoleBlank();
+}
+
+void SelectConsoleScreen(ConsoleScreen screen) {
+  if (!gConsoleControl) return;
+  ConsoleScreen before = screen;
+  const bool known = !EFI_ERROR(gConsoleControl->GetMode(gConsoleControl, &before, nullptr, nullptr));
+  gConsoleControl->SetMode(gConsoleControl, screen);
+  if (!known || before != screen) InvalidateScreenShadow();
+}
+
+std::optional<ConsoleSize> QueryConsoleSize() {
+  if (!gST->ConOut) return std::nullopt;
+  return SizeOfMode(*gST->ConOut, gST->ConOut->Mode->Mode);
+}
+
+void ShrinkLayoutToConsole() {
+  if (const auto size = QueryConsoleSize()) {
+    SetScreenLayout(std::min(gScreenRows, size->Rows), std::min(gScreenColumns, size->Columns));
+  }
+}
+
+EFI_STATUS RestoreConsoleMode() {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* const console = gST->ConOut;
+  if (!console) return EFI_SUCCESS;
+  console->Reset(console, false);
+  AssumeConsoleBlank();
+
+  const auto mode = FindModeOfLayout(*console);
+  if (mode && !EFI_ERROR(console->SetMode(console, *mode))) return EFI_SUCCESS;
+  SetScreenLayout(kSmallScreenRows, kSmallScreenColumns);
+  return console->SetMode(console, 0);
+}
+
+void PlaceConsoleCursor(size_t column, size_t row, bool visible) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* const console = gST->ConOut;
+  const std::span<TextCell> cells = ScreenRow(row);
+  if (!console || column >= cells.size()) return;
+  // The cursor is drawn in the console's current colours.
+  console->SetAttribute(console, cells[column].Attribute);
+  console->SetCursorPosition(console, column, row);
+  console->EnableCursor(console, visible);
+}
+
+ScopedCursorVisibility::ScopedCursorVisibility()
+    : WasVisible_(gST->ConOut && gST->ConOut->Mode->CursorVisible) {}
+
+ScopedCursorVisibility::~ScopedCursorVisibility() {
+  if (gST->ConOut) gST->ConOut->EnableCursor(gST->ConOut, WasVisible_);
+}

@@ -1,0 +1,154 @@
+#include "textui/dialogs/post_boxes.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+
+#include "engine/hii/strings.h"
+#include "platform/event.h"
+#include "resources/strings.h"
+#include "textui/dialogs/message_box.h"
+
+namespace {
+
+constexpr uint64_t kMillisecondsPerSecond = 1000;
+
+// Each service keeps the string ids of its first call, since HII strings cannot be removed.
+constinit MESSAGE_BOX_DATA gTitledBoxData;
+constinit MESSAGE_BOX_DATA gExtendedBoxData;
+constinit MESSAGE_BOX_DATA gInfoBoxData;
+constinit MESSAGE_BOX_DATA gProgressBoxData = MESSAGE_BOX_DATA::Of(Str::ProgressBoxTitle, Str::ProgressBoxText);
+
+constinit std::unique_ptr<TM_MESSAGE_BOX> gInfoBox;
+constinit EFI_EVENT gInfoBoxTimer = nullptr;  // The one timer that may close gInfoBox.
+
+bool StoreText(EFI_STRING_ID& id, const char16_t* text) {
+  const EFI_STRING_ID stored = NewStringAllLanguages(gModuleHiiHandle, id, ViewOf(text));
+  if (stored != kNoStringId) id = stored;
+  return stored != kNoStringId;
+}
+
+EFI_STATUS OpenBox(TM_MESSAGE_BOX& box, MESSAGE_BOX_DATA& data, const char16_t* title,
+                   const char16_t* message, MessageBoxType type) {
+  if (!StoreText(data.TitleStringId, title) || !StoreText(data.MessageStringId, message)) {
+    return EFI_OUT_OF_RESOURCES;
+  }
+  return box.Open(data, type);
+}
+
+void CloseInfoBox(EFI_EVENT timer, void* /*context*/) {
+  if (timer == gInfoBoxTimer) {
+    gInfoBoxTimer = nullptr;
+    gInfoBox.reset();
+  }
+  gBS->CloseEvent(timer);
+}
+
+EFI_STATUS StartInfoBoxTimer(uint64_t seconds, EFI_EVENT* closeEvent) {
+  Event timer = Event::Timer(CloseInfoBox);
+  const EFI_STATUS status =
+      timer.StartOnce(std::min<uint64_t>(seconds, UINT32_MAX) * kMillisecondsPerSecond);
+  if (EFI_ERROR(status)) return status;
+  gInfoBoxTimer = timer.Release();
+  if (closeEvent) *closeEvent = gInfoBoxTimer;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS OpenProgressBox(const char16_t* title, const char16_t* message, const char16_t* legend,
+                           void*& handle) {
+  auto box = MakeUnique<TM_MESSAGE_BOX>();
+  if (!box) return EFI_UNSUPPORTED;
+  box->Footer = WideString::Copy(ViewOf(legend));
+  const EFI_STATUS status = OpenBox(*box, gProgressBoxData, title, message, MessageBoxType::Progress);
+  if (EFI_ERROR(status)) return status;
+  box->Paint();
+  handle = box.release();
+  return EFI_SUCCESS;
+}
+
+void UpdateProgressBox(TM_MESSAGE_BOX& box, const char16_t* message, uint64_t percent,
+                       POST_KEY* key) {
+  box.Percent = percent;
+  if (message && StoreText(gProgressBoxData.MessageStringId, message)) box.FitToMessage();
+  box.Paint();
+  const auto pressed = ReadKeyWithTimeout();
+  if (pressed && key) *key = POST_KEY::Of(*pressed);
+}
+
+}  // namespace
+
+EFI_STATUS ShowTitledMessageBox(const char16_t* title, const char16_t* message, MessageBoxType type,
+                                uint8_t* result) {
+  TM_MESSAGE_BOX box;
+  const EFI_STATUS status = OpenBox(box, gTitledBoxData, title, message, type);
+  const uint8_t answer = EFI_ERROR(status) ? kMessageBoxNoResult : RunMessageBoxLoop(box);
+  if (result) *result = answer;
+  return status;
+}
+
+EFI_STATUS ShowMessageBoxEx(const char16_t* title, const char16_t* message, const char16_t* legend,
+                            uint32_t style, MessageBoxType type, const EFI_STRING_ID* buttons,
+                            uint16_t buttonCount, const POST_KEY* keys, uint16_t keyCount,
+                            uint8_t* result, POST_KEY* key) {
+  if (!gST->ConOut) return EFI_NOT_READY;
+  if (!title || !message || (buttonCount != 0 && !buttons) || (keyCount != 0 && !keys)) {
+    return EFI_INVALID_PARAMETER;
+  }
+  if (ButtonsOf(type) == MessageBoxType::ButtonList && buttonCount > kMostMessageBoxButtons) {
+    return EFI_UNSUPPORTED;
+  }
+
+  TM_MESSAGE_BOX box;
+  box.Style = static_cast<MessageBoxStyle>(style & ~kMessageBoxClearsScreen);
+  box.Footer = WideString::Copy(ViewOf(legend));
+  box.ButtonIds = {buttons, buttonCount};
+  const EFI_STATUS status = OpenBox(box, gExtendedBoxData, title, message, type);
+  if (EFI_ERROR(status)) return status;
+  if ((style & kMessageBoxClearsScreen) != 0) ClearScreen();
+
+  const std::span exitKeys{keys, keyCount};
+  const uint8_t answer = RunMessageBoxUntil(box, [&](const KeyRecord& pressed) {
+    if (exitKeys.empty()) return type == MessageBoxType::NoButtons;
+    const bool listed =
+        std::ranges::any_of(exitKeys, [&](const POST_KEY& exit) { return exit.Matches(pressed); });
+    if (listed && key) *key = POST_KEY::Of(pressed);
+    return listed;
+  });
+  if (result && answer != kMessageBoxNoResult) *result = answer;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS ShowInfoBox(const char16_t* title, const char16_t* message, uint64_t seconds,
+                       EFI_EVENT* closeEvent) {
+  gInfoBoxTimer = nullptr;
+  gInfoBox.reset();
+
+  auto box = MakeUnique<TM_MESSAGE_BOX>();
+  if (!box) return EFI_OUT_OF_RESOURCES;
+  const EFI_STATUS status = OpenBox(*box, gInfoBoxData, title, message, MessageBoxType::NoButtons);
+  if (EFI_ERROR(status)) return status;
+  box->Paint();
+  gInfoBox = std::move(box);
+  return seconds == 0 ? EFI_SUCCESS : StartInfoBoxTimer(seconds, closeEvent);
+}
+
+EFI_STATUS ShowProgressMessageBox(ProgressBoxAction action, const char16_t* title,
+                                  const char16_t* message, const char16_t* legend, uint64_t percent,
+                                  void** box, POST_KEY* key) {
+  auto* const open = box && action != ProgressBoxAction::Open ? static_cast<TM_MESSAGE_BOX*>(*box)
+                                                              : nullptr;
+  switch (action) {
+    case ProgressBoxAction::Open:
+      return box ? OpenProgressBox(title, message, legend, *box) : EFI_INVALID_PARAMETER;
+    case ProgressBoxAction::Update:
+      if (!open) return EFI_UNSUPPORTED;
+      UpdateProgressBox(*open, message, percent, key);
+      break;
+    case ProgressBoxAction::Close:
+      if (!open) return EFI_UNSUPPORTED;
+      delete open;
+      *box = nullptr;
+      break;
+  }
+  return EFI_SUCCESS;
+}
