@@ -17,7 +17,6 @@ constexpr size_t kNameColumn = 20;
 constexpr size_t kMarkColumn = kTitleBox.Column + kTitleBox.Width - 2;
 constexpr size_t kMostRows = 8;
 constexpr size_t kLongestName = 28;
-constexpr size_t kShortenedName = 25;
 
 // A menu opens where the last one was left.
 constinit size_t gBootNowCursor = 0;
@@ -44,13 +43,12 @@ void PaintMenu() {
 
   for (size_t row = 0; row < rows; ++row) {
     const size_t index = gBootNowFirstShown + row;
-    WriteTextAt(kNameColumn, kListTop + 1 + row,
-                Ellipsized(gBootNowList[index], kLongestName, kShortenedName),
+    WriteTextAt(kNameColumn, kListTop + 1 + row, Ellipsized(gBootNowList[index], kLongestName),
                 index == gBootNowCursor ? kHighlightAttribute : kDefaultAttribute);
   }
-  if (gBootNowFirstShown > 0) WriteCellChar(kScrollUpMark, kMarkColumn, kListTop + 1);
+  if (gBootNowFirstShown > 0) WriteCellChar(GEOMETRICSHAPE_UP_TRIANGLE, kMarkColumn, kListTop + 1);
   if (gBootNowFirstShown + rows < gBootNowList.size()) {
-    WriteCellChar(kScrollDownMark, kMarkColumn, kListTop + rows);
+    WriteCellChar(GEOMETRICSHAPE_DOWN_TRIANGLE, kMarkColumn, kListTop + rows);
   }
   MarkScreenDirty();
   FlushScreenBuffer();

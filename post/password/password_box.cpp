@@ -2,6 +2,7 @@
 
 #include "engine/hii/strings.h"
 #include "engine/hooks.h"
+#include "platform/bytes.h"
 #include "platform/protocol.h"
 #include "platform/protocols/key_code.h"
 #include "platform/uefi/console.h"
@@ -9,12 +10,11 @@
 #include "textui/console.h"
 #include "textui/drawing.h"
 #include "textui/text_layout.h"
-#include "platform/bytes.h"
 
 namespace {
 
-constexpr uint8_t kBoxAttribute = kTextWhite | kOnBlue;
-constexpr uint8_t kFieldAttribute = kTextBlue | kOnLightGray;
+constexpr uint8_t kBoxAttribute = EFI_WHITE | EFI_BACKGROUND_BLUE;
+constexpr uint8_t kFieldAttribute = EFI_BLUE | EFI_BACKGROUND_LIGHTGRAY;
 
 void DropWaitingKeys() {
   if (gST->ConIn) gST->ConIn->Reset(gST->ConIn, false);
