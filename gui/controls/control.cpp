@@ -109,9 +109,9 @@ void CControl::ApplySpacingProperty(const PROPERTY_ITEM& item) {
   if (item.Id == Property::Spacing) Spacing_.Spacing = number;
 }
 
-void CControl::SetState(ControlState state) {
+void CControl::SetState(WidgetState state) {
   State_ = state;
-  GetView()->SetVisible(state != ControlState::Hidden);
+  GetView()->SetVisible(state != WidgetState::Hidden);
   GetView()->Focusable = IsEnabled();
 }
 
@@ -120,7 +120,7 @@ void CControl::UpdateFocusRegistration() {
 }
 
 Look CControl::CurrentLook() const {
-  if (State_ == ControlState::Disabled) return Look::Disabled;
+  if (State_ == WidgetState::Disabled) return Look::Disabled;
   if (Hovered_) return Focused_ ? Look::HoverFocused : Look::Hover;
   return Focused_ ? Look::Focused : Look::Normal;
 }
@@ -286,9 +286,9 @@ void CControl::OnStep(uint32_t /*cookie*/, double t) {
   ScrollView_->SetX(position);
 }
 
-void CResponsiveControl::SetState(ControlState state) {
+void CResponsiveControl::SetState(WidgetState state) {
   CControl::SetState(state);
-  if (state != ControlState::Hidden) UpdateVisualState();
+  if (state != WidgetState::Hidden) UpdateVisualState();
 }
 
 void CResponsiveControl::OnPointerOver(const PointerEvent& event) {

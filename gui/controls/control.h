@@ -15,7 +15,7 @@
 
 class CTextElement;
 
-enum class ControlState : uint8_t { Normal, Disabled, Hidden };
+enum class WidgetState : uint8_t { Normal, Disabled, Hidden };
 
 enum class Axis : uint8_t { Vertical, Horizontal };
 enum class ScrollEdge : uint8_t { Leading, Trailing };
@@ -51,8 +51,8 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   virtual void SetFormat(ValueKind kind) { Kind_ = kind; }
   virtual void SetValue(const ControlValue& /*value*/) {}
 
-  virtual void SetState(ControlState state);
-  ControlState GetState() const { return State_; }
+  virtual void SetState(WidgetState state);
+  WidgetState GetState() const { return State_; }
   void SetInteractive(bool interactive) { GetView()->Interactive = interactive; }
   // Tells the focus manager whether an interactive control can take the focus in its state.
   void UpdateFocusRegistration();
@@ -91,7 +91,7 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   virtual void ApplyProperty(const PROPERTY_ITEM& /*item*/) {}
   virtual void FinishProperties() {}
 
-  bool IsEnabled() const { return State_ == ControlState::Normal; }
+  bool IsEnabled() const { return State_ == WidgetState::Normal; }
   // Disabled, else by pointer and focus. InactiveLook is the caller's affair.
   Look CurrentLook() const;
   template <typename Record>
@@ -160,7 +160,7 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   void ApplySpacingProperty(const PROPERTY_ITEM& item);
   void ShowCursor(uint32_t imageId) const;
 
-  ControlState State_ = ControlState::Normal;
+  WidgetState State_ = WidgetState::Normal;
   ControlId Id_ = nullptr;
   EventHandler Handler_ = nullptr;
   AuxData AuxData_;
@@ -176,7 +176,7 @@ class CControl : public CDraggableElement, protected CAnimationListener {
 // unless it is enabled.
 class CResponsiveControl : public CControl {
  public:
-  void SetState(ControlState state) override;
+  void SetState(WidgetState state) override;
   void OnPointerOver(const PointerEvent& event) override;
   void OnPointerLeave(const PointerEvent& event) override;
   void OnFocusGained() override;

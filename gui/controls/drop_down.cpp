@@ -130,8 +130,8 @@ void CDropDown::ShowChoice(const OptionList& list, std::u16string_view option) {
   }
 }
 
-void CDropDown::SetState(ControlState state) {
-  if (state != ControlState::Normal) Close();
+void CDropDown::SetState(WidgetState state) {
+  if (state != WidgetState::Normal) Close();
   CControl::SetState(state);
   ShowAsChoiceOrStatus();
 }
@@ -139,7 +139,7 @@ void CDropDown::SetState(ControlState state) {
 void CDropDown::ShowAsChoiceOrStatus() {
   GetView()->SetBorderGlow(!ShowsStatus_);
   GetView()->SetDrawBorder(!ShowsStatus_);
-  Arrow_->SetState(ShowsStatus_ ? ControlState::Hidden : GetState());
+  Arrow_->SetState(ShowsStatus_ ? WidgetState::Hidden : GetState());
   UpdateVisualState();
 }
 
@@ -147,7 +147,7 @@ void CDropDown::ShowAsChoiceOrStatus() {
 void CDropDown::UpdateVisualState() {
   const auto has = [this](Look look) { return Looks.Text[look] != 0; };
   Look look = Look::Normal;
-  if (GetState() == ControlState::Disabled && has(Look::Disabled)) {
+  if (GetState() == WidgetState::Disabled && has(Look::Disabled)) {
     look = Look::Disabled;
   } else if (Hovered_ && has(Look::Hover)) {
     look = Focused_ ? Look::HoverFocused : Look::Hover;

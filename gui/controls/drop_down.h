@@ -24,7 +24,7 @@ class CDropDown final : public CResponsiveControl {
   void SetAuxData(AuxData record) override;
   void SetFormat(ValueKind kind) override;
   void SetValue(const ControlValue& value) override;
-  void SetState(ControlState state) override;
+  void SetState(WidgetState state) override;
   CView* GetChildHostView() const override;
   void UpdateVisualState() override;
 

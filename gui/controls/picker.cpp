@@ -160,8 +160,8 @@ void CPicker::SetValue(const ControlValue& value) {
   if (text.AutoWidth) GetView()->SetWidth(text.GetWidth());
 }
 
-void CPicker::SetState(ControlState state) {
-  if (state != ControlState::Normal) Close();
+void CPicker::SetState(WidgetState state) {
+  if (state != WidgetState::Normal) Close();
   CResponsiveControl::SetState(state);
 }
 

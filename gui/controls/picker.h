@@ -21,7 +21,7 @@ class CPicker : public CResponsiveControl {
   bool IsOpen() const { return PopupOpen_; }
 
   void SetValue(const ControlValue& value) override;
-  void SetState(ControlState state) override;
+  void SetState(WidgetState state) override;
   CView* GetChildHostView() const override;
   void UpdateVisualState() override;
 

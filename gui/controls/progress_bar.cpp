@@ -42,7 +42,7 @@ void CProgressBar::SetProgress(uint32_t done, uint32_t total) {
   ChangeBackground(*Bar_, kBarColor);
 }
 
-void CProgressBar::SetState(ControlState state) {
+void CProgressBar::SetState(WidgetState state) {
   CControl::SetState(state);
-  if (state == ControlState::Disabled) ChangeBackground(*Bar_, Looks.Background[Look::Disabled]);
+  if (state == WidgetState::Disabled) ChangeBackground(*Bar_, Looks.Background[Look::Disabled]);
 }

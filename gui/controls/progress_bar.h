@@ -13,7 +13,7 @@ class CProgressBar final : public CControl {
 
   // A percentage.
   void SetValue(const ControlValue& value) override;
-  void SetState(ControlState state) override;
+  void SetState(WidgetState state) override;
 
   void OnWidthChanged() override;
   void OnHeightChanged() override;

@@ -76,7 +76,8 @@ void CTreeNodeContainer::FinishProperties() {
 void CTreeNodeContainer::OnWidthChanged() {
   const CView* parent = GetView()->GetParent();
   if (!parent) return;
-  for (CView* part : {InnerView_, HostView_, BandView_}) part->SetWidth(parent->GetWidth() - kIndent);
+  for (CView* part : {InnerView_, HostView_, BandView_})
+    part->SetWidth(parent->GetWidth() - kIndent);
 }
 
 void CTreeNodeContainer::OnHeightChanged() {
@@ -90,7 +91,7 @@ void CTreeNodeContainer::SetValue(const ControlValue& value) {
   if (value) TitleText_->SetText(FormatSetupValueText(value, Kind_));
 }
 
-void CTreeNodeContainer::SetState(ControlState state) {
+void CTreeNodeContainer::SetState(WidgetState state) {
   const CLayoutBatch batch;
   CControl::SetState(state);
   const auto* parent = FindEnclosing<CTreeNodeContainer>();
@@ -174,7 +175,8 @@ bool CTreeNodeContainer::OnKey(KeyAction action) {
       return true;
     case KeyAction::Up:
     case KeyAction::Down:
-      if (auto* node = FindNode(action == KeyAction::Up ? Direction::Backward : Direction::Forward)) {
+      if (auto* node =
+              FindNode(action == KeyAction::Up ? Direction::Backward : Direction::Forward)) {
         BroadcastFocusChange(node->GetView());
       }
       return true;
@@ -205,7 +207,8 @@ void CTreeNodeContainer::TurnPage(Direction way) {
   const auto isShort = [&] {
     return way == Direction::Backward ? content.GetY() < goal : content.GetY() > goal;
   };
-  for (const auto* node = FindNode(way); node && hidden > 0 && isShort(); node = node->FindNode(way)) {
+  for (const auto* node = FindNode(way); node && hidden > 0 && isShort();
+       node = node->FindNode(way)) {
     BroadcastFocusChange(node->GetView());
   }
 }
@@ -235,7 +238,8 @@ void CTreeNodeContainer::OnNotify(Notification code) {
 // When all nodes fold or unfold, the tree starts again from its top.
 void CTreeNodeContainer::FocusIfFirstInList() const {
   const auto* list = FindEnclosing<CVerticalListContainer>();
-  if (list && FindShownNode(list->GetChildHostView()->GetFirstChild(), Direction::Forward) == this) {
+  if (list &&
+      FindShownNode(list->GetChildHostView()->GetFirstChild(), Direction::Forward) == this) {
     BroadcastFocusChange(GetView());
   }
 }
@@ -259,7 +263,8 @@ CTreeNodeContainer* CTreeNodeContainer::FindShownNode(const CView* start, Direct
 CTreeNodeContainer* CTreeNodeContainer::FindPrevNode() const {
   CTreeNodeContainer* node = FindShownNode(GetView()->GetPrev(), Direction::Backward);
   if (!node) return FindEnclosing<CTreeNodeContainer>();
-  while (auto* last = FindShownNode(node->HostView_->GetLastChild(), Direction::Backward)) node = last;
+  while (auto* last = FindShownNode(node->HostView_->GetLastChild(), Direction::Backward))
+    node = last;
   return node;
 }
 

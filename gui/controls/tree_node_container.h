@@ -17,7 +17,7 @@ class CTreeNodeContainer final : public CResponsiveControl {
 
   void SetValue(const ControlValue& value) override;
   // Collapses the node. In any state but Normal it is hidden.
-  void SetState(ControlState state) override;
+  void SetState(WidgetState state) override;
   CView* GetChildHostView() const override { return HostView_; }
   void Activate() override;
   void UpdateVisualState() override;

@@ -69,10 +69,10 @@ class ControlTest : public GuiTest {
     control.SetFormat(kind);
     control.SetValue(value);
     control.SetInteractive(true);
-    SetState(control, ControlState::Normal);
+    SetState(control, WidgetState::Normal);
   }
 
-  static void SetState(CControl& control, ControlState state) {
+  static void SetState(CControl& control, WidgetState state) {
     control.SetState(state);
     control.UpdateFocusRegistration();
   }

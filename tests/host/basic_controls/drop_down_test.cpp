@@ -172,7 +172,7 @@ TEST_F(DropDownTest, ShrunkenListKeepsNoOldRow) {
 
 TEST_F(DropDownTest, RefreshResumesHoweverAnOpenListGoesAway) {
   const std::function<void(CDropDown&)> kEndings[] = {
-      [](CDropDown& box) { box.SetState(ControlState::Hidden); },
+      [](CDropDown& box) { box.SetState(WidgetState::Hidden); },
       [](CDropDown& box) { box.GetView()->RemoveFromParent(); },
       [](CDropDown&) { ResetKeyListeners(); }};
   for (size_t i = 0; i < std::size(kEndings); ++i) {

@@ -20,7 +20,7 @@ class NavigationTest : public ControlTest {
     std::map<const CControl*, char> names{{AddButton(ring, 0, 0), '<'}};
     auto* middle = Add<Container>(ring, {0, 50, 500, 100}, properties);
     const CButton* first = AddButton(middle, 0, 0);
-    SetState(*AddButton(middle, 100, 0), ControlState::Disabled);
+    SetState(*AddButton(middle, 100, 0), WidgetState::Disabled);
     const CButton* last = AddButton(middle, 200, 0);
     names.insert({{first, 'a'}, {last, 'c'}, {AddButton(ring, 0, 200), '>'}});
 
@@ -65,7 +65,7 @@ TEST_F(NavigationTest, SearchEndsWhenNothingCanTakeTheFocus) {
       Add<CWheelContainer>(Root, {0, 0, 500, 50}, {{Property::RowMode, RowMode::TabCycles}});
   CButton* only = AddButton(row, 0, 0);
   Focus(*only);
-  SetState(*only, ControlState::Disabled);
+  SetState(*only, WidgetState::Disabled);
   for (const uint16_t key : {SCAN_LEFT, SCAN_RIGHT, SCAN_UP, SCAN_DOWN}) Press(key);
   EXPECT_EQ(Ended(), std::nullopt);
 }

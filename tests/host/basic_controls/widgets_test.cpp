@@ -51,12 +51,12 @@ TEST_F(WidgetsTest, ButtonFollowsPointerFocusAndState) {
   EXPECT_EQ(Take(ControlEvent::Activate).size(), 2);
 
   MoveTo(*button->GetView());
-  SetState(*button, ControlState::Disabled);
+  SetState(*button, WidgetState::Disabled);
   Click(*button->GetView());
   EXPECT_EQ(PictureOf(*button), 5);
   EXPECT_TRUE(Take(ControlEvent::Activate).empty());
   MoveTo(600, 600);
-  SetState(*button, ControlState::Normal);
+  SetState(*button, WidgetState::Normal);
   EXPECT_EQ(PictureOf(*button), 1) << "the hover ended while it was disabled";
 }
 
