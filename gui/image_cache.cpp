@@ -6,9 +6,6 @@
 #define HASH_FUNCTION HASH_FNV
 #include <uthash.h>
 
-// Its hash function falls through the cases of a switch.
-#pragma clang diagnostic ignored "-Wimplicit-fallthrough"
-
 #include <algorithm>
 #include <memory>
 
