@@ -2,6 +2,7 @@
 
 #include "gfx/blur.h"
 #include "gui/application.h"
+#include "platform/scope.h"
 
 namespace {
 
@@ -20,11 +21,13 @@ bool CCompositor::IsCulled(const CView& view, const gfx::IntRect& bounds) const 
 
 void CCompositor::RenderView(CView& view, const gfx::IntRect& parentBounds) {
   const gfx::IntRect bounds = view.GetBoundsIn(parentBounds);
-  if (IsCulled(view, bounds)) {
-    if (!std::exchange(view.Culled_, true)) view.ReleaseLayers();
-    return;
+  const bool culled = IsCulled(view, bounds);
+  if (std::exchange(view.Culled_, culled) != culled) {
+    Touch(view);  // it joins or leaves the subtree caches above it
+    if (culled) view.ReleaseLayers();
   }
-  view.Culled_ = false;
+  if (culled) return;
+
   // Cleared first, so that a view can ask for another painting while it is painted.
   if (std::exchange(view.Dirty_, false)) {
     PaintLayer(view);
@@ -44,7 +47,7 @@ bool CCompositor::NeedsLayer(const CView& view) {
   if (view.Controller_ && view.Controller_->HasPaint()) return true;
   const bool filled = gfx::AlphaOf(view.BackgroundColor_) != 0;
   const gfx::Bitmap* image = ShownImage(view);
-  if (!image) return filled && (view.ColorMatrix_ || view.Rotation_ != 0);
+  if (!image) return filled && view.ColorMatrix_;
   return filled || view.Scale_ != 1 || image->Width() != view.Width_ ||
          image->Height() != view.Height_;
 }
@@ -164,7 +167,7 @@ void CCompositor::DrawView(gfx::Canvas& canvas, CView& view, const gfx::IntRect&
                            uint8_t alpha) {
   const gfx::IntRect bounds = view.GetBoundsIn(parentBounds);
   if (IsCulled(view, bounds)) return;
-  if (view.BlurBackdrop_ && !Cover_) gfx::BlurBitmap(Frame_, kBackdropBlurRadius);
+  if (view.BlurBackdrop_ && !Cover_ && !InCache_) gfx::BlurBitmap(Frame_, kBackdropBlurRadius);
 
   const auto saved = canvas.Save();
   if (view.ClipChildren_) canvas.ClipRect(gfx::ToRect(bounds));
@@ -200,7 +203,8 @@ void CCompositor::DrawContent(gfx::Canvas& canvas, const CView& view, const gfx:
   // This is also the best that can be done for a view whose layer could not be allocated.
   const gfx::Color fill = view.BackgroundColor_;
   if (const uint8_t fillAlpha = gfx::MultiplyAlpha(gfx::AlphaOf(fill), alpha); fillAlpha != 0) {
-    canvas.DrawRect(gfx::ToRect(bounds), {.Color = gfx::WithAlpha(fill, fillAlpha)});
+    canvas.DrawRect(gfx::ToRect(bounds),
+                    {.Color = gfx::WithAlpha(fill, fillAlpha), .AntiAlias = true});
   }
   if (const gfx::Bitmap* image = ShownImage(view)) {
     canvas.DrawBitmapRect(*image, image->Bounds(), gfx::ToRect(bounds), paint);
@@ -212,6 +216,7 @@ bool CCompositor::FillSubtreeCache(CView& view, const gfx::IntRect& bounds) {
   auto cache = gfx::Bitmap::Create(view.Width_, view.Height_);
   if (!cache) return false;
 
+  const ScopedValue filling{InCache_, true};
   gfx::Canvas canvas{*cache};
   canvas.Translate(static_cast<float>(-bounds.Left), static_cast<float>(-bounds.Top));
   DrawSubtree(canvas, view, bounds, gfx::kOpaque);  // the view's alpha goes on the finished cache

@@ -60,5 +60,6 @@ class CCompositor {
 
   CView& Root_;
   gfx::Bitmap& Frame_;
+  bool InCache_ = false;    // there is no backdrop to blur in a subtree cache
   CView* Cover_ = nullptr;  // hides all that comes before it; null once drawing has reached it
 };

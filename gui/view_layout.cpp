@@ -131,8 +131,8 @@ void CView::Move(int32_t& coordinate, int32_t value, ViewEvent event, void (CEle
   coordinate = value;
   InvalidateBounds();
   if (IsOrigin_) GetApplication().AddDirtyRect(GetApplication().GetScreenRect());
-  // What comes onto the screen needs its layers again.
-  if (Culled_ || IsOrigin_ || GetFirstChild()) GetUiState().RenderRequested = true;
+  // What comes onto the screen needs its layers again, and what leaves it gives them up.
+  if (Culled_ || !IsOnScreen() || IsOrigin_ || GetFirstChild()) GetUiState().RenderRequested = true;
 
   SignalDelegates(event);
   Forward(hook);

@@ -101,9 +101,3 @@ void CClockDisplay::UpdateVisualState() {
 void CClockDisplay::OnClick(const PointerEvent& /*event*/) {
   if (IsEnabled()) Activate();
 }
-
-bool CClockDisplay::OnKey(KeyAction action) {
-  if (action != KeyAction::Enter) return CControl::OnKey(action);
-  Activate();
-  return true;
-}

@@ -12,7 +12,7 @@ class CClockDisplay final : public CResponsiveControl {
   void UpdateVisualState() override;
 
   void OnClick(const PointerEvent& event) override;
-  bool OnKey(KeyAction action) override;
+  bool OnKey(KeyAction action) override { return ActivateOnEnter(action); }
 
  private:
   bool Build() override;

@@ -21,7 +21,7 @@ def test_the_scene_follows_pointer_and_keys_while_it_animates(make_board, folder
     source = (ROOT / "tests/apps/gui_scene/main.cpp").read_text("utf-8")
     font = folder / "scene.ttf"
     cut(PROPORTIONAL, set(map(ord, source)), font)
-    board = make_board(loader=application("gui_scene"), stick_files={font.name: font.read_bytes()})
+    board = make_board(loader=application("gui_scene"), stick_files={font.name: font})
     board.power_on()
 
     first = board.wait_for_screen(card_at(600, 500), "the scene").crop(WHEEL)

@@ -15,7 +15,8 @@ inline constexpr int32_t kRowHeight = 30;
 
 // A control that is placed, in the look of the setup pages, and in its normal state.
 template <typename T>
-T* AddControl(CView* parent, const gfx::IntRect& bounds, std::initializer_list<PROPERTY_ITEM> more = {}) {
+T* AddControl(CView* parent, const gfx::IntRect& bounds,
+              std::initializer_list<PROPERTY_ITEM> more = {}) {
   std::vector<PROPERTY_ITEM> properties{
       {Property::X, bounds.Left},         {Property::Y, bounds.Top},
       {Property::Width, bounds.Width()},  {Property::Height, bounds.Height()},
@@ -54,18 +55,21 @@ inline CView* HostOf(const CControl* container) {
 
 // A row of a form: a prompt and a button. Returns the button.
 inline CButton* AddFormRow(CView* list, std::u16string_view prompt,
-                           ControlState state = ControlState::Normal, EventHandler handler = nullptr) {
+                           ControlState state = ControlState::Normal,
+                           EventHandler handler = nullptr) {
   const int32_t width = list ? list->GetWidth() : 0;
   auto* row = AddControl<CWheelContainer>(list, {0, 0, width, kRowHeight},
                                           {{Property::FocusedBackgroundColor, 0x401CECFE}});
-  SetCaption(AddControl<CTextLabel>(HostOf(row), {0, 0, width / 2, kRowHeight},
-                                    {{Property::VerticalTextAlignment, Alignment::Center}}),
-             prompt);
+  auto* label =
+      SetCaption(AddControl<CTextLabel>(HostOf(row), {0, 0, width / 2, kRowHeight},
+                                        {{Property::VerticalTextAlignment, Alignment::Center}}),
+                 prompt);
   auto* button = AddControl<CButton>(HostOf(row), {0, 0, width / 3, kRowHeight},
                                      {{Property::DrawBorder, true},
                                       {Property::FillBackground, true},
                                       {Property::TextAlignment, Alignment::Center},
                                       {Property::VerticalTextAlignment, Alignment::Center}});
+  if (label) label->SetState(state);
   if (row) row->SetState(state);
   return Bind(SetCaption(button, u"Enabled"), handler, state);
 }

@@ -11,13 +11,14 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Strings = std::vector<std::u16string>;
+using Lines = std::vector<std::u16string>;
 
 class PickerTest : public ControlTest {
  protected:
   template <typename Picker>
   Picker* AddPicker(ValueKind kind, const EFI_TIME& time) {
-    auto* picker = AddControl<Picker>(Page(), {100, 100, 400, 130}, {{Property::FieldWidth, 60}, {Property::FieldHeight, 30}});
+    auto* picker = AddControl<Picker>(Page(), {100, 100, 400, 130},
+                                      {{Property::FieldWidth, 60}, {Property::FieldHeight, 30}});
     picker->SetFormat(kind);
     picker->SetValue(ControlValue::OfTime(time));
     BroadcastFocusChange(Bind(picker, Record)->GetView());
@@ -45,7 +46,7 @@ TEST_F(PickerTest, FieldsWrapAndOnlyRealDatesAreCommitted) {
     Press(u'\r');
     for (const uint16_t key : keys) Press(key);
     Press(u'\r');
-    EXPECT_EQ(Texts(&view), Strings{expected});
+    EXPECT_EQ(Texts(&view), Lines{expected});
     EXPECT_EQ(Take().size(), 1U);
     view.RemoveFromParent();
   }
@@ -58,7 +59,7 @@ TEST_F(PickerTest, ButtonsStepAndOnlySetChangesTheValue) {
     Press(u'\r');
     Click(130, 115);  // above the hour
     Click(250, 175);  // below the second
-    EXPECT_EQ(Texts(), (Strings{u" 00 ", u" 59 ", u"59", u"Set", u"Cancel"}));
+    EXPECT_EQ(Texts(), (Lines{u" 00 ", u" 59 ", u"59", u"Set", u"Cancel"}));
   };
 
   const std::function<void()> waysOut[] = {[&] { Press(SCAN_ESC); }, [&] { Click(900, 700); },
@@ -66,7 +67,7 @@ TEST_F(PickerTest, ButtonsStepAndOnlySetChangesTheValue) {
   for (const auto& leave : waysOut) {
     edit();
     leave();
-    EXPECT_EQ(Texts(), Strings{u"23:59:00"});
+    EXPECT_EQ(Texts(), Lines{u"23:59:00"});
     const auto requests = Take(ControlEvent::Tick);
     ASSERT_EQ(requests.size(), 2U);
     EXPECT_EQ(requests.back().Number, static_cast<uint32_t>(RefreshRequest::Resume));
@@ -83,12 +84,12 @@ TEST_F(ControlTest, TheClockCrossesALeapDayAndDrawsOnlyOnChange) {
   Calendar.Set({2024, 2, 28, 23, 59, 55});
   const CView& clock = *Bind(AddControl<CClockDisplay>(Page(), {0, 0, 170, 44}), Record)->GetView();
   Settle();
-  EXPECT_EQ(Texts(), (Strings{u"02/28/2024", u"23:59", u"Wednesday"}));
+  EXPECT_EQ(Texts(), (Lines{u"02/28/2024", u"23:59", u"Wednesday"}));
   Display.Count = {};
   Wait(3s);
   EXPECT_EQ(Display.Count.BltCalls, 0U);
   Wait(3s);
-  EXPECT_EQ(Texts(), (Strings{u"02/29/2024", u"00:00", u"Thursday"}));
+  EXPECT_EQ(Texts(), (Lines{u"02/29/2024", u"00:00", u"Thursday"}));
 
   Calendar.Set({2024, 3, 1, 0, 0, 0});
   Calendar.Failures.FailNth(1);
@@ -142,8 +143,10 @@ TEST_F(ControlTest, ALineGraphFillsTheAreaUnderItsSamples) {
 }
 
 TEST_F(ControlTest, TheAnimatedListSlidesInAtItsCornerAndOutToTheLeft) {
-  auto* list = AddControl<CAnimatedListContainer>(Page(), {800, 100, 1000, 300}, {{Property::Orientation, Axis::Vertical}});
-  CView* first = Bind(SetCaption(AddControl<CButton>(HostOf(list), {0, 0, 100, 30}), u"first"))->GetView();
+  auto* list = AddControl<CAnimatedListContainer>(Page(), {800, 100, 1000, 300},
+                                                  {{Property::Orientation, Axis::Vertical}});
+  CView* first =
+      Bind(SetCaption(AddControl<CButton>(HostOf(list), {0, 0, 100, 30}), u"first"))->GetView();
   CView* second = Bind(AddControl<CButton>(HostOf(list), {0, 0, 100, 30}))->GetView();
   MoveTo(979, 105);
   EXPECT_FALSE(Shows(u"first"));

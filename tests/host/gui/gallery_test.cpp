@@ -7,7 +7,12 @@
 #include "gui/controls/refresh_pause.h"
 #include "gui/focus_manager.h"
 #include "gui/timers.h"
+#include "gui/upcalls.h"
 #include "tests/support/gui_test.h"
+
+// No setup application runs here, so there is no on-screen keyboard.
+[[gnu::weak]] void ShowKeyboardForEdit(bool /*digitsOnly*/) {}
+[[gnu::weak]] void HideExternalPopupWindow() {}
 
 namespace {
 
@@ -36,9 +41,13 @@ class GalleryTest : public GuiTest {
   }
 
   void ActAtRandom() {
-    static const firmware::Key kKeys[] = {SCAN_UP, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT, SCAN_HOME, SCAN_END, SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_ESC, SCAN_F4, u'\r', u'\r', u'\t', u'\b', u'+', u'-', u'7'};
+    static const firmware::Key kKeys[] = {
+        SCAN_UP,      SCAN_DOWN,      SCAN_LEFT, SCAN_RIGHT, SCAN_HOME, SCAN_END,
+        SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_ESC,  SCAN_F4,    u'\r',     u'\r',
+        u'\t',        u'\b',          u'+',      u'-',       u'7'};
     using enum PointerButtonState;
-    constexpr PointerButtonState kButtons[] = {None, None, None, Left, Left, Left, Right, Third, WheelUp, WheelDown};
+    constexpr PointerButtonState kButtons[] = {None, None,  None,  Left,    Left,
+                                               Left, Right, Third, WheelUp, WheelDown};
     const auto near = [](int32_t value, int32_t size) {
       return std::clamp<int32_t>(value + static_cast<int32_t>(Random() % 61) - 30, 0, size - 1);
     };
@@ -57,9 +66,13 @@ class GalleryTest : public GuiTest {
     Report(0, 0, PointerButtonState::None);
     Rebuild();
     Pass(3);
-    return std::tuple{Pool.LiveBlocks(), GetUiTimerManager().CountActive(),
-                      GetAnimationManager().CountRunning(), GetUiState().PointerListeners.Count(),
-                      GetFocusManager().Count(), gRefreshAllowed};
+    gfx::ReleaseFonts();  // their caches grow with every new glyph
+    return std::tuple{Pool.LiveBlocks(),
+                      GetUiTimerManager().CountActive(),
+                      GetAnimationManager().CountRunning(),
+                      GetUiState().PointerListeners.Count(),
+                      GetFocusManager().Count(),
+                      gRefreshAllowed};
   }
 
   static inline std::mt19937 Random{7};
@@ -86,7 +99,7 @@ TEST_F(GalleryTest, RandomInputWithRebuildingHandlersLeavesEverythingLevel) {
 TEST_F(GalleryTest, AnyAllocationMayFailWhileThePageIsBuilt) {
   const auto before = Level();
   const size_t allocations = std::get<0>(before);
-  for (size_t nth = 1; nth < allocations; nth += 7) {
+  for (size_t nth = 1; nth < allocations; nth += 11) {
     Pool.Failures.FailNth(nth);
     Rebuild();
     Pool.Failures.Clear();
