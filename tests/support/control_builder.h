@@ -39,7 +39,7 @@ T* SetCaption(T* control, std::u16string_view text) {
 
 // Lets a control take the focus and report; its id is its own address.
 template <typename T>
-T* Bind(T* control, EventHandler handler = nullptr, ControlState state = ControlState::Normal) {
+T* Bind(T* control, EventHandler handler = nullptr, WidgetState state = WidgetState::Normal) {
   if (!control) return nullptr;
   control->SetId(static_cast<CControl*>(control));
   control->SetEventHandler(handler);
@@ -55,7 +55,7 @@ inline CView* HostOf(const CControl* container) {
 
 // A row of a form: a prompt and a button. Returns the button.
 inline CButton* AddFormRow(CView* list, std::u16string_view prompt,
-                           ControlState state = ControlState::Normal,
+                           WidgetState state = WidgetState::Normal,
                            EventHandler handler = nullptr) {
   const int32_t width = list ? list->GetWidth() : 0;
   auto* row = AddControl<CWheelContainer>(list, {0, 0, width, kRowHeight},

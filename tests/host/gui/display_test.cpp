@@ -123,7 +123,7 @@ TEST_F(ControlTest, AValueRowTellsItsTwoActivationsApart) {
   Press(SCAN_DELETE);
   EXPECT_EQ(details(), (std::vector<uint64_t>{0, 3, 3, 0}));
 
-  row->SetState(ControlState::Disabled);
+  row->SetState(WidgetState::Disabled);
   clickAround();
   EXPECT_TRUE(details().empty());
 }

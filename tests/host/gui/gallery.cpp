@@ -81,7 +81,7 @@ class Builder {
     auto* list = AddControl<CVerticalListContainer>(Page_, At(700, 10, 310, 250),
                                                     {{BackgroundColor, kPanelColor}});
     for (int i = 0; i < 20; ++i) {
-      const auto state = i % 4 == 2 ? ControlState::Disabled : ControlState::Normal;
+      const auto state = i % 4 == 2 ? WidgetState::Disabled : WidgetState::Normal;
       AddFormRow(HostOf(list), Formatted(u"Row %d", i), state, Handler_);
     }
 
@@ -196,7 +196,7 @@ class Builder {
 
   void Show(CControl* control) const {
     const bool disabled = Column_.Shown == Look::Disabled;
-    if (!Bind(control, Handler_, disabled ? ControlState::Disabled : ControlState::Normal)) return;
+    if (!Bind(control, Handler_, disabled ? WidgetState::Disabled : WidgetState::Normal)) return;
     if (Column_.Shown == Look::Hover) control->OnPointerOver({});
     if (Column_.Shown == Look::Focused) control->OnFocusGained();
   }

@@ -14,7 +14,8 @@ class ListTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    List = AddControl<CVerticalListContainer>(Page(), gfx::IntRect::FromSize(100, 100, 400, kWindow), {{Property::Spacing, 3}});
+    List = AddControl<CVerticalListContainer>(
+        Page(), gfx::IntRect::FromSize(100, 100, 400, kWindow), {{Property::Spacing, 3}});
     Content = HostOf(List);
   }
 
@@ -22,9 +23,11 @@ class ListTest : public ControlTest {
   void AddRows(int count) {
     for (int i = 0; i < count; ++i) {
       const bool grey = i % 5 == 0 || i == count - 1;
-      const auto state = i % 7 == 3 ? ControlState::Hidden : grey ? ControlState::Disabled : ControlState::Normal;
+      const auto state = i % 7 == 3 ? WidgetState::Hidden
+                         : grey     ? WidgetState::Disabled
+                                    : WidgetState::Normal;
       CButton* button = AddFormRow(Content, Formatted(u"Row %d", i), state);
-      if (state == ControlState::Normal) Enabled.push_back(button->GetView());
+      if (state == WidgetState::Normal) Enabled.push_back(button->GetView());
     }
   }
 
@@ -152,8 +155,10 @@ TEST_F(ListTest, ABatchEndsInTheSamePositionsAndRemovedRowsLeaveNoTrace) {
 class TreeTest : public ListTest {
  protected:
   CTreeNodeContainer* AddNode(CView* parent, std::u16string_view title, bool expandable = false,
-                              ControlState state = ControlState::Normal) {
-    auto* node = AddControl<CTreeNodeContainer>(parent, {0, 0, 380, 23}, {{Property::AutoHeight, true}, {Property::Expandable, expandable}});
+                              WidgetState state = WidgetState::Normal) {
+    auto* node = AddControl<CTreeNodeContainer>(
+        parent, {0, 0, 380, 23},
+        {{Property::AutoHeight, true}, {Property::Expandable, expandable}});
     return Bind(SetCaption(node, title), Record, state);
   }
 
@@ -164,14 +169,15 @@ TEST_F(TreeTest, KeysWalkTheShownNodesInOrder) {
   auto* a = AddNode(Content, u"a", true);
   auto* a1 = AddNode(HostOf(a), u"a1", true);
   AddNode(HostOf(a1), u"a1x");
-  AddNode(HostOf(a), u"grey", false, ControlState::Disabled);
+  AddNode(HostOf(a), u"grey", false, WidgetState::Disabled);
   auto* b = AddNode(Content, u"b");
   BroadcastFocusFirst();
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"a", u"b"}));
 
   const std::pair<uint16_t, std::u16string> walk[] = {
-      {SCAN_RIGHT, u"a"}, {SCAN_DOWN, u"a1"}, {SCAN_RIGHT, u"a1"}, {SCAN_DOWN, u"a1x"}, {SCAN_DOWN, u"b"},
-      {SCAN_DOWN, u"b"},  {SCAN_UP, u"a1x"},  {SCAN_UP, u"a1"},    {SCAN_UP, u"a"},     {SCAN_UP, u"a"}};
+      {SCAN_RIGHT, u"a"}, {SCAN_DOWN, u"a1"}, {SCAN_RIGHT, u"a1"}, {SCAN_DOWN, u"a1x"},
+      {SCAN_DOWN, u"b"},  {SCAN_DOWN, u"b"},  {SCAN_UP, u"a1x"},   {SCAN_UP, u"a1"},
+      {SCAN_UP, u"a"},    {SCAN_UP, u"a"}};
   for (const auto& [key, title] : walk) {
     Press(key);
     EXPECT_EQ(FocusedTitle(), title);
