@@ -23,6 +23,7 @@ enum class Property : uint32_t {
   AutoHeight = 330,
   AutoWidth = 331,
   AutoSize = 332,
+  SquareSize = 700,  // width and height at once
 
   // Behaviour.
   Alpha = 329,
@@ -37,6 +38,7 @@ enum class Property : uint32_t {
   VerticalTextAlignment = 328,
   TextX = 333,
   TextInset = 334,
+  SingleLine = 701,  // a text that is too long ends in an ellipsis; an edit box shows its end
 
   // Colours, by look.
   TextColor = 305,
@@ -55,6 +57,8 @@ enum class Property : uint32_t {
   FillBackground = 393,
   DrawBorder = 394,
   BorderGlow = 395,
+  CornerRadius = 702,
+  FrameInset = 703,  // from the view's edges
   BorderColor = 1000,
   FocusedBorderColor,
   DisabledBorderColor,
@@ -128,6 +132,7 @@ enum class Property : uint32_t {
 
   // List boxes and drop-downs.
   ListAutoHeight = 390,
+  RowHeight = 704,  // else each row is as tall as its text
   FlipUp = 391,
   CancelOnOutsidePress = 408,
   ArrowHeight = 512,
@@ -179,6 +184,9 @@ enum class Property : uint32_t {
   HoverOffImage,
   FocusedOnImage,
   FocusedOffImage,
+
+  // Progress bars.
+  BarColor = 705,
 
   // Dial gauges.
   DialFile = 514,
@@ -248,6 +256,7 @@ enum class Property : uint32_t {
 // One property with its value: {Property::Width, 130}, {Property::Font, kFontGuid}.
 class PROPERTY_ITEM {
  public:
+  constexpr PROPERTY_ITEM() = default;
   template <typename T>
     requires std::integral<T> || std::is_enum_v<T>
   constexpr PROPERTY_ITEM(Property id, T value) : Id(id), Number_(static_cast<uint32_t>(value)) {}
@@ -273,7 +282,7 @@ class PROPERTY_ITEM {
     return static_cast<const T*>(Address_);
   }
 
-  Property Id;
+  Property Id{};
 
  private:
   uint32_t Number_ = 0;

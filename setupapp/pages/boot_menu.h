@@ -1,0 +1,8 @@
+// The graphical boot menus.
+#pragma once
+
+// The popup inside setup. It returns at once, and choosing a device boots it.
+void OpenBootMenu();
+
+// The menu that was asked for at POST. Returns when the user wants setup, or nothing has booted.
+void RunBootMenuFirst();

@@ -1,0 +1,36 @@
+// One run of the graphical setup, from choosing the video mode to the reset. Its two doors,
+// RunGraphicalSetup and BeginSetupEntry, are declared in the upcalls of the engine and of POST.
+#pragma once
+
+#include "platform/protocols/pointer.h"
+#include "platform/uefi/graphics.h"
+#include "setupapp/model/node.h"
+
+// Both are null outside a run.
+inline constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* gSetupGop = nullptr;
+inline constinit POINTER_PROTOCOL* gPointerProtocol = nullptr;
+
+inline constinit bool gSetupUiActive = false;
+// Set by whoever has loaded the form sets in this run; they are released when it ends.
+inline constinit bool gSetupEngineStarted = false;
+
+// The empty page behind everything else.
+inline constinit NodeRef gRootNode;
+
+// Ends the run after the current pass of the main loop. It may be called before that has begun.
+void QuitSetup();
+
+// Draws the whole screen again, after something else may have drawn on it.
+void RepaintScreen();
+
+// Gives the screen and the pointer to a boot loader, and takes them back if that returns.
+class [[nodiscard]] BootAttemptScope {
+ public:
+  BootAttemptScope();
+  BootAttemptScope(const BootAttemptScope&) = delete;
+  BootAttemptScope& operator=(const BootAttemptScope&) = delete;
+  ~BootAttemptScope();
+
+ private:
+  uint32_t VideoMode_;
+};
