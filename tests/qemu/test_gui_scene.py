@@ -11,6 +11,8 @@ WHEEL = (660, 80, 900, 320)
 
 def card_at(x, y):
     def shown(screen):
+        if screen.size != (1024, 768):
+            return False
         corners = [screen.getpixel(point) for point in ((x + 2, y + 2), (x + 117, y + 77))]
         return corners == [CARD, CARD] and screen.getpixel((x - 3, y + 2)) == BACKGROUND
 
