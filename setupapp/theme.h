@@ -101,7 +101,8 @@ inline constexpr WidgetStyle kHairline{
     LayoutType::Panel, {{Property::Height, 1}, {Property::BackgroundColor, kHairlineColor}}};
 
 // Shows Property::Image, and stays square on any screen.
-inline constexpr WidgetStyle kIcon{LayoutType::Panel, {{Property::SquareSize, kIconSize}}};
+inline constexpr WidgetStyle kIcon{
+    LayoutType::Panel, {{Property::SquareSize, kIconSize}, {Property::PointerEnabled, false}}};
 
 // ---- Texts ----
 
@@ -167,6 +168,7 @@ inline constexpr WidgetStyle kFocusable{LayoutType::None,
 
 inline constexpr WidgetStyle kButton{LayoutType::Button,
                                      {{Property::Width, kButtonWidth},
+                                      {Property::SingleLine, true},
                                       {Property::TextAlignment, Alignment::Center},
                                       {Property::VerticalTextAlignment, Alignment::Center}},
                                      &kFocusable};
@@ -192,6 +194,7 @@ inline constexpr WidgetStyle kEditBox{LayoutType::TextEdit,
 inline constexpr WidgetStyle kList{LayoutType::ListBox,
                                    {{Property::ListAutoHeight, false},
                                     {Property::RowHeight, kRowHeight},
+                                    {Property::SingleLine, true},
                                     {Property::BorderColor, kHairlineColor},
                                     {Property::FillColor, kPanelColor},
                                     {Property::ItemTextColor, kTextColor},

@@ -30,6 +30,7 @@ enum class Property : uint32_t {
   Interactive = 335,
   SelectionEnabled = 366,
   KeyRedirect = 409,
+  PointerEnabled = 706,  // off for decoration: the pointer then meets what lies under it
 
   // Text.
   Font = 309,

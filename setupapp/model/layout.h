@@ -20,6 +20,13 @@
 #include "setupapp/model/node.h"
 
 class LAYOUT_RECORD {
+  // It comes first, since the compiler must know its body when it meets the setters.
+  template <typename Field, typename Given>
+  constexpr LAYOUT_RECORD& Set(Field& field, const Given& value) {
+    field = value;
+    return *this;
+  }
+
  public:
   constexpr LAYOUT_RECORD(ElementId parent, const WidgetStyle& style)
       : Parent_(parent), Style_(&style) {}
@@ -84,11 +91,6 @@ class LAYOUT_RECORD {
  private:
   static constexpr size_t kMostProperties = 4;
 
-  template <typename Field, typename Given>
-  constexpr LAYOUT_RECORD& Set(Field& field, const Given& value) {
-    field = value;
-    return *this;
-  }
   constexpr LAYOUT_RECORD& Format(ValueFormat format, NodeFormatSource source) {
     return Set(Format_, format).Set(Hooks_.Format, source);
   }
