@@ -1,0 +1,19 @@
+// Turns the engine's controls into the rows of a form.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/tables/records.h"
+#include "setupapp/model/node.h"
+
+// What the nodes of one row share. The row has its own copy of the control, so it stays valid
+// whatever becomes of the engine's tables.
+struct QuestionDetail final : NodeDetail {
+  SETUP_CONTROL Question;
+  uint16_t Number = 0;  // from 1, for a numbered item of a list: stands for "%d" in its prompt
+};
+
+// Appends the row of a control to a form's list. Null for a control that has no row, and without
+// memory.
+ELEMENT_NODE* BuildQuestionRow(ELEMENT_NODE& list, const SETUP_CONTROL& question,
+                               uint16_t number = 0);

@@ -1,0 +1,4 @@
+// The page that sets the clock.
+#pragma once
+
+void OpenDateTimePage();

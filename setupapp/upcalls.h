@@ -1,0 +1,7 @@
+// What the setup application needs from the layer above it.
+#pragma once
+
+// Defined in update/.
+
+// Shows the flash utility's page.
+void OpenFlashUpdateUtility();
