@@ -1,25 +1,17 @@
 #include "engine/form_browser.h"
 
 #include "engine/forms/export.h"
+#include "engine/post_message.h"
 #include "engine/state.h"
 #include "engine/upcalls.h"
 #include "engine/variables/browser_data.h"
 #include "engine/variables/cache.h"
 #include "platform/event.h"
 #include "platform/protocol.h"
-#include "platform/protocols/post_services.h"
 #include "platform/scope.h"
 #include "platform/uefi/console.h"
 
 namespace {
-
-void ShowRefusal() {
-  const auto* post = LocateProtocol<POST_SERVICES_INTERFACE>();
-  if (!post) return;
-  post->ShowPostMessageBox(u"SendForm Unsupported",
-                           u"SendForm Not suppored Nestedly or from Valid Setup Context!",
-                           MessageBoxType::Ok, nullptr);
-}
 
 EFI_STATUS KeepFormSetHandles(std::span<const EFI_HII_HANDLE> handles,
                               Vector<EFI_HII_HANDLE>& accepted) {
@@ -55,7 +47,8 @@ EFI_STATUS SendForm(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, const EFI_HII_HA
                     const EFI_SCREEN_DESCRIPTOR* /*screen*/,
                     EFI_BROWSER_ACTION_REQUEST* /*actionRequest*/) {
   if (gSetupRunning) {
-    ShowRefusal();
+    ShowNotice(u"SendForm Unsupported",
+               u"SendForm Not suppored Nestedly or from Valid Setup Context!");
     return EFI_UNSUPPORTED;
   }
   const ScopeExit dropStoredValues{FreeStoredValueCopy};

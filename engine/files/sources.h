@@ -6,7 +6,7 @@
 File OpenFileOnVolume(EFI_HANDLE volume, std::string_view path);
 
 // Without a name, the whole volume; without a section type, the whole file.
-File OpenFirmwareVolumeFile(EFI_HANDLE volume, std::string_view name, uint8_t sectionType);
+File OpenFirmwareVolumeFile(EFI_HANDLE handle, std::string_view name, uint8_t sectionType);
 
 // A length of 0 reaches to the end of the device, or of the address space.
 File OpenBlockDevice(EFI_HANDLE device, uint64_t offset, uint64_t length);

@@ -10,7 +10,8 @@ struct StoreImage {
 
   size_t Add(std::u16string_view name, const EFI_GUID& guid, ByteSpan value) {
     const size_t record = AddRecord(NVAR_HEADER::kValid | NVAR_HEADER::kHasGuid, BytesOf(guid));
-    for (const ByteSpan field : {AsBytes(name), BytesOf(u'\0'), value}) Extend(record, field);
+    Extend(record, firmware::TerminatedBytes(name));
+    Extend(record, value);
     return record;
   }
 
