@@ -1,7 +1,5 @@
 #include "gfx/codecs/jpeg_transform.h"
 
-#include <span>
-
 namespace gfx {
 namespace {
 
@@ -16,21 +14,29 @@ constexpr int64_t Scale(int64_t value, int64_t factor) {
   return (value * factor) >> kJpegFractionBits;
 }
 
-constexpr int16_t Halve(int64_t value) { return static_cast<int16_t>(value >> 1); }
+// The odd part multiplies its own rounding errors, so both passes work on values with a fraction.
+constexpr int kWorkingFractionBits = 8;
+
+constexpr int64_t ToWorking(int16_t coefficient) {
+  return int64_t{coefficient} << kWorkingFractionBits;
+}
+
+constexpr int16_t ToSample(int64_t value) {
+  return static_cast<int16_t>((value + (1 << (kWorkingFractionBits - 1))) >> kWorkingFractionBits);
+}
 
 // What the transform makes of eight values of which only the first is set.
-constexpr int16_t FlatIdct8(int16_t first) { return Halve(Scale(first, kCosQuarterPi)); }
+constexpr int64_t FlatIdct8(int64_t first) { return Scale(first, kCosQuarterPi) >> 1; }
 
-// The inverse DCT of the eight values that lie `Stride` apart.
-template <size_t Stride>
-void JpegIdct8(std::span<int16_t> values) {
+// The inverse DCT of the eight values that `load` gives by index; `store` takes the results.
+template <typename Load, typename Store>
+void JpegIdct8(Load load, Store store) {
   constexpr size_t kLast = kJpegBlockSide - 1;
   std::array<int64_t, kJpegBlockSide> x;
-  for (size_t i = 0; i < kJpegBlockSide; ++i) x[i] = values[i * Stride];
+  for (size_t i = 0; i < kJpegBlockSide; ++i) x[i] = load(i);
 
   if ((x[1] | x[2] | x[3] | x[4] | x[5] | x[6] | x[7]) == 0) {
-    const int16_t flat = FlatIdct8(values[0]);
-    for (size_t i = 0; i < kJpegBlockSide; ++i) values[i * Stride] = flat;
+    for (size_t i = 0; i < kJpegBlockSide; ++i) store(i, FlatIdct8(x[0]));
     return;
   }
 
@@ -51,23 +57,25 @@ void JpegIdct8(std::span<int16_t> values) {
 
   for (size_t i = 0; i < even.size(); ++i) {
     const int64_t scaled = Scale(odd[i], kOddScale[i]);
-    values[i * Stride] = Halve(even[i] + scaled);
-    values[(kLast - i) * Stride] = Halve(even[i] - scaled);
+    store(i, (even[i] + scaled) >> 1);
+    store(kLast - i, (even[i] - scaled) >> 1);
   }
 }
 
 }  // namespace
 
 void JpegInverseDct(JpegBlock& block) {
-  const std::span<int16_t> values{block};
-  for (size_t row = 0; row < kJpegBlockSide; ++row) {
-    JpegIdct8<1>(values.subspan(row * kJpegBlockSide));
+  std::array<std::array<int64_t, kJpegBlockSide>, kJpegBlockSide> rows;
+  for (size_t y = 0; y < kJpegBlockSide; ++y) {
+    JpegIdct8([&](size_t x) { return ToWorking(block[y * kJpegBlockSide + x]); },
+              [&](size_t x, int64_t value) { rows[y][x] = value; });
   }
-  for (size_t column = 0; column < kJpegBlockSide; ++column) {
-    JpegIdct8<kJpegBlockSide>(values.subspan(column));
+  for (size_t x = 0; x < kJpegBlockSide; ++x) {
+    JpegIdct8([&](size_t y) { return rows[y][x]; },
+              [&](size_t y, int64_t value) { block[y * kJpegBlockSide + x] = ToSample(value); });
   }
 }
 
-int16_t JpegFlatSample(int16_t dc) { return FlatIdct8(FlatIdct8(dc)); }
+int16_t JpegFlatSample(int16_t dc) { return ToSample(FlatIdct8(FlatIdct8(ToWorking(dc)))); }
 
 }  // namespace gfx

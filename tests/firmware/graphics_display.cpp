@@ -43,6 +43,9 @@ GraphicsDisplay::GraphicsDisplay(HandleDatabase& handles, MemoryPool& pool)
                Thunk<&GraphicsDisplay::Blt>::Call, &Mode_},
               this} {
   SetModes({{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}}, 2);
+  // The path is what tells a real display from the stand-in of a console.
+  static const Path path = Path{}.PciRoot().Pci(1, 0);
+  Offer(path.Get());
   Offer(&Output_);
   Plug();
 }

@@ -23,9 +23,9 @@ size_t FindMarker(const Bytes& file, uint8_t marker) {
 }
 
 TEST(Jpeg, MatchesLibjpeg) {
-  // The colour constants are a little stronger than the standard's, and the transform rounds down.
-  constexpr int kWorstChannelError = 12;
-  constexpr double kWorstMeanError = 2.5;
+  // The colour constants differ from the standard's by up to 2%.
+  constexpr int kWorstChannelError = 6;
+  constexpr double kWorstMeanError = 1.5;
   const JpegOptions cases[] = {
       {.Size = {64, 48}},
       {.Size = {1, 1}},
@@ -57,7 +57,7 @@ TEST(Jpeg, MatchesLibjpeg) {
 }
 
 TEST(Jpeg, ShortCutForFlatBlocksEqualsTheTransform) {
-  for (const auto& [dc, sample] : {std::pair{80, 9}, {800, 99}, {-80, -11}}) {
+  for (const auto& [dc, sample] : {std::pair{80, 10}, {805, 101}, {-80, -10}}) {
     gfx::JpegBlock block{static_cast<int16_t>(dc)};
     gfx::JpegInverseDct(block);
     EXPECT_EQ(std::ranges::count(block, sample), 64);

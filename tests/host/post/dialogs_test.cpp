@@ -11,7 +11,8 @@ class DialogTest : public PostScreenTest {
  protected:
   void SetUp() override {
     StartPostScreen(LogoMode::None);
-    for (int line = 0; line < 20; ++line) Post.PrintPostLine(std::u16string(70, u'a' + line).c_str());
+    for (int line = 0; line < 20; ++line)
+      Post.PrintPostLine(std::u16string(70, u'a' + line).c_str());
     Before = Cells();
   }
 
@@ -87,8 +88,8 @@ TEST_F(DialogTest, ExtendedBoxHasButtonListsAndExitKeys) {
   uint8_t answer = 77;
   POST_KEY key;
   const auto show = [&](MessageBoxType type, uint16_t buttonCount, uint16_t keyCount) {
-    return Post.ShowPostMessageBoxEx(u"T", u"M", u"F2 goes on", 4, type, buttons, buttonCount, exits,
-                                     keyCount, &answer, &key);
+    return Post.ShowPostMessageBoxEx(u"T", u"M", u"F2 goes on", 4, type, buttons, buttonCount,
+                                     exits, keyCount, &answer, &key);
   };
   EXPECT_EQ(show(MessageBoxType::ButtonList, 5, 0), EFI_UNSUPPORTED);
   EXPECT_EQ(show(MessageBoxType::ButtonList, 0, 0), EFI_INVALID_PARAMETER);
@@ -101,7 +102,7 @@ TEST_F(DialogTest, ExtendedBoxHasButtonListsAndExitKeys) {
   EXPECT_EQ(show(MessageBoxType::NoButtons, 0, 0), EFI_SUCCESS);
   EXPECT_EQ(answer, 77);
 
-  ThenExpect(u"│Abort   Retry   Ignore│");
+  ThenExpect(u"│ Abort  Retry  Ignore │");
   Keyboard.Type(SCAN_RIGHT).Type(SCAN_RIGHT).Type(SCAN_RIGHT).Type(u'\r');
   EXPECT_EQ(show(MessageBoxType::ButtonList, 3, 0), EFI_SUCCESS);
   EXPECT_EQ(answer, 2);
@@ -143,7 +144,8 @@ TEST_F(DialogTest, ProgressBoxFollowsItsCaller) {
   Keyboard.Press(SCAN_ESC);
   EXPECT_EQ(call(ProgressBoxAction::Update, u"Eighteen cell text", 50), EFI_SUCCESS);
   EXPECT_EQ(key.ScanCode, SCAN_ESC);
-  EXPECT_TRUE(Console.Shows(u"─50%─") && Console.Shows(u"│██████████          │")) << Console.Text();
+  EXPECT_TRUE(Console.Shows(u"─50%─") && Console.Shows(u"│██████████          │"))
+      << Console.Text();
   EXPECT_EQ(call(ProgressBoxAction::Update, nullptr, 900), EFI_SUCCESS);
   EXPECT_TRUE(Console.Shows(u"─100%─") && Console.Shows(u"│████████████████████│"));
 

@@ -3,6 +3,7 @@
 #include "gfx/codecs/bmp.h"
 #include "platform/board_item_control.h"
 #include "platform/protocol.h"
+#include "platform/protocols/console_control.h"
 #include "platform/protocols/key_code.h"
 #include "platform/protocols/oem_badging.h"
 #include "platform/uefi/firmware_volume.h"
@@ -90,8 +91,9 @@ TEST_F(LogoTest, NativeModePublishesWhatTheScreenShows) {
   ASSERT_EQ(logo.Size, size);
   ASSERT_EQ(uint32_t{table.ImageOffsetY}, 1080 * 382 / 1000 - 432 / 2);
   for (size_t i = 0; i < logo.Pixels.size(); i += 7) {
-    ASSERT_EQ(logo.Pixels[i] & ~gfx::kOpaquePixel,
-              Display.Pixel(table.ImageOffsetX + i % size.Width, table.ImageOffsetY + i / size.Width));
+    ASSERT_EQ(
+        logo.Pixels[i] & ~gfx::kOpaquePixel,
+        Display.Pixel(table.ImageOffsetX + i % size.Width, table.ImageOffsetY + i / size.Width));
   }
 
   LocateProtocol<LOGO_STATUS_INTERFACE>()->NotifyLogoOverwritten();
@@ -109,8 +111,9 @@ TEST_F(LogoTest, NoPictureNoTable) {
 }
 
 TEST_F(LogoTest, BadgesJoinTheLogoAndABrokenOneCostsThePrompt) {
-  OEM_BADGING_PROTOCOL badging{[](OEM_BADGING_PROTOCOL*, uint32_t* instance, uint32_t*, uint8_t** data,
-                                  size_t* size, Placement* where, int64_t* x, int64_t* y) {
+  OEM_BADGING_PROTOCOL badging{[](OEM_BADGING_PROTOCOL*, uint32_t* instance, uint32_t*,
+                                  uint8_t** data, size_t* size, Placement* where, int64_t* x,
+                                  int64_t* y) {
     ByteBuffer file;
     if (*instance == 2 || !file.Assign(WhiteBmp({20, 10}))) return EFI_NOT_FOUND;
     *size = (*instance)++ == 0 ? file.size() : 60;
@@ -163,7 +166,14 @@ TEST_F(LogoTest, PicturesArePlacedAndClipped) {
   }
 
   // An override's window that reaches past the picture, and a logo that scales to no width.
-  gPostDisplayFlags = {.Unused{}, .PostScreenStarted = 0, .OverridePlacesPictures = 1, .Reserved{}, .X = 15, .Y = 2, .Width = 99, .Height = 3};
+  gPostDisplayFlags = {.Unused{},
+                       .PostScreenStarted = 0,
+                       .OverridePlacesPictures = 1,
+                       .Reserved{},
+                       .X = 15,
+                       .Y = 2,
+                       .Width = 99,
+                       .Height = 3};
   DrawImage(WhiteBmp({20, 10}), {}, ModeSwitch::Forbidden);
   const LogoBoundsRecorder recorder;
   DrawImage(WhiteBmp({1, 90}), {}, ModeSwitch::Forbidden);
@@ -256,9 +266,11 @@ TEST_F(PostScreenTest, ServicesRefuseWhatTheyCannotDo) {
   EXPECT_EQ(Post.PrintPostLineEx(u"x", 0), EFI_UNSUPPORTED);
   EXPECT_EQ(Post.ShowPostMenu(nullptr, 0, 0, nullptr, 0, nullptr), EFI_NOT_READY);
 
-  EXPECT_EQ(Post.DisplayTextOnGraphics(u"x", 0, 0, Placement::Center, color, color), EFI_UNSUPPORTED);
+  EXPECT_EQ(Post.DisplayTextOnGraphics(u"x", 0, 0, Placement::Center, color, color),
+            EFI_UNSUPPORTED);
   gLogoShown = LogoMode::Logo;
-  EXPECT_EQ(Post.DisplayTextOnGraphics(nullptr, 0, 0, Placement::Center, color, color), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(Post.DisplayTextOnGraphics(nullptr, 0, 0, Placement::Center, color, color),
+            EFI_INVALID_PARAMETER);
 
   gST->ConOut = nullptr;
   EXPECT_EQ(Post.PrintPostLine(u"x"), EFI_NOT_READY);

@@ -49,10 +49,10 @@ TEST_F(PopupTest, MenuSkipsWhatCannotBeSelectedAndKnowsHotKeys) {
 
   Send(list, {SCAN_DOWN});
   EXPECT_EQ(list.Selected, 3);
-  const std::u16string_view expected[] = {u"┌─────────────┐", u"│    Menu     │", u"├─────────────┤",
-                                          u"│ First       │", u"│ Grey        │", u"├─────────────┤",
-                                          u"│ Last        │", u"├─────────────┤", u"│     One     │",
-                                          u"│     Two     │", u"└─────────────┘"};
+  const std::u16string_view expected[] = {
+      u"┌─────────────┐", u"│     Menu    │", u"├─────────────┤", u"│ First       │",
+      u"│ Grey        │", u"├─────────────┤", u"│ Last        │", u"├─────────────┤",
+      u"│     One     │", u"│     Two     │", u"└─────────────┘"};
   for (size_t row = 0; row < std::size(expected); ++row) {
     EXPECT_EQ(Console.Row(7 + row).substr(32), expected[row]) << Console.Text();
   }
@@ -80,13 +80,16 @@ TEST_F(PopupTest, MenuWithNothingToSelectOnlyCancels) {
 
 TEST_F(PopupTest, LongListScrollsWithItsSelection) {
   std::vector<POST_MENU_ITEM> items;
-  for (char16_t letter = u'A'; letter <= u'Z'; ++letter) items.push_back(Item(u"Item " + std::u16string{letter}));
+  for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
+    items.push_back(Item(u"Item " + std::u16string{letter}));
   TM_POPUP_LIST list;
   ASSERT_EQ(list.InitFromMenu({.Items = items}), EFI_SUCCESS);
   Send(list, {});
-  EXPECT_TRUE(Console.Shows(u"Item A ▲") && Console.Shows(u"Item B █") && Console.Shows(u"Item M ▼"));
+  EXPECT_TRUE(Console.Shows(u"Item A ▲") && Console.Shows(u"Item B █") &&
+              Console.Shows(u"Item M ▼"));
   Send(list, {SCAN_UP});
-  EXPECT_TRUE(Console.Shows(u"Item N ▲") && Console.Shows(u"Item Y █") && Console.Shows(u"Item Z ▼"))
+  EXPECT_TRUE(Console.Shows(u"Item N ▲") && Console.Shows(u"Item Y █") &&
+              Console.Shows(u"Item Z ▼"))
       << Console.Text();
 }
 
@@ -141,7 +144,8 @@ TEST_F(PopupTest, VersionComesFromTheBoardInEveryLanguage) {
   for (const char* language : {"en-US", "zh-TW"}) {
     const WideString version = FetchHiiString(Str::DefaultPageSubtitle, language);
     EXPECT_NE(version.view().find(u"1.00.0001"), std::u16string_view::npos);
-    EXPECT_EQ(FetchHiiString(Str::DefaultPageTitle, language).view().find(u'%'), std::u16string_view::npos);
+    EXPECT_EQ(FetchHiiString(Str::DefaultPageTitle, language).view().find(u'%'),
+              std::u16string_view::npos);
   }
 }
 

@@ -93,7 +93,7 @@ TEST_F(ScreenTest, WrapsAtBlanksAndCarriesColor) {
       {u"one two three", 7, u"one\ntwo\nthree\n"},
       {u"abcdefgh", 3, u"abc\ndef\ngh\n"},
       {u"a\r\nb\rc\n\nd", 9, u"a\nb\nc\n\nd\n"},
-      {u"a\x1b[;32;mbc de", 3, u"a\x1b[;32;mbc\n\x1b[;32;mde\n"},
+      {u"a\x1b[;32;mbc de", 4, u"a\x1b[;32;mbc\n\x1b[;32;mde\n"},
       {u"中文", 1, u"中\n文\n"},
       {u"ab", 0, u"a\nb\n"},
       {u"", 5, u""},

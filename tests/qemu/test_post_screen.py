@@ -1,0 +1,120 @@
+"""The POST screen on real firmware: the logo, its ACPI table, and the services of other drivers."""
+
+import re
+import struct
+import subprocess
+
+from harness import application
+from PIL import Image, ImageChops
+
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+BGRT_SIZE = 56
+BOX_BLUE = (0, 0, 0x98)
+PROMPT_AREA = (300, 689, 724, 708)
+LOGO_AREA = (312, 157, 712, 429)
+SMALL_LOGO_AREA = (0, 0, 400, 230)
+
+
+def shows_box(screen):
+    return BOX_BLUE in (color for _, color in screen.getcolors(1 << 24))
+
+
+def same(first, second):
+    return ImageChops.difference(first, second).getbbox() is None
+
+
+def read_memory(board, address, size, name):
+    path = board.machine.state / name
+    board.qmp("pmemsave", val=address, size=size, filename=str(path))
+    return path
+
+
+def test_logo_with_its_prompt_gives_way_to_the_text_screen(make_board):
+    board = make_board(disks=[])
+    board.variables.set("BootTimeout", b"\xff\xff", SETUP_GUID)
+    board.power_on()
+
+    def has_prompt(screen):
+        return (
+            screen.size == (1024, 768) and (0x98, 0x98, 0x98) in screen.crop(PROMPT_AREA).getdata()
+        )
+
+    assert board.wait_for_screen(has_prompt, "the prompt").crop(LOGO_AREA).getbbox()
+    board.screenshot("logo")
+    board.press("tab")
+    board.wait_for_screen(
+        lambda screen: screen.crop(SMALL_LOGO_AREA).getbbox()
+        and not screen.crop((400, 0, 1024, 768)).getbbox(),
+        "the small logo alone",
+    )
+    board.screenshot("text")
+
+
+def check_bgrt(board, screen):
+    address = int(board.wait_for_debug_log(r"BGRT at (\d+)\n")[1])
+    table = read_memory(board, address, BGRT_SIZE, "bgrt.dat")
+    run = subprocess.run(["iasl", "-d", table], capture_output=True, text=True, check=True)
+    listing = table.with_suffix(".dsl").read_text()
+    assert not re.search(r"Error|Warning|Incorrect|Invalid", run.stdout + run.stderr + listing)
+    assert re.search(r"Displayed : 1", listing)
+
+    bitmap, left, top = struct.unpack_from("<QII", table.read_bytes(), 40)
+    with Image.open(read_memory(board, bitmap, 1 << 20, "logo.bmp")) as logo:
+        assert logo.width == 1024 * 40 // 100 and logo.getbbox()
+        assert same(logo, screen.crop((left, top, left + logo.width, top + logo.height)))
+
+
+def test_another_driver_uses_the_post_services(make_board):
+    board = make_board(loader=application("post_services"), disks=[]).power_on()
+
+    def reach(stage):
+        board.wait_for_debug_log(f"stage {stage}\n")
+        return board.screenshot(stage)
+
+    def answer_box(stage, *keys):
+        board.press("space")
+        board.wait_for_serial("Yes")
+        board.wait_for_screen(shows_box, "the box")
+        board.screenshot(f"{stage}-box")
+        board.press(*keys)
+        return reach(stage)
+
+    logo = reach("logo")
+    check_bgrt(board, logo)
+    assert same(answer_box("logo-again", "esc"), logo)
+
+    board.press("space")
+    lines = reach("lines")
+    assert lines.crop(SMALL_LOGO_AREA).getbbox()
+    assert same(answer_box("first", "enter"), lines)
+    assert same(answer_box("second", "right", "enter"), lines)
+
+    board.press("space")
+    board.wait_for_serial("F1 to go on")
+    board.screenshot("extended-box")
+    board.press("f1")
+    assert shows_box(reach("progress"))
+    board.press("space")
+    reach("info")
+    board.wait_for_screen(lambda screen: same(screen, lines), "the information box to go")
+
+    board.press("space")
+    board.wait_for_serial("Enter Password")
+    board.press(*"4a.2", "enter", *"s3cret")
+    board.wait_for_serial(r"\*{6}")
+    board.screenshot("entry")
+    board.press("enter")
+    reach("entered")
+    board.press("space")
+    board.wait_for_serial("Enter Setup")
+    board.press("7", "esc")
+    assert same(reach("cancelled"), lines)
+
+    assert re.findall(r"^(?:answer|texts|FAILED) .*", board.debug_log(), re.M) == [
+        "answer logo-again 1",
+        "answer first 0",
+        "answer second 1",
+        "texts entered [42] [s3cret] 0",
+        "texts cancelled [42] [s3cret] 1",
+    ]
+    assert "s3cret" not in board.serial()
