@@ -19,7 +19,11 @@ constexpr uint16_t kForms = 5;
 
 // The worst case for a walk and for a search: one condition spans each whole form, and each
 // question depends on one at the other end of the form set.
-void PublishQuestions(firmware::Machine& machine, uint16_t count) {
+void PublishQuestions(uint16_t count) {
+  // One machine for all runs, since the engine keeps the protocols that it has located.
+  static firmware::Machine machine;
+  for (EFI_HII_HANDLE earlier : machine.Hii.Lists()) machine.Hii.Remove(earlier);
+
   IfrBuilder ifr;
   ifr.OpenFormSet().Add(EFI_IFR_VARSTORE_EFI_OP, kStore, IfrBuilder::kGuid, kStoredRuntime, count,
                         std::to_array("Many"));
@@ -38,8 +42,7 @@ void PublishQuestions(firmware::Machine& machine, uint16_t count) {
 }
 
 void BuildTables(benchmark::State& state) {
-  firmware::Machine machine;
-  PublishQuestions(machine, state.range());
+  PublishQuestions(state.range());
   for (auto iteration : state) {
     if (EFI_ERROR(BuildDynamicFormSetTable())) state.SkipWithError("the build failed");
   }
@@ -47,8 +50,7 @@ void BuildTables(benchmark::State& state) {
 }
 
 void EvaluateConditions(benchmark::State& state) {
-  firmware::Machine machine;
-  PublishQuestions(machine, state.range());
+  PublishQuestions(state.range());
   BuildDynamicFormSetTable();
   LoadVariableCache();
   for (auto iteration : state) {

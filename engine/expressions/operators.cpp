@@ -9,7 +9,8 @@ constexpr uint64_t kShiftMask = 63;
 
 IfrResult Literal(IfrOp op) {
   const auto type = static_cast<uint8_t>(op.Code() - EFI_IFR_UINT8_OP);
-  return NumberValue(LoadLittleEndian(op.Tail<EFI_IFR_OP_HEADER>().first(GetTypeWidth(type))), type);
+  return NumberValue(LoadLittleEndian(op.Tail<EFI_IFR_OP_HEADER>().first(GetTypeWidth(type))),
+                     type);
 }
 
 IfrResult Logical(IfrOp op, Operands operands) {

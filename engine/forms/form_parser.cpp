@@ -154,7 +154,8 @@ class FormParser {
 bool ParseFormOpcodes(const Ref<IfrPackage>& package, IfrOp form, SETUP_PAGE& page,
                       StoreRegistry& stores) {
   if (!FormParser{package, page, stores}.ParseScope(form)) return false;
-  if (page.Controls.size() > kMaxControls) ShowFatalError(u"Reached VEP Maximum supported Controls");
+  if (page.Controls.size() > kMaxControls)
+    ShowFatalError(u"Reached VEP Maximum supported Controls");
   return true;
 }
 

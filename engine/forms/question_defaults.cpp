@@ -115,7 +115,7 @@ class DefaultsScanner {
 }  // namespace
 
 bool ScanQuestionDefaults(SETUP_CONTROL& control) {
-  const size_t width =
-      control.Question.Is(EFI_IFR_REF_OP) ? sizeof(EFI_HII_REF) : GetQuestionWidth(control.Question);
+  const size_t width = control.Question.Is(EFI_IFR_REF_OP) ? sizeof(EFI_HII_REF)
+                                                           : GetQuestionWidth(control.Question);
   return width == 0 || DefaultsScanner{control, width}.Scan();
 }

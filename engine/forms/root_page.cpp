@@ -15,8 +15,8 @@ class RootPageBuilder {
   explicit RootPageBuilder(SETUP_PAGE& root) : Root_(root) {}
 
   bool Build() {
-    return ForEachPage(&RootPageBuilder::AddBoardFormSet) && ForEachPage(&RootPageBuilder::AddTab) &&
-           ForEachPage(&RootPageBuilder::AddOtherFormSet);
+    return ForEachPage(&RootPageBuilder::AddBoardFormSet) &&
+           ForEachPage(&RootPageBuilder::AddTab) && ForEachPage(&RootPageBuilder::AddOtherFormSet);
   }
 
  private:

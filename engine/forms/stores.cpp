@@ -14,8 +14,9 @@ constexpr uint32_t kPrivateFlags = kVariablePrivate | kUnstored;
 
 std::optional<uint32_t> AddCountedVariable(const SETUP_VARIABLE& variable) {
   const auto index = AddVariableRecord(variable);
-  const size_t count = std::ranges::count_if(
-      GetSetupVariables(), [](const SETUP_VARIABLE& other) { return !other.Has(kVariablePrivate); });
+  const size_t count = std::ranges::count_if(GetSetupVariables(), [](const SETUP_VARIABLE& other) {
+    return !other.Has(kVariablePrivate);
+  });
   if (index && count > kMaxVariables) ShowFatalError(u"Reached VEP Maximum supported variables");
   return index;
 }
@@ -25,7 +26,8 @@ bool AddSetupVariableOfFormSet(const EFI_GUID& guid) {
     return variable.Guid == guid &&
            (variable.NameView() == u"Setup" || variable.NameView() == u"setup");
   });
-  return existing || AddCountedVariable({.Guid = guid, .Name = u"Setup", .Attributes = kStoredRuntime});
+  return existing ||
+         AddCountedVariable({.Guid = guid, .Name = u"Setup", .Attributes = kStoredRuntime});
 }
 
 SETUP_VARIABLE DescribeStore(IfrOp op) {

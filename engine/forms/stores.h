@@ -1,5 +1,5 @@
-// Gives the stores and questions of one form set their setup variables. What an earlier parse of the
-// same handle has made is found again, so that edits outlive a form's update.
+// Gives the stores and questions of one form set their setup variables. What an earlier parse of
+// the same handle has made is found again, so that edits outlive a form's update.
 #pragma once
 
 #include "engine/tables/id_map.h"

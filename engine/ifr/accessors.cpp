@@ -7,7 +7,8 @@ enum class RangeField : uint8_t { Minimum, Maximum, Step };
 uint64_t ReadRange(IfrOp op, RangeField field) {
   if (op.Is(EFI_IFR_NUMERIC_OP)) {
     const size_t width = GetQuestionWidth(op);
-    const auto number = Slice(op.Tail<EFI_IFR_NUMERIC>(), static_cast<size_t>(field) * width, width);
+    const auto number =
+        Slice(op.Tail<EFI_IFR_NUMERIC>(), static_cast<size_t>(field) * width, width);
     return LoadLittleEndian(number.value_or(ByteSpan{}));
   }
   const auto lengthOf = [field](const auto& question) -> uint64_t {
@@ -44,10 +45,12 @@ bool IsCheck(IfrOp op) { return op.Is(EFI_IFR_INCONSISTENT_IF_OP, EFI_IFR_NO_SUB
 
 bool IsExpressionOpcode(IfrOp op) {
   const uint8_t code = op.Code();
-  const auto between = [code](uint8_t first, uint8_t last) { return code >= first && code <= last; };
+  const auto between = [code](uint8_t first, uint8_t last) {
+    return code >= first && code <= last;
+  };
   return between(EFI_IFR_EQ_ID_VAL_OP, EFI_IFR_NOT_OP) ||
-         between(EFI_IFR_TO_LOWER_OP, EFI_IFR_MAP_OP) || between(EFI_IFR_MATCH_OP, EFI_IFR_SET_OP) ||
-         between(EFI_IFR_EQUAL_OP, EFI_IFR_SPAN_OP) ||
+         between(EFI_IFR_TO_LOWER_OP, EFI_IFR_MAP_OP) ||
+         between(EFI_IFR_MATCH_OP, EFI_IFR_SET_OP) || between(EFI_IFR_EQUAL_OP, EFI_IFR_SPAN_OP) ||
          op.Is(EFI_IFR_VERSION_OP, EFI_IFR_CATENATE_OP, EFI_IFR_SECURITY_OP, EFI_IFR_MATCH2_OP);
 }
 

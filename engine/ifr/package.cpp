@@ -4,8 +4,7 @@
 
 ByteSpan IfrOp::Bytes() const {
   if (!Package_) return {};
-  const IfrPackage::Node& node = Package_->Nodes_[Index_];
-  return ByteSpan{Package_->Bytes_}.subspan(node.Position, node.Length);
+  return ByteSpan{Package_->Bytes_}.subspan(Position(), Header_.Length);
 }
 
 size_t IfrOp::Position() const { return Package_ ? Package_->Nodes_[Index_].Position : 0; }
@@ -87,7 +86,7 @@ EFI_STATUS IfrPackage::BuildTree() {
     }
 
     const auto index = static_cast<uint32_t>(Nodes_.size());
-    if (!Nodes_.Append({position, openScope, index, header->Length})) return EFI_OUT_OF_RESOURCES;
+    if (!Nodes_.Append({position, openScope, index, *header})) return EFI_OUT_OF_RESOURCES;
     if (!IsWellFormed(AtIndex(index))) return EFI_COMPROMISED_DATA;
 
     if (header->OpCode == EFI_IFR_END_OP) {

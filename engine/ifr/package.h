@@ -18,16 +18,17 @@ class IfrOp {
   constexpr IfrOp() = default;
 
   explicit operator bool() const { return Package_ != nullptr; }
-  friend bool operator==(const IfrOp&, const IfrOp&) = default;
+  bool operator==(const IfrOp& other) const {
+    return Package_ == other.Package_ && Index_ == other.Index_;
+  }
 
-  uint8_t Code() const { return As<EFI_IFR_OP_HEADER>().OpCode; }
-  bool OpensScope() const { return As<EFI_IFR_OP_HEADER>().Scope; }
+  uint8_t Code() const { return Header_.OpCode; }
+  bool OpensScope() const { return Header_.Scope; }
   ByteSpan Bytes() const;
 
   template <std::same_as<uint8_t>... Codes>
   bool Is(Codes... codes) const {
-    const uint8_t code = Code();
-    return ((code == codes) || ...);
+    return ((Code() == codes) || ...);
   }
 
   // The opcode's fields. Those that a short form of it leaves out read as zero.
@@ -74,10 +75,12 @@ class IfrOp {
  private:
   friend IfrPackage;
 
-  IfrOp(const IfrPackage* package, uint32_t index) : Package_(package), Index_(index) {}
+  IfrOp(const IfrPackage* package, uint32_t index, EFI_IFR_OP_HEADER header)
+      : Package_(package), Index_(index), Header_(header) {}
 
   const IfrPackage* Package_ = nullptr;
   uint32_t Index_ = 0;
+  EFI_IFR_OP_HEADER Header_{};
 };
 
 // Opcodes for a range-based `for`.
@@ -129,12 +132,12 @@ class IfrPackage : public RefCounted {
     uint32_t Position;
     uint32_t Parent;
     uint32_t Last;  // The END of its scope; itself if it opens none.
-    uint32_t Length;
+    EFI_IFR_OP_HEADER Header;
   };
 
   EFI_STATUS BuildTree();
   IfrOp AtIndex(uint32_t index) const {
-    return index < Nodes_.size() ? IfrOp{this, index} : IfrOp{};
+    return index < Nodes_.size() ? IfrOp{this, index, Nodes_[index].Header} : IfrOp{};
   }
 
   ByteBuffer Bytes_;

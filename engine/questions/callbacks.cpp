@@ -84,7 +84,8 @@ EFI_STATUS CarryOut(const CallbackResult& result) {
 
 // The value is stored before the request is carried out, so that an "apply" saves the new one.
 EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, CallbackValue& value) {
-  const bool isChange = action == EFI_BROWSER_ACTION_CHANGING && !control.Question.Is(EFI_IFR_REF_OP);
+  const bool isChange =
+      action == EFI_BROWSER_ACTION_CHANGING && !control.Question.Is(EFI_IFR_REF_OP);
   CallbackResult result = Send(control, action, value);
 
   // Many drivers answer only CHANGED, which does not mean that they refuse the change.

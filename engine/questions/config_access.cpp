@@ -119,7 +119,8 @@ EFI_STATUS GetConfigHeader(const SETUP_VARIABLE& variable, WideString& header) {
   if (!path.IsValid()) return EFI_NOT_FOUND;
   header = WideString::Copy(u"GUID=");
   const bool complete = header && BytesToConfigHex(header, BytesOf(variable.Guid)) &&
-                        header.Append(u"&NAME=") && StringToConfigHex(header, variable.NameView()) &&
+                        header.Append(u"&NAME=") &&
+                        StringToConfigHex(header, variable.NameView()) &&
                         header.Append(u"&PATH=") && BytesToConfigHex(header, path.Bytes());
   return complete ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }

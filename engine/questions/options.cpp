@@ -29,8 +29,9 @@ std::optional<QuestionOptions> CollectQuestionOptions(const SETUP_CONTROL& contr
   };
   const bool isCheckbox = control.Question.Is(EFI_IFR_CHECKBOX_OP);
   QuestionOptions options{isCheckbox ? gModuleHiiHandle : control.HiiHandle, {}};
-  const bool complete = isCheckbox ? options.Items.Assign(kCheckboxOptions)
-                                   : CollectOptionsInScope(control, control.Question, options.Items);
+  const bool complete = isCheckbox
+                            ? options.Items.Assign(kCheckboxOptions)
+                            : CollectOptionsInScope(control, control.Question, options.Items);
   if (!complete) return std::nullopt;
   return options;
 }

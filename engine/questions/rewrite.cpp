@@ -64,7 +64,8 @@ class Rewriter {
   }
 
   void Copy(ByteSpan bytes, size_t position) {
-    if (PatchPosition_ < position || PatchPosition_ + sizeof(PatchValue_) > position + bytes.size()) {
+    if (PatchPosition_ < position ||
+        PatchPosition_ + sizeof(PatchValue_) > position + bytes.size()) {
       Writer_.WriteBytes(bytes);
       return;
     }

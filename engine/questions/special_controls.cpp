@@ -18,7 +18,8 @@ IfrOp FindLeadingTest(IfrOp condition) {
 std::optional<SpecialControl> MatchCondition(const SETUP_CONTROL& control, IfrOp condition) {
   const IfrOp test = FindLeadingTest(condition);
   if (!test) return std::nullopt;
-  const SETUP_CONTROL* tested = FindQuestion(control.PageId, test.As<EFI_IFR_EQ_ID_VAL>().QuestionId);
+  const SETUP_CONTROL* tested =
+      FindQuestion(control.PageId, test.As<EFI_IFR_EQ_ID_VAL>().QuestionId);
   const SETUP_VARIABLE* variable = tested ? GetSetupVariable(tested->VariableIndex) : nullptr;
   if (!variable) return std::nullopt;
 

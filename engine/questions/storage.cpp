@@ -122,7 +122,8 @@ WideString GetControlText(const SETUP_CONTROL& control) {
   const auto storage = GetControlStorage(control);
   if (!storage) return {};
   WideString text = WideString::Allocate(storage->Width / sizeof(char16_t));
-  if (!text || EFI_ERROR(GetCachedValue(storage->Variable, storage->Offset, AsMutableBytes(text)))) {
+  if (!text ||
+      EFI_ERROR(GetCachedValue(storage->Variable, storage->Offset, AsMutableBytes(text)))) {
     return {};
   }
   text.TrimToTerminator();

@@ -29,8 +29,7 @@ class BlobReader {
     const bool complete = ReadList(Header_.VariableList, Data_.Variables) &&
                           ReadList(Header_.FormSetList, Data_.FormSets) &&
                           ReadList(Header_.SpecialControlList, Data_.SpecialControls) &&
-                          ReadPackageSizes() && ReadPages() && AreNamesTerminated() &&
-                          FormsTree();
+                          ReadPackageSizes() && ReadPages() && AreNamesTerminated() && FormsTree();
     if (complete) return EFI_SUCCESS;
     return OutOfMemory_ ? EFI_OUT_OF_RESOURCES : EFI_COMPROMISED_DATA;
   }
@@ -187,7 +186,8 @@ EFI_STATUS LoadFromFile(const EFI_FIRMWARE_VOLUME2_PROTOCOL& volume, const EFI_G
                                                  instance, OutPtr(section), &size, &authentication);
     if (EFI_ERROR(status)) return status;
     ByteReader reader{{section.get(), size}};
-    if (reader.Read<EFI_GUID>() == kSetupDataSectionGuid) return ParseSetupDataHeader(reader.Rest());
+    if (reader.Read<EFI_GUID>() == kSetupDataSectionGuid)
+      return ParseSetupDataHeader(reader.Rest());
   }
 }
 

@@ -33,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EFI_HII_HANDLE handle = machine.Hii.Add(firmware::BuildPackageList({}, {forms, strings}), driver);
   ExerciseForms();
   machine.Hii.Remove(handle);
+  UnloadSetupData();
   return 0;
 }
