@@ -1,10 +1,11 @@
 #include "board/board.h"
 
 #include "board/boot_options.h"
-#include "board/forms/publish.h"
+#include "board/console/firmware_logo.h"
 #include "board/console/keyboard.h"
 #include "board/console/panel.h"
 #include "board/debug_log.h"
+#include "board/forms/publish.h"
 #include "board/image_provider.h"
 #include "board/locked_variables.h"
 #include "board/platform_info.h"
@@ -21,6 +22,7 @@ void InstallServices() {
   StartDebugLog();
   PublishLanguageCodes();
   InstallPlatformInfo();
+  WithdrawFirmwareLogo();
   InstallPanelEdid();
   InstallKeyCodeInput();
   InstallTabletPointer();

@@ -9,6 +9,9 @@ namespace board {
 void RunBootPhase() {
   auto* post = LocateProtocol<POST_SERVICES_INTERFACE>();
   if (!post) return;
+  // The sign-on of the text POST screen, which Tab shows in place of the logo.
+  post->PrintPostLine(u"Foyer reference board");
+  post->PrintPostLine(u"Press DEL or F2 to enter setup, F8 for the boot menu.");
   UpdateBootOptions();
   InstallConsoleControl();
   // The flow returns when a fast boot has been called off, and the second call boots normally.

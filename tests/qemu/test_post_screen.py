@@ -12,7 +12,7 @@ BGRT_SIZE = 56
 BOX_BLUE = (0, 0, 0x98)
 PROMPT_AREA = (300, 689, 724, 708)
 LOGO_AREA = (312, 157, 712, 429)
-SMALL_LOGO_AREA = (0, 0, 400, 230)
+SMALL_LOGO_AREA = (112, 89, 312, 165)
 
 
 def shows_box(screen):
@@ -42,17 +42,14 @@ def test_logo_with_its_prompt_gives_way_to_the_text_screen(make_board):
     assert board.wait_for_screen(has_prompt, "the prompt").crop(LOGO_AREA).getbbox()
     board.screenshot("logo")
     board.press("tab")
-    board.wait_for_screen(
-        lambda screen: screen.crop(SMALL_LOGO_AREA).getbbox()
-        and not screen.crop((400, 0, 1024, 768)).getbbox(),
-        "the small logo alone",
-    )
-    board.screenshot("text")
+    board.wait_for_serial("F8 for the boot menu")
+    text = board.screenshot("text")
+    assert text.crop(SMALL_LOGO_AREA).getbbox() and not has_prompt(text)
 
 
 def check_bgrt(board, screen):
-    address = int(board.wait_for_debug_log(r"BGRT at (\d+)\n")[1])
-    table = read_memory(board, address, BGRT_SIZE, "bgrt.dat")
+    (address,) = re.findall(r"BGRT at (\d+)", board.debug_log())
+    table = read_memory(board, int(address), BGRT_SIZE, "bgrt.dat")
     run = subprocess.run(["iasl", "-d", table], capture_output=True, text=True, check=True)
     listing = table.with_suffix(".dsl").read_text()
     assert not re.search(r"Error|Warning|Incorrect|Invalid", run.stdout + run.stderr + listing)
