@@ -1,0 +1,61 @@
+"""Boot options, hot keys and the driver's settings, written into a board that is switched off."""
+
+import re
+import struct
+import uuid
+import zlib
+
+from disk_images import MIB, PARTITION_START, SECTOR_SIZE
+from machine import FIRMWARE_BUILD
+
+PARTITION = "0B007D15-C000-4000-8000-000000000001"
+SETTINGS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+TIMEOUT = "@TIMEOUT@"
+STORED_BOOT_ONLY = 3
+PASSWORD_LENGTH = 20
+WAIT_FOR_EVER = 0xFFFF
+
+
+def wide(text):
+    return text.encode("utf-16-le")
+
+
+def node(kind, subtype, body):
+    return struct.pack("<BBH", kind, subtype, 4 + len(body)) + body
+
+
+def add_option(board, number, file, arguments=""):
+    """An option for a file on PARTITION, by a short-form path. Returns its bytes."""
+    place = struct.pack("<IQQ", 1, PARTITION_START // SECTOR_SIZE, 62 * MIB // SECTOR_SIZE)
+    path = node(4, 1, place + uuid.UUID(PARTITION).bytes_le + bytes([2, 2]))
+    path += node(4, 4, wide("\\" + file.replace("/", "\\") + "\0")) + node(0x7F, 0xFF, b"")
+    option = struct.pack("<IH", 1, len(path)) + wide(f"{file}\0") + path + wide(arguments)
+    board.variables.set(f"Boot{number:04X}", option)
+    return option
+
+
+def set_numbers(board, name, *numbers):
+    board.variables.set(name, struct.pack(f"<{len(numbers)}H", *numbers))
+
+
+def add_hot_key(board, key_number, character, number, option):
+    one_key = 1 << 30
+    key = struct.pack("<IIHHH", one_key, zlib.crc32(option), number, 0, ord(character))
+    board.variables.set(f"Key{key_number:04X}", key)
+
+
+def set_timeout(board, seconds):
+    board.variables.set("BootTimeout", struct.pack("<H", seconds), TIMEOUT)
+
+
+def set_passwords(board, user, administrator):
+    settings = (FIRMWARE_BUILD / "generated/platform/settings.h").read_text()
+    multiplier = int(re.search(r"kPasswordMultiplier\W+(\w+)", settings)[1], 0)
+
+    def field(text):
+        units = enumerate(text.upper().ljust(PASSWORD_LENGTH, "\0"), 1)
+        return b"".join(struct.pack("<H", ord(c) ^ i * multiplier & 0xFFFF) for i, c in units)
+
+    show_logo = b"\1"
+    data = field(user) + field(administrator) + show_logo
+    board.variables.set("KORVEPSetup", data, SETTINGS, STORED_BOOT_ONLY)

@@ -1,0 +1,142 @@
+"""The boot manager with real loaders, a real keyboard and real Secure Boot."""
+
+import mmap
+from pathlib import Path
+
+import boot_options as options
+import pytest
+from disk_images import SYSTEMD_BOOT, create_boot_disk, tool
+from harness import application
+from machine import FIRMWARE_BUILD, OVMF
+
+GRUB = Path("/usr/lib/grub/x86_64-efi/monolithic/grubx64.efi")
+TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
+PROBE = application("boot_probe")
+SETUP_ENTERED = "03050007"
+
+USER, ADMINISTRATOR = "user-password-123456", "Admin Password 78901"
+
+
+@pytest.fixture
+def board_with(make_board, folder):
+    """A board with these files on its disk."""
+
+    def make(files, timeout=0, **machine):
+        disk = create_boot_disk(folder / "disk.img", files, options.PARTITION)
+        board = make_board(disks=[disk.path], **machine)
+        options.set_timeout(board, timeout)
+        return board
+
+    return make
+
+
+def initial_ram_disk(folder):
+    root = folder / "root"
+    root.mkdir()
+    (root / "busybox").write_bytes(Path("/bin/busybox").read_bytes())
+    (root / "init").write_text("#!/busybox sh\necho Init is running\nexec /busybox sh\n")
+    for file in root.iterdir():
+        file.chmod(0o755)
+    return tool("busybox", "cpio", "-o", "-H", "newc", input=b"busybox\ninit\n", cwd=root)
+
+
+def test_boot_next_runs_once_and_then_the_order_boots_linux(board_with, folder):
+    board = board_with(
+        {
+            "grub.efi": GRUB,
+            "systemd.efi": SYSTEMD_BOOT,
+            "linux.efi": max(Path("/boot").glob("vmlinuz-*")),
+            "initrd": initial_ram_disk(folder),
+            "loader/loader.conf": "timeout menu-force\n",
+            "loader/entries/a.conf": "title Debian\nlinux /linux.efi\ninitrd /initrd\n"
+            "options console=ttyS0 quiet\n",
+        }
+    )
+    for number, file in enumerate(["missing.efi", "systemd.efi", "grub.efi"], 1):
+        options.add_option(board, number, file)
+    options.set_numbers(board, "BootOrder", 1, 2, 3)
+    options.set_numbers(board, "BootNext", 3)
+
+    board.power_on().wait_for_serial("grub>")
+    board.type("echo $grub_cpu")
+    board.press("enter")
+    board.wait_for_serial("x86_64")
+
+    board.reset().wait_for_serial("Debian")
+    board.press("enter")
+    board.wait_for_serial("Init is running")
+    assert board.variables.get("BootOrder") == bytes([1, 0, 2, 0, 3, 0])
+
+
+def test_a_hot_key_boots_its_option_unless_that_has_changed(board_with):
+    board = board_with({"probe.efi": PROBE}, timeout=options.WAIT_FOR_EVER)
+    options.add_hot_key(board, 7, "s", 1, options.add_option(board, 1, "probe.efi", "old"))
+    options.add_option(board, 1, "probe.efi", "new")
+    options.add_hot_key(board, 8, "b", 2, options.add_option(board, 2, "probe.efi", "hello"))
+
+    board.power_on().wait_until(lambda: board.variables.get("BootOrder") == b"\1\0\2\0", "POST")
+    board.press("s", "esc")  # Esc is the key of OVMF's own menu.
+    board.wait_for_serial("Probe: option 2, arguments 'hello'", pressing="b")
+
+
+def test_reboot_into_firmware_asks_for_setup_once(make_board):
+    board = make_board().power_on()
+    board.wait_for_serial("Reboot Into Firmware Interface")
+    board.press("end", "enter")
+    board.wait_for_debug_log(SETUP_ENTERED)
+
+    board.reset().wait_for_serial("Memtest86")
+    assert board.debug_log().count(SETUP_ENTERED) == 1
+
+
+def memory_holds(board, needles):
+    dump = board.machine.state / "memory.bin"
+    board.qmp("pmemsave", val=0, size=512 << 20, filename=str(dump))
+    with dump.open("rb") as file, mmap.mmap(file.fileno(), 0, prot=mmap.PROT_READ) as memory:
+        found = [needle for needle in needles if memory.find(needle) >= 0]
+    dump.unlink()
+    return found
+
+
+def test_each_password_grants_its_access_and_leaves_no_trace(board_with):
+    board = board_with({"probe.efi": PROBE})
+    options.add_option(board, 1, "probe.efi", "a needle that must be found")
+    options.set_passwords(board, USER, ADMINISTRATOR)
+
+    for password, access in (USER, "restricted"), (ADMINISTRATOR, "full"):
+        board.reset().wait_for_serial("Enter Password")
+        board.type(password)
+        board.screenshot("password")
+        board.press("enter")
+        board.wait_for_serial(f"access {access}")
+
+        halves = [half for text in (password, password.upper()) for half in (text[:12], text[-12:])]
+        traces = [half.encode(codec) for half in halves for codec in ("ascii", "utf-16-le")]
+        needle = options.wide("a needle that must be found")
+        assert memory_holds(board, [needle, *traces]) == [needle]
+
+
+def signed(image, folder):
+    """Signed with the key that the Secure Boot build of OVMF trusts."""
+    key, output = folder / "test.key", folder / f"signed-{image.name}"
+    tool("openssl", "rsa", "-in", f"{TEST_KEY}.key", "-passin", "pass:snakeoil", "-out", key)
+    tool("sbsign", "--key", key, "--cert", f"{TEST_KEY}.pem", "--output", output, image)
+    return output
+
+
+def test_secure_boot_refuses_an_unsigned_option_and_boots_the_next(board_with, folder):
+    board = board_with(
+        {"unsigned.efi": PROBE, "signed.efi": signed(PROBE, folder)},
+        loader=signed(FIRMWARE_BUILD / "board.efi", folder),
+        ovmf_code=OVMF / "OVMF_CODE_4M.snakeoil.fd",
+        ovmf_vars=OVMF / "OVMF_VARS_4M.snakeoil.fd",
+        extra_arguments=["-machine", "smm=on", "-global", "cfi.pflash01.secure=on"],
+    )
+    options.add_option(board, 0x10, "unsigned.efi")
+    options.add_option(board, 0x11, "signed.efi")
+    options.set_numbers(board, "BootOrder", 0x10, 0x11)
+
+    board.power_on().wait_for_serial("Secure Boot Violation")
+    board.wait_for_serial("Ok")
+    board.screenshot("violation")
+    board.wait_for_serial("Probe: option 11,", pressing="enter")
