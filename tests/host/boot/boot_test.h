@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/state.h"
 #include "engine/variables/cache.h"
 #include "platform/load_option.h"
 #include "platform/protocols/boot_announcements.h"
