@@ -13,6 +13,7 @@
 #include "post/flow/post_flow.h"
 #include "tests/support/boot_options.h"
 #include "tests/support/driver_test.h"
+#include "board/console/console_control.h"
 
 using firmware::Bytes;
 using firmware::Path;
@@ -61,11 +62,12 @@ class BootTest : public BoardTest {
   Numbers BootOrder() const { return ToNumbers(Global(kBootOrderName)); }
   static Numbers CachedOrder() { return ToNumbers(CachedVariable(kBootOrderVariable)); }
 
-  // Without a pointer the graphical setup ends at once, so that only the request for it shows.
+  // Brings the POST screen up, with its password prompts. Without a pointer the graphical setup ends at once, so that only the request for it shows.
   void Start(uint16_t timeout = 0) {
     ASSERT_EQ(PowerOn(), EFI_SUCCESS);
     Handles.RemoveProtocol(POINTER_PROTOCOL::kGuid);
     WriteVariableByIndex(kTimeoutVariable, BytesOf(timeout));
+    ASSERT_EQ(board::InstallConsoleControl(), EFI_SUCCESS);
   }
 
   // What a boot does to the options, and what entering setup then does to the cache.

@@ -80,7 +80,7 @@ TEST_F(PasswordTest, ThreeWrongEntriesHaltTheMachine) {
   Keyboard.Type(u"a\r\rb\r\rc\r\r" + kUser + u"\r");
   Clock.Patience = 5s;
   EXPECT_EQ(Run([&] {
-              PowerOn();
+              Start();
               RunPostFlow();
             }),
             Ending::Stuck);
@@ -127,7 +127,7 @@ TEST_F(PasswordTest, AFastBootSkipsThePasswordOnlyWhereThatWasAskedFor) {
   Install(Field(kUser), Field(u""));
   Clock.Patience = 5s;
   InOwnProcess([&] {
-    EXPECT_EQ(Run([&] { PowerOn(); }), Ending::Stuck);
+    EXPECT_EQ(Run([&] { Start(); }), Ending::Stuck);
     return true;
   });
   Variables.Set(u"CheckUserPSW", kCheckGuid, Bytes{0});
