@@ -16,8 +16,8 @@
 #include "post/hooks/platform_hooks.h"
 #include "post/hooks/secure_boot.h"
 #include "post/hooks/setup_adjustments.h"
-#include "post/password/access.h"
 #include "post/logo/boot_logo.h"
+#include "post/password/access.h"
 #include "post/screen/post_screen.h"
 #include "textui/colors.h"
 #include "textui/control.h"
@@ -25,22 +25,26 @@
 
 // Start-up and POST.
 
-constinit const Hook<void()> HOOK_ENGINE_START{Default<InitPostTextDefaults>{}, Row<InitPostTextDefaults, InstallBootHelperInterface>{}};
+constinit const Hook<void()> HOOK_ENGINE_START{
+    Default<InitPostTextDefaults>{}, HookRow<InitPostTextDefaults, InstallBootHelperInterface>{}};
 
-constinit const Hook<bool()> HOOK_CHECK_BOOT_PASSWORD{Default<CheckPasswordAtPost>{}, Row<CheckPasswordIfRequested, WatchHddSecurityProtocol>{}};
+constinit const Hook<bool()> HOOK_CHECK_BOOT_PASSWORD{
+    Default<CheckPasswordAtPost>{}, HookRow<CheckPasswordIfRequested, WatchHddSecurityProtocol>{}};
 
-constinit const Hook<void()> HOOK_SHOW_POST_PROMPT{Default<ShowBootLogo>{}, Row<ShowBootLogo, ResetOnPlatformRequest, ShowLargeScreenPrompt, SignalPostScreenEvent, BlankLogoOnLargeScreen>{}};
+constinit const Hook<void()> HOOK_SHOW_POST_PROMPT{
+    Default<ShowBootLogo>{}, HookRow<ShowBootLogo, ResetOnPlatformRequest, ShowLargeScreenPrompt,
+                                     SignalPostScreenEvent, BlankLogoOnLargeScreen>{}};
 
 constinit const Hook<void()> HOOK_SIGN_ON_FINISHED{};
 
-constinit const Hook<void()> HOOK_POST_SCREEN_REFRESHED{Row<SignalPostScreenEvent>{}};
+constinit const Hook<void()> HOOK_POST_SCREEN_REFRESHED{HookRow<SignalPostScreenEvent>{}};
 
 constinit const Hook<void()> HOOK_POST_LOGO_DISMISSED{};
 
 constinit const Hook<void()> HOOK_POST_FLOW_START{};
 
 constinit const Hook<void()> HOOK_POLL_POST_KEYS{Default<PollPostHotKeys>{},
-                                                 Row<PollPostHotKeys, RunPlatformKeyPoll>{}};
+                                                 HookRow<PollPostHotKeys, RunPlatformKeyPoll>{}};
 
 constinit const Hook<void()> HOOK_POST_KEY_WAIT{};
 
@@ -51,29 +55,43 @@ constinit const std::span<const KeyFilter> gKeyFilters{};
 
 constinit const Hook<void()> HOOK_PROCEED_TO_BOOT{};
 
-constinit const Hook<void()> HOOK_BOOT_POPUP_MENU{Default<ShowBbsPopupMenu>{}, Row<ShowBootPopupMenu>{}};
+constinit const Hook<void()> HOOK_BOOT_POPUP_MENU{Default<ShowBbsPopupMenu>{},
+                                                  HookRow<ShowBootPopupMenu>{}};
 
-constinit const Hook<void()> HOOK_BOOT_POPUP_SELECTED{Default<BootFromBootNowList>{}, Row<MarkBbsPopupCalled>{}};
+constinit const Hook<void()> HOOK_BOOT_POPUP_SELECTED{Default<BootFromBootNowList>{},
+                                                      HookRow<MarkBbsPopupCalled>{}};
 
 constinit const Hook<void()> HOOK_BEFORE_BOOT_OPTION{};
 
-constinit const Hook<void()> HOOK_BEFORE_LEGACY_BOOT{Row<RestoreLogoResolution, ClearLegacyAcpiPointerCopy>{}};
+constinit const Hook<void()> HOOK_BEFORE_LEGACY_BOOT{
+    HookRow<RestoreLogoResolution, ClearLegacyAcpiPointerCopy>{}};
 
-constinit const Hook<void()> HOOK_AFTER_LEGACY_BOOT{Row<DeleteLastBoot, RetryLegacyGroupBoot>{}};
+constinit const Hook<void()> HOOK_AFTER_LEGACY_BOOT{
+    HookRow<DeleteLastBoot, RetryLegacyGroupBoot>{}};
 
-constinit const Hook<void()> HOOK_BEFORE_EFI_BOOT{Default<CancelPostTimer>{}, Row<CancelPostTimer, RestoreLogoResolution, PublishFirmwareTablesOnce, NotifyPlatformBeforeBoot, BootOsLoaderOnRequest>{}};
+constinit const Hook<void()> HOOK_BEFORE_EFI_BOOT{
+    Default<CancelPostTimer>{},
+    HookRow<CancelPostTimer, RestoreLogoResolution, PublishFirmwareTablesOnce,
+            NotifyPlatformBeforeBoot, BootOsLoaderOnRequest>{}};
 
-constinit const Hook<void()> HOOK_AFTER_EFI_BOOT{Row<NotifyPlatformAfterBoot>{}};
+constinit const Hook<void()> HOOK_AFTER_EFI_BOOT{HookRow<NotifyPlatformAfterBoot>{}};
 
 // Setup.
 
-constinit const Hook<void()> HOOK_CHECK_SETUP_PASSWORD{Default<CheckPasswordAtSetupEntry>{}, Row<CheckPasswordAtSetupEntry, DecorateHardDriveOptionNames, RunPlatformSetupEntryService>{}};
+constinit const Hook<void()> HOOK_CHECK_SETUP_PASSWORD{
+    Default<CheckPasswordAtSetupEntry>{},
+    HookRow<CheckPasswordAtSetupEntry, DecorateHardDriveOptionNames,
+            RunPlatformSetupEntryService>{}};
 
-constinit const Hook<void()> HOOK_SETUP_ENTRY{Default<AdjustPagesForBootFlow>{}, Row<AdjustPagesForBootFlow, PatchTextControlsForGraphicalSetup>{}};
+constinit const Hook<void()> HOOK_SETUP_ENTRY{
+    Default<AdjustPagesForBootFlow>{},
+    HookRow<AdjustPagesForBootFlow, PatchTextControlsForGraphicalSetup>{}};
 
-constinit const Hook<void()> HOOK_SETUP_ENTRY_LATE{Row<PrepareSetupSaveAdjustments, InstallSetupServices>{}};
+constinit const Hook<void()> HOOK_SETUP_ENTRY_LATE{
+    HookRow<PrepareSetupSaveAdjustments, InstallSetupServices>{}};
 
-constinit const Hook<void()> HOOK_BEFORE_SETUP_RESET{Row<ClearCmosFlag, DisableSettingsPreservation>{}};
+constinit const Hook<void()> HOOK_BEFORE_SETUP_RESET{
+    HookRow<ClearCmosFlag, DisableSettingsPreservation>{}};
 
 // Settings.
 
@@ -84,13 +102,14 @@ constinit const Hook<void()> HOOK_DEFAULTS_LOADED{};
 constinit const Hook<void(const VariableCache&, const Confirmation*)> HOOK_LOAD_DEFAULTS{
     Default<LoadDefaultValues>{}};
 
-constinit const Hook<void()> HOOK_DEFAULTS_APPLIED{Row<RestoreSecureBootVariables, RefreshTpmSettings>{}};
+constinit const Hook<void()> HOOK_DEFAULTS_APPLIED{
+    HookRow<RestoreSecureBootVariables, RefreshTpmSettings>{}};
 
-constinit const Hook<void()> HOOK_CHANGES_DISCARDED{Row<RestoreSecureBootVariables>{}};
+constinit const Hook<void()> HOOK_CHANGES_DISCARDED{HookRow<RestoreSecureBootVariables>{}};
 
 constinit const Hook<void()> HOOK_SNAPSHOT_RESTORED{};
 
-constinit const Hook<void()> HOOK_BOOT_ORDER_SAVED{Row<CountBootOrderUpdates>{}};
+constinit const Hook<void()> HOOK_BOOT_ORDER_SAVED{HookRow<CountBootOrderUpdates>{}};
 
 constinit const Hook<void(std::span<char16_t>)> HOOK_ENCODE_PASSWORD{Default<EncodePassword>{}};
 
@@ -98,7 +117,8 @@ constinit const Hook<void(std::span<char16_t>)> HOOK_ENCODE_PASSWORD{Default<Enc
 
 constinit const Hook<KeyAction(KeyRecord)> HOOK_MAP_KEY{Default<LookupKeyAction>{}};
 
-constinit const Hook<KeyAction(const TextPointerEvent&)> HOOK_MAP_POINTER{Default<MapPointerEventToAction>{}};
+constinit const Hook<KeyAction(const TextPointerEvent&)> HOOK_MAP_POINTER{
+    Default<MapPointerEventToAction>{}};
 
 constinit const Hook<void()> HOOK_KEY_REJECTED{};
 

@@ -11,7 +11,7 @@ struct Default {};
 
 // The functions that the board runs at a hook, in order, in place of the default. It may be empty.
 template <auto... Functions>
-struct Row {};
+struct HookRow {};
 
 template <typename Signature>
 class Hook;
@@ -29,10 +29,10 @@ class Hook<Result(Parameters...)> {
   constexpr explicit Hook(Default<Fallback> /*fallback*/) : Functions_{kList<Fallback>} {}
 
   template <auto... Listed>
-  constexpr explicit Hook(Row<Listed...> /*row*/) : Functions_{kList<Listed...>} {}
+  constexpr explicit Hook(HookRow<Listed...> /*row*/) : Functions_{kList<Listed...>} {}
 
   template <auto Fallback, auto... Listed>
-  constexpr Hook(Default<Fallback> /*fallback*/, Row<Listed...> row) : Hook{row} {}
+  constexpr Hook(Default<Fallback> /*fallback*/, HookRow<Listed...> row) : Hook{row} {}
 
   constexpr std::span<const Function> Functions() const { return Functions_; }
 

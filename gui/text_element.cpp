@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/format.h"
+
 namespace {
 
 constexpr int32_t kDefaultTextSize = 12;
@@ -12,6 +14,19 @@ constexpr int32_t kGlowClearance = 2;
 float AlignedOffset(Alignment alignment, float room) {
   if (alignment == Alignment::Center) return room / 2;
   return alignment == Alignment::End ? room : 0;
+}
+
+// As much of the box's text as fits with an ellipsis behind it.
+WideString Shorten(const CTextBox& box) {
+  constexpr std::u16string_view kEllipsis = u"...";
+  const int32_t room = gfx::Round(box.Rect.Width()) - box.Font.MeasureText(kEllipsis);
+  const size_t length = std::max<size_t>(CountCharsFitting(box.Text, box.Font, room), 1) - 1;
+  return Formatted(u"%s%s", TrimTrailingBlanks(box.Text.substr(0, length)), kEllipsis);
+}
+
+void DropStart(CTextBox& box) {
+  const int32_t excess = box.TextWidth() - gfx::Round(box.Rect.Width());
+  box.Text.remove_prefix(CountCharsFitting(box.Text, box.Font, excess + 1));
 }
 
 }  // namespace
@@ -32,8 +47,8 @@ CTextBox CTextElement::MakeBox(int32_t viewWidth) const {
       .SpacingMul = LineSpacingMul,
       .SpacingAdd = LineSpacingAdd,
       .Align = HorizontalAlign,
-      .MultiLine = MultiLine,
-      .BreakAtWords = BreakAtWords,
+      .MultiLine = MultiLine && Overflow == TextOverflow::Wrap,
+      .BreakAtWords = BreakAtWords && Overflow == TextOverflow::Wrap,
   };
 }
 
@@ -50,6 +65,9 @@ void CTextElement::SizeView() {
     const CTextBox box = MakeBox(view.GetParent() ? view.GetParent()->GetWidth() : 0);
     fitHeight(Text_.empty() ? 0 : std::max(box.TextHeight(), box.LineHeight()));
     fitWidth(box);
+    if (Overflow != TextOverflow::Wrap && view.GetParent() && !view.GetParent()->AutoSize) {
+      view.SetWidth(std::min(view.GetWidth(), view.GetParent()->GetWidth()));
+    }
   } else if (view.AutoHeight) {
     fitHeight(MakeBox(view.GetWidth()).TextHeight());
   } else if (view.AutoWidth) {
@@ -78,6 +96,11 @@ CTextBox CTextElement::MakePlacedBox() const {
 void CTextElement::Paint(gfx::Canvas& canvas) {
   const CView& view = *GetView();
   CTextBox box = MakePlacedBox();
+  WideString shortened;
+  if (Overflow != TextOverflow::Wrap && box.TextWidth() > gfx::Round(box.Rect.Width())) {
+    if (Overflow == TextOverflow::ShowEnd) DropStart(box);
+    if (Overflow == TextOverflow::Ellipsis && (shortened = Shorten(box))) box.Text = shortened;
+  }
 
   if (view.GetBorderGlow()) {
     const auto distance = static_cast<float>(GlowMargin - kGlowClearance);

@@ -10,9 +10,14 @@
 #include "gui/view.h"
 #include "platform/text.h"
 
+// What becomes of a text that is wider than its view. The last two keep it on one line.
+enum class TextOverflow : uint8_t { Wrap, Ellipsis, ShowEnd };
+
 class CTextElement final : public CElement {
  public:
   static constexpr OwnerTag kOwnerTag{"CTextElement"};
+
+  static constexpr float kLineGap = 4;
 
   CTextElement() { SetOwner(&kOwnerTag); }
 
@@ -33,10 +38,11 @@ class CTextElement final : public CElement {
   int32_t PaddingY = 0;
   int32_t OffsetX = 0;     // moves the text right
   int32_t RightInset = 0;  // narrows it
+  TextOverflow Overflow = TextOverflow::Wrap;
   bool MultiLine = true;
   bool BreakAtWords = true;
   float LineSpacingMul = 1;
-  float LineSpacingAdd = 4;
+  float LineSpacingAdd = kLineGap;
   uint32_t BlurRadius = 0;  // of the text itself, in the view's BlurStyle
   int32_t GlowMargin = 4;   // room for the glow that the view's BorderGlow turns on
   gfx::Color GlowColor = gfx::kBlack;

@@ -7,6 +7,7 @@
 enum class BootProgress : EFI_STATUS_CODE_VALUE {
   ReadyToBoot = EFI_SOFTWARE_DXE_BS_DRIVER | EFI_SW_DXE_BS_PC_READY_TO_BOOT_EVENT,
   VerifyingPassword = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1006,
+  EnteringSetup = EFI_SOFTWARE_DXE_BS_DRIVER | 0x0007,
 };
 
 enum class BootError : EFI_STATUS_CODE_VALUE {

@@ -10,7 +10,6 @@
 inline constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* gSetupGop = nullptr;
 inline constinit POINTER_PROTOCOL* gPointerProtocol = nullptr;
 
-inline constinit bool gSetupUiActive = false;
 // Set by whoever has loaded the form sets in this run; they are released when it ends.
 inline constinit bool gSetupEngineStarted = false;
 
@@ -20,7 +19,7 @@ inline constinit NodeRef gRootNode;
 // Ends the run after the current pass of the main loop. It may be called before that has begun.
 void QuitSetup();
 
-// Draws the whole screen again, after something else may have drawn on it.
+// Draws the whole screen again, in the run's video mode, after something else may have used it.
 void RepaintScreen();
 
 // Gives the screen and the pointer to a boot loader, and takes them back if that returns.
@@ -30,7 +29,4 @@ class [[nodiscard]] BootAttemptScope {
   BootAttemptScope(const BootAttemptScope&) = delete;
   BootAttemptScope& operator=(const BootAttemptScope&) = delete;
   ~BootAttemptScope();
-
- private:
-  uint32_t VideoMode_;
 };

@@ -57,10 +57,15 @@ constexpr DesignRect Centered(int32_t width, int32_t height) {
   return {(kDesignWidth - width) / 2, (kDesignHeight - height) / 2, width, height};
 }
 
-// Where a popup's title and buttons go in its card. Buttons count from the right, from 0.
+// Where a popup's title goes in its card.
 constexpr DesignRect TitleArea(const DesignRect& card) {
   return {kPadding, kPadding, card.Width - 2 * kPadding, kLineHeight};
 }
+// Where its contents start, or `offset` below that. The height is theirs to give.
+constexpr DesignRect BodyArea(const DesignRect& card, int32_t offset = 0) {
+  return {kPadding, kPadding + kRowHeight + offset, card.Width - 2 * kPadding, 0};
+}
+// Buttons count from the right, from 0.
 constexpr DesignRect ButtonArea(const DesignRect& card, int32_t fromRight) {
   return {card.Width - kPadding - kButtonWidth - fromRight * (kButtonWidth + kGap),
           card.Height - kPadding - kRowHeight, kButtonWidth, kRowHeight};
@@ -73,6 +78,9 @@ inline constexpr WidgetStyle kPage{LayoutType::PageContainer,
                                    {{Property::Width, kDesignWidth},
                                     {Property::Height, kDesignHeight},
                                     {Property::BackgroundColor, kBackdropColor}}};
+
+// The same where the arrow keys and Tab go round its children.
+inline constexpr WidgetStyle kNavigablePage{LayoutType::NavigablePage, {}, &kPage};
 
 // The root of a popup, which dims the page behind it.
 inline constexpr WidgetStyle kPopupPage{

@@ -47,7 +47,9 @@ void CControl::ApplyProperties(PropertyList properties) {
     if (const LookImage* picture = Looks.Apply(item)) picture->LoadInto(*GetView());
     if (item.Id == Property::Font) FontGuid = item.Guid();
     if (item.Id == Property::FontSize) FontSize = item.Number();
+    if (item.Id == Property::SingleLine) SingleLine_ = item.Flag();
     ApplyViewProperty(item);
+    ApplyFrameProperty(item);
     ApplySpacingProperty(item);
   }
   for (const PROPERTY_ITEM& item : properties) ApplyProperty(item);
@@ -65,6 +67,10 @@ void CControl::ApplyViewProperty(const PROPERTY_ITEM& item) {
       return view.SetWidth(item.Number());
     case Property::Height:
       return view.SetHeight(item.Number());
+    case Property::SquareSize:
+      return view.SetSize(item.Number(), item.Number());
+    case Property::HorizontalAlignment:
+      return view.SetHorizontalAlignment(item.As<Alignment>());
     case Property::MarginX:
       view.MarginX = InnerView_->MarginX = item.Number();
       return InnerView_->SetX(item.Number());
@@ -92,6 +98,15 @@ void CControl::ApplyViewProperty(const PROPERTY_ITEM& item) {
   if (item.Id == Property::Interactive) view.Interactive = item.Flag();
   if (item.Id == Property::SelectionEnabled) view.SelectionEnabled = item.Flag();
   if (item.Id == Property::KeyRedirect) view.KeyRedirect = item.Flag();
+  if (item.Id == Property::PointerEnabled) view.PointerEnabled = item.Flag();
+}
+
+// Containers have no looks to change between, so the normal one's colours are shown at once.
+void CControl::ApplyFrameProperty(const PROPERTY_ITEM& item) {
+  if (item.Id == Property::CornerRadius) CornerRadius_ = item.Number();
+  if (item.Id == Property::FrameInset) FrameInset_ = item.Number();
+  if (item.Id == Property::BorderColor) SetFrameColors(item.Color(), FillColor_);
+  if (item.Id == Property::FillColor) SetFrameColors(BorderColor_, item.Color());
 }
 
 void CControl::ApplySpacingProperty(const PROPERTY_ITEM& item) {
@@ -200,6 +215,7 @@ CTextElement* CControl::CreateText(CView* parent) {
 void CControl::ApplyFont(CTextElement& text) const {
   if (FontGuid) text.FontGuid = *FontGuid;
   if (FontSize != 0) text.TextSize = FontSize;
+  if (SingleLine_) text.Overflow = TextOverflow::Ellipsis;
   text.GetView()->Invalidate();
 }
 

@@ -114,7 +114,7 @@ class CControl : public CDraggableElement, protected CAnimationListener {
 
   // A text in the default size and colour. Null without memory.
   static CTextElement* CreateText(CView* parent);
-  // Hands a text the control's font and size, as far as they are set.
+  // Hands a text the control's font, size and line rule, as far as they are set.
   void ApplyFont(CTextElement& text) const;
   // Gives a part the inner view's width or height, unless the part finds its own.
   void FitWidthToInner(CView& part) const;
@@ -157,10 +157,12 @@ class CControl : public CDraggableElement, protected CAnimationListener {
 
  private:
   void ApplyViewProperty(const PROPERTY_ITEM& item);
+  void ApplyFrameProperty(const PROPERTY_ITEM& item);
   void ApplySpacingProperty(const PROPERTY_ITEM& item);
   void ShowCursor(uint32_t imageId) const;
 
   WidgetState State_ = WidgetState::Normal;
+  bool SingleLine_ = false;
   ControlId Id_ = nullptr;
   EventHandler Handler_ = nullptr;
   AuxData AuxData_;

@@ -11,6 +11,7 @@ constexpr size_t kVisibleRows = 10;
 
 constexpr int32_t kSideInset = 2;
 constexpr int32_t kRowIndent = 10;
+constexpr int32_t kShapedRowInset = 2;
 constexpr int32_t kFrameHeight = 8;  // what the list is taller than its rows
 
 // The order in which the colour properties name the looks, each with a text and a background.
@@ -41,6 +42,7 @@ bool CListBox::Build() {
 void CListBox::ApplyProperty(const PROPERTY_ITEM& item) {
   if (item.Id == Property::ListAutoHeight) AutoHeight_ = item.Flag();
   if (item.Id == Property::CancelOnOutsidePress) CancelOnOutsidePress_ = item.Flag();
+  if (item.Id == Property::RowHeight) RowHeight_ = item.Number();
   ApplyColorProperty(item);
 }
 
@@ -51,7 +53,13 @@ void CListBox::ApplyColorProperty(const PROPERTY_ITEM& item) {
                  ItemTextColors_, ItemBackColors_);
 }
 
-void CListBox::FinishProperties() { GivenHeight_ = GetView()->GetHeight(); }
+void CListBox::FinishProperties() {
+  GivenHeight_ = GetView()->GetHeight();
+  if (RowHeight_ == 0) return;
+  InnerInsetY_ = kFrameHeight / 2;
+  InnerView_->SetY(InnerInsetY_);
+  OnHeightChanged();
+}
 
 void CListBox::OnWidthChanged() {
   CControl::OnWidthChanged();
@@ -102,8 +110,14 @@ void CListBox::FillRow(CListItem& row, std::u16string_view option) const {
   }
   row.Looks.Text[Look::Disabled] = Looks.Text[Look::Disabled];
   ApplyFont(row.GetText());
-  row.GetView()->SetX(kRowIndent);
-  row.GetView()->SetWidth(Content_->GetWidth() - kRowIndent);
+  if (RowHeight_ != 0) {
+    row.GetView()->SetX(kShapedRowInset);
+    row.GetView()->SetWidth(Content_->GetWidth() - 2 * kShapedRowInset);
+    row.SetShape(RowHeight_, std::max(CornerRadius_ - kSideInset, 0));
+  } else {
+    row.GetView()->SetX(kRowIndent);
+    row.GetView()->SetWidth(Content_->GetWidth() - kRowIndent);
+  }
 
   const std::optional<ColoredOption> colored = ParseColoredOption(option);
   if (!colored) {
@@ -117,6 +131,7 @@ void CListBox::FillRow(CListItem& row, std::u16string_view option) const {
 }
 
 void CListBox::FitHeightToRows() {
+  if (!AutoHeight_ && RowHeight_ != 0) return;
   int32_t height = 0;
   for (const CListItem* row : GetItems().first(std::min(Items_.size(), kVisibleRows))) {
     height += row->GetView()->GetHeight();

@@ -69,5 +69,6 @@ class CListBox final : public CScrollingContainer {
   PerLook<gfx::Color> ItemBackColors_;
   bool AutoHeight_ = true;
   int32_t GivenHeight_ = 0;
+  int32_t RowHeight_ = 0;  // 0: that of each row's text
   bool CancelOnOutsidePress_ = false;
 };

@@ -31,6 +31,21 @@ void CListItem::SetClickHandler(Callback<size_t> handler, size_t index) {
   Index_ = index;
 }
 
+void CListItem::SetShape(int32_t height, int32_t cornerRadius) {
+  CornerRadius_ = cornerRadius;
+  FrameInset_ = 0;
+  GetView()->SetFillBackground(true);
+  GetText().GetView()->AutoHeight = false;
+  GetText().VerticalAlign = Alignment::Center;
+  GetView()->SetHeight(height);
+}
+
+void CListItem::UpdateVisualState() {
+  if (!GetView()->GetFillBackground()) return CTextLabel::UpdateVisualState();
+  ChangeForeground(*GetText().GetView(), Looks.Text[CurrentLook()]);
+  SetFrameColors(gfx::kTransparent, Looks.Background[CurrentLook()]);
+}
+
 void CListItem::SetHighlighted(bool highlighted) {
   Focused_ = highlighted;
   UpdateVisualState();

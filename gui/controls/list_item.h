@@ -14,6 +14,10 @@ class CListItem : public CTextLabel {
   void SetHighlighted(bool highlighted);
   bool IsHighlighted() const { return Focused_; }
 
+  // Centres the text in a row of that height, and rounds the corners of its background.
+  void SetShape(int32_t height, int32_t cornerRadius);
+
+  void UpdateVisualState() override;
   void Activate() override { ClickHandler_(Index_); }
   void OnClick(const PointerEvent& /*event*/) override { Activate(); }
 

@@ -19,6 +19,10 @@ bool CProgressBar::Build() {
   return true;
 }
 
+void CProgressBar::ApplyProperty(const PROPERTY_ITEM& item) {
+  if (item.Id == Property::BarColor) BarColor_ = item.Color();
+}
+
 void CProgressBar::FinishProperties() { ChangeBackground(*Bar_, Looks.Background[Look::Normal]); }
 
 void CProgressBar::OnWidthChanged() {
@@ -39,7 +43,7 @@ void CProgressBar::SetProgress(uint32_t done, uint32_t total) {
   if (total == 0) total = kAllDone;
   const auto percent = static_cast<int64_t>(uint64_t{std::min(done, total)} * kAllDone / total);
   Bar_->SetWidth(static_cast<int32_t>((GetView()->GetWidth() - 2 * kBorder) * percent / kAllDone));
-  ChangeBackground(*Bar_, kBarColor);
+  ChangeBackground(*Bar_, ColorOr(BarColor_, kBarColor));
 }
 
 void CProgressBar::SetState(WidgetState state) {

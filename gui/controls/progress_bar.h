@@ -20,7 +20,9 @@ class CProgressBar final : public CControl {
 
  private:
   bool Build() override;
+  void ApplyProperty(const PROPERTY_ITEM& item) override;
   void FinishProperties() override;
 
   CView* Bar_ = nullptr;
+  gfx::Color BarColor_ = 0;
 };

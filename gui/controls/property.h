@@ -23,7 +23,8 @@ enum class Property : uint32_t {
   AutoHeight = 330,
   AutoWidth = 331,
   AutoSize = 332,
-  SquareSize = 700,  // width and height at once
+  SquareSize = 700,           // width and height at once
+  HorizontalAlignment = 707,  // within the parent
 
   // Behaviour.
   Alpha = 329,

@@ -34,6 +34,11 @@ void CTextEdit::ApplyProperty(const PROPERTY_ITEM& item) {
 
 void CTextEdit::FinishProperties() {
   ApplyFont(*Text_);
+  if (Text_->Overflow == TextOverflow::Ellipsis) {
+    // Typing goes on at the end, which has to stay in sight; the indent is kept on both sides.
+    Text_->Overflow = TextOverflow::ShowEnd;
+    Text_->RightInset = 2 * Text_->GetView()->GetX();
+  }
   ChangeForeground(*Text_->GetView(), Looks.Text[Look::Normal]);
 }
 
@@ -51,6 +56,8 @@ void CTextEdit::UpdateVisualState() {
   const Look look = CurrentLook();
   ShowLookColors(look == Look::HoverFocused ? Look::Hover : look, *Text_);
   SetFrameColors(Looks.Border[look], Looks.Fill[look]);
+  Text_->CaretPosition = UINT16_MAX;
+  if (std::exchange(Text_->ShowCaret, Focused_) != Focused_) Text_->GetView()->Invalidate();
 }
 
 std::optional<CNumberField> CTextEdit::GetNumberField() const {

@@ -8,6 +8,10 @@
 #include "platform/device_path.h"
 #include "platform/uefi/base.h"
 
+// The firmware file of the built-in shell, on a board that has one.
+inline constexpr EFI_GUID kBuiltInApplicationGuid{
+    0xC57AD6B7, 0x0515, 0x40A8, {0x9D, 0x21, 0x55, 0x16, 0x52, 0x85, 0x4E, 0x37}};
+
 enum class BootErrors : uint8_t { Silent, Reported };
 
 // Every boot goes through here. `loadOptions` must stay valid until the image has exited.

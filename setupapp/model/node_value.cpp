@@ -21,3 +21,11 @@ bool IsSameValue(const NodeValue& a, const NodeValue& b) {
          first.Text() == second.Text() && std::ranges::equal(first.Ids(), second.Ids()) &&
          std::ranges::equal(BytesOf(times[0]), BytesOf(times[1]));
 }
+
+OptionList MakeOptionList(std::span<const WideString> texts) {
+  OptionList list;
+  for (const WideString& text : texts) {
+    if (!list.Options.Append(WideString::Copy(text))) break;
+  }
+  return list;
+}

@@ -14,3 +14,6 @@ using NodeValue = std::variant<std::monostate, uint64_t, WideString, EFI_TIME, V
 ControlValue ToControlValue(const NodeValue& value);
 
 bool IsSameValue(const NodeValue& a, const NodeValue& b);
+
+// Copies of the texts, for a list or a drop-down. Without memory the list ends early.
+OptionList MakeOptionList(std::span<const WideString> texts);

@@ -54,6 +54,16 @@ void ApplyControlProperties(const ELEMENT_NODE& node) {
   widget->ApplyProperties(list);
 }
 
+int32_t GetNodeProperty(const ELEMENT_NODE& node, Property id) {
+  PropertyList items = node.Properties;
+  for (const WidgetStyle* style = node.Style;; style = style->Base) {
+    const auto found = std::ranges::find(items, id, &PROPERTY_ITEM::Id);
+    if (found != items.end()) return found->Number();
+    if (!style) return 0;
+    items = {style->Properties.begin(), style->Properties.size()};
+  }
+}
+
 bool SetNodeProperties(ELEMENT_NODE* node, PropertyList items) {
   if (!node) return true;
   const bool merged = Merge(node->Properties, items);

@@ -9,6 +9,9 @@ PROPERTY_ITEM ScaleProperty(const PROPERTY_ITEM& item);
 // Gives the node's widget, if it has one, the properties of its style and then its own.
 void ApplyControlProperties(const ELEMENT_NODE& node);
 
+// A number that the node or its style gives, in design pixels; 0 when neither does.
+int32_t GetNodeProperty(const ELEMENT_NODE& node, Property id);
+
 // Adds to the node's own properties or replaces some, and passes the change on to its widget. A
 // null node is ignored. False without memory.
 bool SetNodeProperties(ELEMENT_NODE* node, PropertyList items);

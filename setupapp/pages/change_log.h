@@ -2,6 +2,12 @@
 // BiosEventLog variable.
 #pragma once
 
+#include "platform/uefi/base.h"
+
+// Of that variable, and of those that hold the favourites.
+inline constexpr EFI_GUID kSetupToolsGuid{
+    0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
+
 // Copies every cached variable, for the list to compare with, and starts an empty log. Once a run,
 // when the cache has been loaded.
 void TakeVariableSnapshot();

@@ -20,23 +20,23 @@ int Doubled(int value) { return value *= 2; }
 int Negated(int value) { return -value; }
 
 TEST(Hook, ARowRunsInOrderAndInPlaceOfTheDefault) {
-  RunHook(Hook<void()>{Default<Note<'d'>>{}, Row<Note<'a'>, Note<'b'>>{}});
+  RunHook(Hook<void()>{Default<Note<'d'>>{}, HookRow<Note<'a'>, Note<'b'>>{}});
   EXPECT_EQ(std::exchange(gCalls, ""), "ab");
-  RunHook(Hook<void()>{Default<Note<'d'>>{}, Row<>{}});
+  RunHook(Hook<void()>{Default<Note<'d'>>{}, HookRow<>{}});
   EXPECT_EQ(std::exchange(gCalls, ""), "");
   RunHook(Hook<void()>{Default<Note<'d'>>{}});
   EXPECT_EQ(gCalls, "d");
 }
 
 TEST(Hook, TheLastFunctionAnswersAndSeesTheCallersArgument) {
-  EXPECT_EQ(RunHook(Hook<int(int)>{Row<Doubled, Negated>{}}, 4), -4);
-  EXPECT_EQ(RunHook(Hook<int(int)>{Row<>{}}, 4), 0);
+  EXPECT_EQ(RunHook(Hook<int(int)>{HookRow<Doubled, Negated>{}}, 4), -4);
+  EXPECT_EQ(RunHook(Hook<int(int)>{HookRow<>{}}, 4), 0);
 }
 
 TEST(Hook, OneYesDoesNotStopTheOthers) {
-  EXPECT_TRUE(RunHookForAny(Hook<bool()>{Row<Note<'a', 1>, Note<'b', 0>>{}}));
+  EXPECT_TRUE(RunHookForAny(Hook<bool()>{HookRow<Note<'a', 1>, Note<'b', 0>>{}}));
   EXPECT_EQ(gCalls, "ab");
-  EXPECT_FALSE(RunHookForAny(Hook<bool()>{Row<Note<'a', 0>>{}}));
+  EXPECT_FALSE(RunHookForAny(Hook<bool()>{HookRow<Note<'a', 0>>{}}));
 }
 
 // A change here would lock every user out of a machine that has a password.

@@ -1,0 +1,9 @@
+// Finds the settings that differ from what they were when setup was entered.
+#pragma once
+
+#include "engine/variables/cache_entry.h"
+#include "platform/text.h"
+
+// One line for each, as "Prompt [old]->[new]"; none twice. `snapshot` is a copy of the variable
+// cache; an entry that it lacks is read from its store. Without memory the list ends early.
+Vector<WideString> BuildChangeList(VariableCache& snapshot);

@@ -1,0 +1,139 @@
+#include "setupapp/pages/change_log.h"
+
+#include "engine/hii/strings.h"
+#include "engine/state.h"
+#include "engine/variables/cache.h"
+#include "platform/format.h"
+#include "platform/variable.h"
+#include "resources/strings.h"
+#include "setupapp/display.h"
+#include "setupapp/exit_actions.h"
+#include "setupapp/model/layout.h"
+#include "setupapp/pages/change_list.h"
+#include "setupapp/popups/popup.h"
+#include "setupapp/run.h"
+#include "setupapp/theme.h"
+
+namespace {
+
+// Terminated texts, one after the other: blocks of a time stamp and its lines.
+constexpr char16_t kEventLogName[] = u"BiosEventLog";
+constexpr size_t kMostRows = 255;
+
+constinit VariableCache gVariableSnapshot;
+// One block for each time that this run has listed changes.
+constinit WideString gEventLogText;
+
+// Only one of the two popups is open at a time.
+constinit NodeRef gChangeListPage;
+constinit Vector<WideString> gChangeLines;
+
+// A block is added whole or not at all.
+void AppendLogBlock(std::span<const WideString> lines) {
+  if (lines.empty()) return;
+  EFI_TIME now{};
+  gRT->GetTime(&now, nullptr);
+  WideString block = Formatted(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day,
+                               now.Hour, now.Minute, now.Second);
+  bool whole = block && block.Append(u'\0');
+  for (const WideString& line : lines) whole = whole && block.Append(line) && block.Append(u'\0');
+  if (whole) static_cast<void>(gEventLogText.Append(block));
+}
+
+// Anyone may have written the variable: it need not end in a terminator, or in a whole character.
+Vector<WideString> ReadEventLog() {
+  const ByteBuffer stored = ReadVariableToPool(kEventLogName, kSetupToolsGuid);
+  WideString text = WideString::Allocate(stored.size() / sizeof(char16_t));
+  CopyBytes(AsMutableBytes(text), stored);
+  Vector<WideString> lines;
+  for (std::u16string_view rest = text; !rest.empty() && lines.size() < kMostRows;) {
+    const std::u16string_view line = TakeUpTo(rest, u'\0');
+    if (!line.empty() && !lines.Append(WideString::Copy(line))) break;
+  }
+  return lines;
+}
+
+void OnSaveExitOk(ELEMENT_NODE& button) {
+  ClosePopup(button);
+  if (!SaveSettingsForExit()) return;
+  // The settings are what matters, so a log that cannot be written is let go.
+  if (!gEventLogText.empty()) {
+    WriteVariable(kEventLogName, kSetupToolsGuid, kStoredRuntime, AsBytes(gEventLogText));
+  }
+  gChangesPending = true;
+  QuitSetup();
+}
+
+AuxData ChangeRows(const ELEMENT_NODE& /*list*/) { return MakeOptionList(gChangeLines); }
+
+enum Element : ElementId { kPage = 1, kCard, kList, kDefaultButton };
+
+constexpr DesignRect kCardArea = theme::Centered(720, 176);
+
+constexpr LAYOUT_RECORD Subtitle(Str text) {
+  return Row(kCard, theme::kLabel)
+      .At(theme::BodyArea(kCardArea, -theme::kGap))
+      .With(Property::TextColor, theme::kSecondaryColor)
+      .Caption(text);
+}
+
+constexpr LAYOUT_RECORD ChangeList() {
+  return Row(kCard, theme::kList)
+      .Named(kList)
+      .At(theme::BodyArea(kCardArea, theme::kLineHeight + theme::kGap))
+      .Options(ChangeRows)
+      .OnCancel(ClosePopup);
+}
+
+// clang-format off
+constexpr LAYOUT_RECORD kSaveExitLayout[] = {
+    Root(kPage, theme::kPopupPage).OnCancel(ClosePopup),
+    Row(kPage, theme::kPopupCard).Named(kCard).At(kCardArea),
+    Row(kCard, theme::kTitle).At(theme::TitleArea(kCardArea)).Caption(Str::SaveAndResetTitle),
+    Subtitle(Str::SaveAndResetPrompt),
+    ChangeList(),
+    Row(kCard, theme::kButton).Named(kDefaultButton).At(theme::ButtonArea(kCardArea, 1))
+        .Caption(Str::Ok).OnActivate(OnSaveExitOk),
+    Row(kCard, theme::kButton).At(theme::ButtonArea(kCardArea, 0))
+        .Caption(Str::Cancel).OnActivate(ClosePopup),
+};
+
+constexpr LAYOUT_RECORD kLastModifiedLayout[] = {
+    Root(kPage, theme::kPopupPage).OnCancel(ClosePopup),
+    Row(kPage, theme::kPopupCard).Named(kCard).At(kCardArea),
+    Row(kCard, theme::kTitle).At(theme::TitleArea(kCardArea)).Caption(Str::LastModifiedTitle),
+    Subtitle(Str::LastModifiedText),
+    ChangeList(),
+    Row(kCard, theme::kButton).Named(kDefaultButton).At(theme::ButtonArea(kCardArea, 0))
+        .Caption(Str::Cancel).OnActivate(ClosePopup),
+};
+// clang-format on
+
+void ShowLines(LayoutTable layout, Vector<WideString> lines) {
+  lines.Truncate(kMostRows);
+  if (lines.empty()) static_cast<void>(lines.Append(FetchHiiString(Str::NoChanges)));
+  gChangeLines = std::move(lines);
+  FitPopupList(FindElementById(BuildPage(gChangeListPage, layout), kList), gChangeLines.size());
+  ShowElementPage(gChangeListPage.get(), FindElementById(gChangeListPage, kDefaultButton));
+}
+
+}  // namespace
+
+void TakeVariableSnapshot() {
+  ReleaseChangeLog();
+  CopyVariableCache(gVariableSnapshot, gVariableCache);
+}
+
+void ReleaseChangeLog() {
+  gVariableSnapshot.Clear();
+  gChangeLines.Clear();
+  gEventLogText = {};
+}
+
+void ShowSaveChangesPage() {
+  Vector<WideString> lines = BuildChangeList(gVariableSnapshot);
+  AppendLogBlock(lines);
+  ShowLines(kSaveExitLayout, std::move(lines));
+}
+
+void OnLastModifiedButton() { ShowLines(kLastModifiedLayout, ReadEventLog()); }

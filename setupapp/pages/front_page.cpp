@@ -1,0 +1,131 @@
+#include "setupapp/pages/front_page.h"
+
+#include "platform/variable.h"
+#include "post/boot/launch.h"
+#include "resources/strings.h"
+#include "setupapp/display.h"
+#include "setupapp/main_pages.h"
+#include "setupapp/model/layout.h"
+#include "setupapp/model/reorder.h"
+#include "setupapp/pages/boot_pages.h"
+#include "setupapp/pages/frame_styles.h"
+#include "setupapp/pages/front_images.h"
+#include "setupapp/run.h"
+
+namespace {
+
+// The numbers are those that FPLayoutOrder stores.
+enum Tool : uint16_t { kSetupTool = 5, kLeaveTool, kShellTool, kBootOrderTool, kBbsMenuTool };
+using ToolOrder = std::array<uint16_t, kBbsMenuTool - kSetupTool + 1>;
+
+constexpr char16_t kLayoutOrderName[] = u"FPLayoutOrder";
+constexpr EFI_GUID kLayoutOrderGuid{
+    0x4DB88A62, 0x6721, 0x47A0, {0x90, 0x82, 0x28, 0x0B, 0x00, 0x32, 0x35, 0x94}};
+
+constinit NodeRef gFrontPage;
+
+void OnFrontStartShell() {
+  {
+    const BootAttemptScope attempt;
+    if (EFI_ERROR(BootFirmwareVolumeFile(kBuiltInApplicationGuid))) {
+      BootShortFormDevicePath(u"shell.efi");
+    }
+  }
+  ShowReturnPage();
+}
+
+// A tool's tile is named by its number plus this.
+enum Element : ElementId { kPage = 1, kStack, kTiles };
+
+constexpr int32_t kTileSize = 160;
+constexpr int32_t kTileIconSize = 48;
+constexpr int32_t kToolCount = ToolOrder{}.size();
+constexpr DesignRect kStackArea =
+    theme::Centered(kToolCount * (kTileSize + theme::kMargin) - theme::kMargin, kTileSize);
+
+constexpr WidgetStyle kToolStack{LayoutType::ScrollStack, {{Property::Spacing, theme::kMargin}}};
+
+constexpr WidgetStyle kTile{LayoutType::Button,
+                            {{Property::Width, kTileSize},
+                             {Property::Height, kTileSize},
+                             {Property::CornerRadius, theme::kCardRadius},
+                             {Property::FillColor, theme::kPanelColor},
+                             {Property::HoverFillColor, theme::kCardColor},
+                             {Property::BorderColor, theme::kHairlineColor}},
+                            &theme::kButton};
+
+constexpr WidgetStyle kTileCaption{LayoutType::TextLabel,
+                                   {{Property::AutoHeight, false},
+                                    {Property::TextAlignment, Alignment::Center},
+                                    {Property::PointerEnabled, false}},
+                                   &theme::kParagraph};
+
+constexpr LAYOUT_RECORD Tile(Tool tool, NodeHandler action) {
+  return Row(kStack, kTile).Named(kTiles + ElementId{tool}).Index(tool).OnActivate(action);
+}
+
+constexpr LAYOUT_RECORD TileIcon(Tool tool, FrontImage icon) {
+  return Row(kTiles + ElementId{tool}, theme::kIcon)
+      .At(0, 36)
+      .With(Property::SquareSize, kTileIconSize)
+      .With(Property::HorizontalAlignment, Alignment::Center)
+      .With(Property::Image, icon);
+}
+
+constexpr LAYOUT_RECORD TileCaption(Tool tool, Str caption) {
+  return Row(kTiles + ElementId{tool}, kTileCaption)
+      .At(theme::kGap, 104, kTileSize - 2 * theme::kGap, 2 * theme::kLineHeight)
+      .Caption(caption);
+}
+
+// clang-format off
+constexpr LAYOUT_RECORD kLayout[] = {
+    Root(kPage, theme::kPage),
+    Row(kPage, theme::kIcon).At(kStackArea.X, 234)
+        .With(Property::SquareSize, 32).With(Property::Image, FrameImage::Emblem),
+    Row(kPage, theme::kHeading).At(kStackArea.X + 48, 232, 600).Caption(Str::FrontPageTitle),
+    Row(kPage, kToolStack).Named(kStack).At(kStackArea)
+        .Value(ValueKind::Option, StackOrder).OnActivate(FollowStackOrder),
+
+    Tile(kSetupTool, BuildMainPages),
+    TileIcon(kSetupTool, FrontImage::Setup),
+    TileCaption(kSetupTool, Str::EnterSetup),
+    Tile(kLeaveTool, QuitSetup),
+    TileIcon(kLeaveTool, FrontImage::Continue),
+    TileCaption(kLeaveTool, Str::ContinueBooting),
+    Tile(kShellTool, OnFrontStartShell),
+    TileIcon(kShellTool, FrontImage::Shell),
+    TileCaption(kShellTool, Str::StartShell),
+    Tile(kBootOrderTool, ShowBootPriorityPage),
+    TileIcon(kBootOrderTool, FrontImage::BootOrder),
+    TileCaption(kBootOrderTool, Str::BootOrderTitle),
+    Tile(kBbsMenuTool, ShowBbsMenuPage),
+    TileIcon(kBbsMenuTool, FrontImage::BootMenu),
+    TileCaption(kBbsMenuTool, Str::BbsMenuTitle),
+
+    Row(kPage, theme::kCaption).At(theme::kMargin, 728, kDesignWidth - 2 * theme::kMargin)
+        .With(Property::TextAlignment, Alignment::Center).Caption(Str::VendorNotice),
+};
+// clang-format on
+
+}  // namespace
+
+void BuildFrontPage() {
+  ELEMENT_NODE* const stack = FindElementById(BuildPage(gFrontPage, kLayout), kStack);
+  const ByteBuffer stored = ReadVariableToPool(kLayoutOrderName, kLayoutOrderGuid);
+  if (stack && stored.size() == sizeof(ToolOrder))
+    SortChildNodes(*stack, *ReadAt<ToolOrder>(stored, 0));
+}
+
+void ShowFrontPage() {
+  SetReturnPage(gFrontPage.get());
+  ShowReturnPage();
+}
+
+void SaveFrontPageLayoutOrder() {
+  const ELEMENT_NODE* stack = FindElementById(gFrontPage, kStack);
+  if (!stack) return;
+  const Vector<uint16_t> order = GetChildOrder(*stack);
+  if (!order.empty())
+    WriteVariable(kLayoutOrderName, kLayoutOrderGuid, kStoredRuntime, AsBytes(order));
+}

@@ -1,0 +1,107 @@
+#include "setupapp/popups/progress_popup.h"
+
+#include <algorithm>
+
+#include "engine/hii/strings.h"
+#include "gui/application.h"
+#include "gui/controls/list_box.h"
+#include "gui/loop.h"
+#include "platform/format.h"
+#include "platform/scope.h"
+#include "platform/services.h"
+#include "resources/strings.h"
+#include "setupapp/display.h"
+#include "setupapp/model/layout.h"
+#include "setupapp/popups/popup.h"
+#include "setupapp/run.h"
+#include "setupapp/theme.h"
+
+namespace {
+
+constexpr uint64_t kAllDone = 100;
+
+constinit NodeRef gProgressPopup;
+constinit size_t gDotCount = 0;
+
+enum Element : ElementId { kPage = 1, kCard, kTitle, kText, kBar, kPercent };
+
+constexpr DesignRect kCardArea = theme::Centered(480, 136);
+
+// Esc cannot call the task off, and must not uncover the page behind.
+bool IgnoreEscape(ELEMENT_NODE& /*page*/, ControlEvent event, const ControlValue& /*value*/) {
+  return event == ControlEvent::Cancel;
+}
+
+// clang-format off
+constexpr LAYOUT_RECORD kLayout[] = {
+    Root(kPage, theme::kPopupPage).OnEvent(IgnoreEscape),
+    Row(kPage, theme::kPopupCard).Named(kCard).At(kCardArea),
+    Row(kCard, theme::kTitle).Named(kTitle).At(theme::TitleArea(kCardArea)),
+    Row(kCard, theme::kParagraph).Named(kText).At(theme::BodyArea(kCardArea)),
+    Row(kCard, theme::kProgressBar).Named(kBar).At(theme::BodyArea(kCardArea, 16))
+        .Holds(ValueKind::Signed64),
+    Row(kCard, theme::kCaption).Named(kPercent).At(theme::BodyArea(kCardArea, 32)),
+};
+// clang-format on
+
+// A task that says it is done but goes on updating stays at 99, with dots that show it is alive.
+WideString PercentText(uint64_t percent) {
+  constexpr std::u16string_view kDots = u"...";
+  const size_t dots = percent >= kAllDone ? gDotCount++ % (kDots.size() + 1) : 0;
+  return Formatted(u"%s%d%c%s", FetchHiiString(Str::ProgressLabel), std::min(percent, kAllDone - 1),
+                   u'%', kDots.substr(0, dots));
+}
+
+void ShowPointer(bool show) {
+  if (CView* cursor = GetApplication().CursorView.get()) cursor->SetVisible(show);
+  if (!gPointerProtocol) return;
+  gPointerProtocol->SetCursorMode(
+      gPointerProtocol, show ? PointerCursorMode::DrawnByCaller : PointerCursorMode::Hidden);
+}
+
+// The card is as tall as its text, so another text needs another card.
+void BuildProgressPopup(std::u16string_view text) {
+  const ELEMENT_NODE* shown = FindElementById(gProgressPopup, kText);
+  if (shown && ToControlValue(shown->Descriptor.Value).Text() == text) return;
+  FitPopupText(FindElementById(BuildPage(gProgressPopup, kLayout), kText), text);
+}
+
+void DrawOnce() {
+  const ScopedValue active{gListPopupActive, true};
+  const ScopedValue singlePass{gModalExitRequest, true};
+  const ScopedValue outerLoop{GetUiState().ModalQuitRequested, false};
+  ShowElementPage(gProgressPopup.get());
+  GetUiState().LeftHeld = false;
+  RunModalLoop();
+}
+
+}  // namespace
+
+void ShowProgressPopup(ProgressBoxAction action, std::u16string_view title,
+                       std::u16string_view text, uint64_t percent) {
+  if (action == ProgressBoxAction::Close) {
+    ShowPointer(true);
+    return DismissPopup(gProgressPopup.get());
+  }
+  const bool opening = action == ProgressBoxAction::Open;
+  if (!opening && action != ProgressBoxAction::Update) return;
+
+  if (opening) ShowPointer(false);
+  BuildProgressPopup(text);
+  SetNodeText(FindElementById(gProgressPopup, kTitle), title);
+  SetNodeValue(FindElementById(gProgressPopup, kBar), std::min(percent, kAllDone));
+  SetNodeText(FindElementById(gProgressPopup, kPercent),
+              opening ? WideString{} : PercentText(percent));
+  DrawOnce();
+}
+
+EFI_STATUS ShowPostProgress(ProgressBoxAction action, const char16_t* title, const char16_t* text,
+                            const char16_t* /*legend*/, uint64_t percent, void** box,
+                            POST_KEY* /*key*/) {
+  if (!gST->ConOut) return EFI_NOT_READY;
+  if (action == ProgressBoxAction::Update && !box) return EFI_UNSUPPORTED;
+  // There is only one box, but its caller may test the handle.
+  if (action == ProgressBoxAction::Open && box) *box = &gProgressPopup;
+  ShowProgressPopup(action, ViewOf(title), ViewOf(text), percent);
+  return EFI_SUCCESS;
+}

@@ -1,0 +1,111 @@
+"""Takes the reference board into the graphical setup, and works it as a user would."""
+
+from PIL import ImageChops
+
+ACCENT = (0x1C, 0xEC, 0xFE)
+CARD = (0x1A, 0x25, 0x31)
+
+# The driver reports this progress code once the password check is behind it.
+SETUP_ENTERED = "03050007"
+# The clock and the hardware monitor change by themselves, in design pixels.
+LIVE_AREAS = [(0, 0, 1024, 80), (844, 80, 1024, 700)]
+DESIGN = (1024, 768)
+
+
+def count(screen, colour):
+    colours = screen.getcolors(screen.width * screen.height)
+    return sum(pixels for pixels, found in colours if found == colour)
+
+
+def shows_popup(screen):
+    """A popup's card lies over the middle of the screen, and the page around it is dimmed."""
+    row = screen.crop((0, screen.height // 2, screen.width, screen.height // 2 + 1))
+    return count(row, CARD) > 0 and max(screen.getpixel((2, screen.height // 2))) < 20
+
+
+class SetupDriver:
+    """Each action returns once the screen has changed and come to rest."""
+
+    def __init__(self, board):
+        self.board = board
+
+    def enter(self, key="delete"):
+        """Powers on, and presses the key until setup, or with "f8" the boot menu, is up."""
+        board = self.board
+        entries = board.debug_log().count(SETUP_ENTERED) if board.machine.debug_log.exists() else 0
+        if not board.running:
+            board.power_on()
+
+        def entered():
+            if board.debug_log().count(SETUP_ENTERED) > entries:
+                return True
+            board.tap(key)
+
+        board.wait_until(entered, "setup to be entered", interval=0.2)
+        self.wait_for_page()
+        return self
+
+    def wait_for_page(self):
+        """Until setup has the screen, as after a boot loader has returned to it."""
+        self.board.wait_for_screen(self._is_setup, "a page of setup")
+        return self.settle()
+
+    @staticmethod
+    def _is_setup(screen):
+        return count(screen, CARD) > 1000 or count(screen, (0x12, 0x1A, 0x23)) > 1000
+
+    def still_picture(self):
+        """The screen without the parts that change by themselves."""
+        screen = self.board.screenshot()
+        for area in LIVE_AREAS:
+            screen.paste(0, self._scaled(area, screen.size))
+        return screen
+
+    @staticmethod
+    def _scaled(points, size):
+        return tuple(value * size[i % 2] // DESIGN[i % 2] for i, value in enumerate(points))
+
+    def settle(self):
+        """Returns the screen once all input has been handled and no animation runs."""
+        last = [None]
+
+        def at_rest():
+            self._wait_for_pass()
+            before, last[0] = last[0], self.still_picture()
+            return before is not None and same(before, last[0])
+
+        self.board.wait_until(at_rest, "the screen to come to rest")
+        return self.board.screenshot()
+
+    def _wait_for_pass(self):
+        """Setup reads a key in each pass of its loop, between two frames; Shift means nothing."""
+        self.board.press("shift", "shift")
+
+    def act(self, action, what="the screen to change"):
+        before = self.still_picture()
+        action()
+        self.board.wait_until(lambda: not same(before, self.still_picture()), what)
+        return self.settle()
+
+    def press(self, *keys):
+        """Each of the keys must change the screen. Board.press takes any others."""
+        for key in keys:
+            screen = self.act(lambda key=key: self.board.press(key), f"{key!r} to show")
+        return screen
+
+    def type(self, text):
+        """For an edit box, which shows each character."""
+        return self.press(*text)
+
+    def click(self, x, y):
+        """At a point of the 1024 x 768 design, on any screen."""
+        self.board.move(x, y)
+        self.settle()
+        return self.act(lambda: self.board.click(x, y), f"a click at {x}, {y} to show")
+
+    def save(self, name):
+        return self.board.screenshot(name)
+
+
+def same(first, second):
+    return first.size == second.size and not ImageChops.difference(first, second).getbbox()
