@@ -8,6 +8,7 @@
 #include "board/forms/publish.h"
 #include "board/image_provider.h"
 #include "board/locked_variables.h"
+#include "board/network/cards.h"
 #include "board/platform_info.h"
 #include "board/tablet.h"
 #include "platform/protocol.h"
@@ -27,6 +28,7 @@ void InstallServices() {
   InstallKeyCodeInput();
   InstallTabletPointer();
   InstallImageProvider();
+  InstallNetworkServices();
   PublishForms();
 }
 
@@ -43,6 +45,11 @@ EFI_STATUS StartDrivers(ByteSpan volume) {
 }
 
 }  // namespace
+
+void ConnectAllControllers() {
+  for (EFI_HANDLE handle : LocateAllHandles())
+    gBS->ConnectController(handle, nullptr, nullptr, true);
+}
 
 EFI_STATUS PowerOn(ByteSpan volume) {
   RemoveHostFirmwareMenu();

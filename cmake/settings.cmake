@@ -10,3 +10,9 @@ foyer_setting(TEST_KEY_DIGEST_1 text "000000000000000000000000000000000000000000
   "SHA-256 of a Secure Boot certificate that must not ship, which setup then points out.")
 foyer_setting(TEST_KEY_DIGEST_2 text ""
   "A second such digest.")
+foyer_setting(UPDATE_SERVER_HOST text "update.foyer.test"
+  "The update server, while FTMActiveFlag is absent or 1.")
+foyer_setting(RELEASE_SERVER_HOST text "release.foyer.test"
+  "The update server, while FTMActiveFlag has another value.")
+foyer_setting(PUBLIC_RESOLVER wide_text "10.0.2.3"
+  "The DNS server used under DHCP, and when the connection's own does not answer.")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Unpacks Debian source packages into FOLDER/PACKAGE, unless they are there already.
+# Unpacks Debian source packages into FOLDER/PACKAGE, unless they are there already. NAME.deb stands
+# for a binary package that is needed but must not be installed, since it would start a service.
 # Usage: fetch_sources.sh FOLDER PACKAGE...
 #
 # It uses a private list of sources and a private state folder, so it needs no root and leaves the
@@ -15,7 +16,7 @@ for package; do
   [[ -d $folder/$package ]] || missing+=("$package")
 done
 ((${#missing[@]})) || exit 0
-echo "==> Fetching the sources of ${missing[*]}"
+echo "==> Fetching ${missing[*]}"
 
 work=$(mktemp -d "$folder/apt.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -29,14 +30,21 @@ suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' \
   "Release: $suite" 'Component: main' | sed -n 1p)
 [[ -n $mirror ]] || { echo "apt has no source for $suite/main" >&2 && exit 1; }
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main" \
-  >"$work/sources.list"
+for kind in deb deb-src; do
+  echo "$kind [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main"
+done >"$work/sources.list"
 apt+=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts="$work/none")
 
 "${apt[@]}" update
 for package in "${missing[@]}"; do
   mkdir "$work/$package"
-  (cd "$work/$package" && "${apt[@]}" source --download-only "$package" >/dev/null)
-  dpkg-source -q --no-check -x "$work/$package"/*.dsc "$work/$package/tree" >/dev/null
-  mv "$work/$package/tree" "$folder/$package"
+  cd "$work/$package"
+  if [[ $package == *.deb ]]; then
+    "${apt[@]}" download "${package%.deb}/$suite" >/dev/null
+    dpkg-deb -x ./*.deb tree
+  else
+    "${apt[@]}" source --download-only "$package" >/dev/null
+    dpkg-source -q --no-check -x ./*.dsc tree >/dev/null
+  fi
+  mv tree "$folder/$package"
 done

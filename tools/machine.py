@@ -35,6 +35,7 @@ class Machine:
     network: str | None = None  # A QEMU -netdev without its id.
     usb_stick: bool = True
     usb_read_only: bool = False
+    launcher: list[str] = field(default_factory=list)  # A command that runs QEMU somewhere else.
     extra_arguments: list[str] = field(default_factory=list)
 
     def __post_init__(self):
@@ -78,4 +79,4 @@ class Machine:
         if self.network:
             command += ["-netdev", f"{self.network},id=net"]
             command += ["-device", "virtio-net-pci,netdev=net,romfile="]
-        return command + self.extra_arguments
+        return self.launcher + command + self.extra_arguments

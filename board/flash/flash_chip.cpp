@@ -1,17 +1,9 @@
 #include "board/flash/flash_chip.h"
 
+#include "platform/crc32.h"
 #include "platform/protocol.h"
 
 namespace board {
-namespace {
-
-uint32_t Crc32(ByteSpan data) {
-  uint32_t crc = 0;
-  gBS->CalculateCrc32(data.data(), data.size(), &crc);
-  return crc;
-}
-
-}  // namespace
 
 FlashChip::FlashChip(EFI_HANDLE disk)
     : Blocks_(HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(disk)),

@@ -2,6 +2,7 @@
 
 #include "forms/board.h"
 #include "platform/bytes.h"
+#include "platform/crc32.h"
 #include "platform/processor.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
@@ -55,12 +56,7 @@ uint32_t ReadProcessorFamily() {
   return Cpuid(kVersionLeaf).Eax & kFamilyBits;
 }
 
-uint32_t ChecksumOf(ByteSpan file) {
-  const ByteSpan covered = file.subspan(offsetof(PROFILE_HEADER, Board));
-  uint32_t checksum = 0;
-  gBS->CalculateCrc32(covered.data(), covered.size(), &checksum);
-  return checksum;
-}
+uint32_t ChecksumOf(ByteSpan file) { return Crc32(file.subspan(offsetof(PROFILE_HEADER, Board))); }
 
 OcProfileResult CheckProfile(ByteSpan file) {
   const auto header = ReadAt<PROFILE_HEADER>(file, 0);

@@ -11,12 +11,6 @@
 
 namespace {
 
-void ConnectAllControllers() {
-  for (EFI_HANDLE handle : LocateAllHandles()) {
-    gBS->ConnectController(handle, nullptr, nullptr, true);
-  }
-}
-
 // Returning would let OVMF boot by itself, past the passwords.
 [[noreturn]] void Halt(std::u16string_view cause, EFI_STATUS status) {
   std::array<char16_t, 160> message{};
@@ -32,7 +26,7 @@ extern "C" EFI_STATUS BoardEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable
   InitPlatform(image, systemTable);
   // OVMF takes us for an operating system's loader, which gets five minutes.
   gBS->SetWatchdogTimer(0, 0, 0, nullptr);
-  ConnectAllControllers();
+  board::ConnectAllControllers();
 
   const auto chip = board::FlashChip::Find();
   if (!chip) Halt(u"There is no flash chip", EFI_NOT_FOUND);

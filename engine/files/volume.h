@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/bytes.h"
 #include "platform/text.h"
 #include "platform/uefi/storage.h"
 
@@ -21,3 +22,7 @@ ByteBuffer GetFileInfo(EFI_FILE_PROTOCOL& file, const EFI_GUID& type);
 
 // Null on failure.
 WideString GetVolumeLabel(EFI_HANDLE volume);
+
+// Stores a file in place of any of the same name. Succeeds only when every byte was written, and
+// leaves no partial file behind.
+EFI_STATUS ReplaceFile(EFI_HANDLE volume, const char16_t* path, ByteSpan contents);

@@ -1,6 +1,7 @@
 #include "post/boot/hot_keys.h"
 
 #include "engine/boot_options.h"
+#include "platform/crc32.h"
 #include "platform/uefi/console.h"
 #include "platform/variable.h"
 #include "post/boot/options.h"
@@ -9,9 +10,12 @@ namespace {
 
 uint32_t ShiftStateOf(const KEY_OPTION_HEADER& header) {
   constexpr std::pair<uint32_t, uint32_t> kModifiers[] = {
-      {KEY_OPTION_HEADER::kShift, kShiftKeys}, {KEY_OPTION_HEADER::kControl, kControlKeys},
-      {KEY_OPTION_HEADER::kAlt, kAltKeys},     {KEY_OPTION_HEADER::kLogo, kLogoKeys},
-      {KEY_OPTION_HEADER::kMenu, kMenuKey},    {KEY_OPTION_HEADER::kSystemRequest, kSystemRequestKey},
+      {KEY_OPTION_HEADER::kShift, kShiftKeys},
+      {KEY_OPTION_HEADER::kControl, kControlKeys},
+      {KEY_OPTION_HEADER::kAlt, kAltKeys},
+      {KEY_OPTION_HEADER::kLogo, kLogoKeys},
+      {KEY_OPTION_HEADER::kMenu, kMenuKey},
+      {KEY_OPTION_HEADER::kSystemRequest, kSystemRequestKey},
   };
   uint32_t state = kShiftStateValid;
   for (const auto& [stored, pressed] : kModifiers) {
@@ -23,9 +27,7 @@ uint32_t ShiftStateOf(const KEY_OPTION_HEADER& header) {
 bool IsOptionUnchanged(const KEY_OPTION_HEADER& header) {
   const OptionName name{kBootFamily.Prefix, header.BootOption};
   const ByteBuffer option = ReadVariableToPool(name.c_str(), kGlobalVariableGuid);
-  uint32_t crc = 0;
-  return !option.empty() && !EFI_ERROR(gBS->CalculateCrc32(option.data(), option.size(), &crc)) &&
-         crc == header.BootOptionCrc;
+  return !option.empty() && Crc32(option) == header.BootOptionCrc;
 }
 
 void AnnounceHotKeySupport() {

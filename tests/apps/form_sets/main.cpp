@@ -1,6 +1,7 @@
 // Takes the place of the board's loader: builds the tables from the form sets of the real firmware,
 // works some of its forms as a user would, and prints what it finds.
 
+#include "board/board.h"
 #include "board/forms/publish.h"
 #include "engine/expressions/evaluator.h"
 #include "engine/form_browser.h"
@@ -145,12 +146,6 @@ void AddAndRemoveVlan() {
   ReportState(u"VLAN ID:  42");
 }
 
-void ConnectAllControllers() {
-  for (EFI_HANDLE handle : LocateAllHandles()) {
-    gBS->ConnectController(handle, nullptr, nullptr, true);
-  }
-}
-
 // The network drivers' form sets go and come with the card.
 void ReconnectCard() {
   for (EFI_HANDLE handle : LocateAllHandles()) {
@@ -161,7 +156,7 @@ void ReconnectCard() {
   }
   ApplyPendingFormSetChanges();
   ReportCounts("disconnected");
-  ConnectAllControllers();
+  board::ConnectAllControllers();
   ApplyPendingFormSetChanges();
   ReportCounts("connected");
 }
@@ -182,7 +177,7 @@ void RebindFormPageControls() {}
 
 extern "C" EFI_STATUS TestMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) {
   InitPlatform(image, systemTable);
-  ConnectAllControllers();
+  board::ConnectAllControllers();
   board::PublishForms();
   InstallProtocol(&gFormBrowser);
   RemoveOtherFormBrowsers();

@@ -1,0 +1,221 @@
+// The whole client against scripted peers, most of which misbehave.
+#include "update/connection.h"
+
+#include "platform/protocol.h"
+#include "platform/protocols/debug_text.h"
+#include "platform/protocols/pppoe_data.h"
+#include "platform/protocols/setup_services.h"
+#include "tests/support/firmware_test.h"
+#include "tests/support/simulated_concentrator.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using net::PppProtocol;
+using enum ConnectResult;
+
+class Connection : public FirmwareTest {
+ protected:
+  Connection() {
+    InstallProtocol(&SetupServices);
+    Network.Files["/board.idx"] =
+        "<version>5300\r\n<release-date>1/2/2026\r\n<path>/pub/new.zip\r\n";
+    Network.Files["/pub/new%20image.zip"] = MakeZip("folder/NEW.CAP", Image);
+    Login(Peer.Name, Peer.Password);
+  }
+  ~Connection() override { DisconnectNetwork(); }
+
+  void Login(const std::string& name, const std::string& password) {
+    CopyText(Settings.Login.Login_Name, name);
+    CopyText(Settings.Login.Login_Password, password);
+  }
+
+  // Whatever the peers do, an attempt ends within a minute, and a failed one leaves nothing behind.
+  ConnectResult Connect(ConnectionType type) {
+    Settings.Type = type;
+    const auto start = Clock.Now();
+    const ConnectResult result = ConnectNetwork(Settings);
+    EXPECT_LT(Clock.Now() - start, 60s);
+    EXPECT_EQ(Network.ChildCount() != 0, result == Connected);
+    EXPECT_EQ(SessionIsActive(), result == Connected && type == ConnectionType::Pppoe);
+    return result;
+  }
+
+  static bool SessionIsActive() {
+    const auto* session = LocateProtocol<PPPOE_DATA>();
+    return session && session->Active;
+  }
+
+  EFI_STATUS Download() { return DownloadImage("/pub/new image.zip", Downloaded); }
+
+  SETUP_SERVICES_INTERFACE SetupServices{};
+  SimulatedNetwork Network;
+  SimulatedConcentrator Peer{Network};
+  ConnectionSettings Settings{.Host = "update.test"};
+  std::string Image = std::string(9000, 'a') + "the new image";
+  ByteBuffer Downloaded;
+};
+
+TEST_F(Connection, DownloadsInAnySegmentsAndLeavesACopyOnEachUsbDrive) {
+  firmware::Disk* drives[] = {&AddDisk(), &AddDisk(firmware::Path::UsbDrive(2))};
+  firmware::Disk& internal = AddDisk(firmware::Path{}.PciRoot());
+  drives[0]->Files.Put(u"NEW.CAP", AsBytes(Image + "an old tail"));
+
+  for (const size_t segment : {1, 7, 4096}) {
+    Network.SegmentSize = segment;
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    EXPECT_EQ(FetchNewestImageEntry("/board.idx")->Version, 5300U);
+    ASSERT_EQ(Download(), EFI_SUCCESS);
+    EXPECT_EQ(AsText(Downloaded), Image);
+    EXPECT_EQ(GetDownloadProgress().Total, 0U);
+  }
+  for (firmware::Disk* drive : drives) EXPECT_EQ(AsText(*drive->Files.Contents(u"NEW.CAP")), Image);
+  EXPECT_FALSE(internal.Files.Contents(u"NEW.CAP"));
+}
+
+TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
+  const std::string ok = "HTTP/1.1 200 OK\r\n";
+  const std::tuple<std::string, bool, EFI_STATUS> responses[] = {
+      {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false, net::kRequestFailed},
+      {ok + "\r\nno length", true, net::kRequestFailed},
+      {ok + "Content-Length: 2\r\ncontent-encoding: gzip\r\n\r\nxx", false, net::kRequestFailed},
+      {ok + "X: " + std::string(20'000, 'x'), false, net::kRequestFailed},
+      {ok + "Content-Length: 9\r\n\r\nshort", true, EFI_CONNECTION_FIN},
+      {ok + "Content-Length: 9\r\n\r\nstalls", false, EFI_TIMEOUT},
+  };
+  for (const auto& [response, closes, status] : responses) {
+    Network.RawResponse = response;
+    Network.ClosesAfterResponse = closes;
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    EXPECT_EQ(DownloadImage("/other", Downloaded), status) << response.substr(0, 60);
+    EXPECT_EQ(GetDownloadProgress().Received, 0U);
+  }
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  EXPECT_EQ(Download(), EFI_SUCCESS);
+}
+
+TEST_F(Connection, ABodyIsCutAtItsLengthAndAPathCannotAddToTheRequest) {
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  Network.RawResponse =
+      "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n" + Network.Files["/board.idx"];
+  EXPECT_FALSE(FetchNewestImageEntry("/empty.idx")->Name);
+  EXPECT_EQ(DownloadImage("/a\r\nX-Injected: 1", Downloaded), net::kRequestFailed);
+  EXPECT_EQ(Network.Requests.size(), 1U);
+}
+
+TEST_F(Connection, NoLeaseAndNoAddressAreFailures) {
+  for (const auto server : {SimulatedNetwork::Dhcp::Silent, SimulatedNetwork::Dhcp::EndsUnbound}) {
+    Network.DhcpServer = server;
+    EXPECT_EQ(Connect(ConnectionType::Dhcp), NoLink);
+  }
+  Network.DhcpServer = SimulatedNetwork::Dhcp::Answers;
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+
+  // The address of the connection before must not stand in for an unknown name.
+  Network.NameServer = [](EFI_IPv4_ADDRESS, std::string query) {
+    return query.replace(2, 2, "\x81\x83");
+  };
+  EXPECT_EQ(Connect(ConnectionType::Dhcp), NoServer);
+  Network.NameServer = [](auto...) { return std::nullopt; };
+  EXPECT_EQ(Connect(ConnectionType::Dhcp), NoServer);
+}
+
+TEST_F(Connection, ASilentNameServerIsReplacedByThePublicResolver) {
+  Settings.Fixed = {{{10, 0, 2, 9}}, {{255, 255, 255, 0}}, {{10, 0, 2, 2}}, {{10, 9, 9, 9}}};
+  Network.NameServer = [&](EFI_IPv4_ADDRESS server, const std::string& query) {
+    return server == Settings.Fixed.NameServer
+               ? std::nullopt
+               : std::optional{SimulatedNetwork::AnswerWithAddress(query)};
+  };
+  EXPECT_EQ(Connect(ConnectionType::FixedAddress), Connected);
+}
+
+TEST_F(Connection, LogsInAsThePeerAsksAndKeepsThePasswordOutOfTheLog) {
+  static std::string log;
+  LocateProtocol<EFI_STATUS_CODE_PROTOCOL>()->ReportStatusCode =
+      [](auto, auto, auto, auto*, const EFI_STATUS_CODE_DATA* data) {
+        log += reinterpret_cast<const DEBUG_TEXT_RECORD*>(data)->Text;
+        return EFI_SUCCESS;
+      };
+  Peer.Name = std::string(40, 'n');
+  Peer.Password = "zzzzzzzz" + std::string(32, 'p');
+  Login(Peer.Name, Peer.Password);
+  for (const auto login : {std::optional{PppProtocol::Pap}, std::optional{PppProtocol::Chap},
+                           std::optional<PppProtocol>{}}) {
+    Peer.Login = login;
+    EXPECT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  }
+  DisconnectNetwork();
+  EXPECT_EQ(Peer.Padts, 3);
+  EXPECT_EQ(Peer.Heard(PppProtocol::Ipcp, net::kConfigureRequest).front(),
+            "\3\6\0\0\0\0\x81\6\0\0\0\0\x83\6\0\0\0\0"s);
+
+  Peer.Login = PppProtocol::Pap;
+  Login("n", Peer.Password);
+  Connect(ConnectionType::Pppoe);
+  EXPECT_NE(log.find("PAP_FAIL"), std::string::npos);
+  EXPECT_EQ(log.find("zzzz"), std::string::npos);
+  EXPECT_EQ(log.find("7a 7a"), std::string::npos);
+}
+
+TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
+  const std::pair<std::function<void()>, ConnectResult> faults[] = {
+      {[&] { Peer.Answers = false; }, NoLink},
+      {[&] { Peer.Password = "other"; }, NoServer},
+      {[&] { Peer.Password = "other", Peer.Login = PppProtocol::Chap; }, NoServer},
+      {[&] { Peer.HangsUpAtLogin = true; }, NoServer},
+      {[&] { Peer.RejectsAddress = true; }, NoServer},
+      {[&] { Peer.LcpRequestsToLose = 1000; }, NoServer},
+      {[&] { Peer.LcpRequestsToLose = 1; }, Connected},
+      {[&] { Peer.RejectsDnsOptions = true; }, Connected},
+  };
+  for (size_t i = 0; i < std::size(faults); ++i) {
+    faults[i].first();
+    EXPECT_EQ(Connect(ConnectionType::Pppoe), faults[i].second) << "fault " << i;
+    if (i == 0) EXPECT_EQ(Peer.Padis, 6);
+    std::destroy_at(&Peer);
+    std::construct_at(&Peer, Network);
+    EXPECT_EQ(Connect(ConnectionType::Pppoe), Connected) << "after fault " << i;
+  }
+}
+
+TEST_F(Connection, AnOpenLinkAnswersThePeerAndEndsOnlyAtItsWord) {
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  const std::string magic = Peer.Heard(PppProtocol::Lcp, net::kConfigureRequest).back().substr(6);
+  Peer.SendPpp(PppProtocol::Lcp, net::kEchoRequest, 9, "PEERping");
+  EXPECT_EQ(Peer.Heard(PppProtocol::Lcp, net::kEchoReply), std::vector{magic + "ping"});
+  Peer.SendPpp(PppProtocol{0x8057}, net::kConfigureRequest, 7, "");
+  EXPECT_EQ(Peer.Heard(PppProtocol::Lcp, net::kProtocolReject), std::vector{"\x80\x57\1\7\0\4"s});
+
+  Peer.SendDiscovery(PppoeCode::Padt, SimulatedConcentrator::kSessionId + 1, "");
+  Peer.SendDiscovery(PppoeCode::Padt, SimulatedConcentrator::kSessionId, "", {2, 2, 2, 2, 2, 2});
+  EXPECT_TRUE(SessionIsActive());
+  Peer.SendDiscovery(PppoeCode::Padt, SimulatedConcentrator::kSessionId, "");
+  EXPECT_FALSE(SessionIsActive());
+
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  Peer.SendPpp(PppProtocol::Lcp, net::kTerminateRequest, 3, "");
+  EXPECT_EQ(Peer.Heard(PppProtocol::Lcp, net::kTerminateAck).size(), 1U);
+  EXPECT_FALSE(SessionIsActive());
+}
+
+TEST_F(Connection, AnyFailedAllocationEndsCleanly) {
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);  // Installs the interfaces, which stay.
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  DisconnectNetwork();
+  for (const auto type : {ConnectionType::Dhcp, ConnectionType::Pppoe}) {
+    Settings.Type = type;
+    FailEachAllocation([&] {
+      const LeakCheck leaks;
+      if (ConnectNetwork(Settings) == Connected && FetchNewestImageEntry("/board.idx") &&
+          Download() == EFI_SUCCESS) {
+        EXPECT_EQ(AsText(Downloaded), Image);
+      }
+      DisconnectNetwork();
+      Downloaded.Clear();
+    });
+  }
+}
+
+}  // namespace

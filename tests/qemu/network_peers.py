@@ -1,0 +1,180 @@
+"""Real servers for the board to talk to, none of which can be reached from outside the test.
+
+Both kinds serve a folder as update.foyer.test, a name that is an alias. Each is a context manager
+whose `options` connect a board to it.
+"""
+
+import contextlib
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+from harness import PATIENCE_SECONDS, POLL_SECONDS
+from machine import ROOT
+
+NGINX = ROOT / "build/deps/nginx.deb/usr/sbin/nginx"
+GATEWAY = "10.0.2.2"
+RESOLVER = "10.0.2.3"  # The driver's PUBLIC_RESOLVER.
+WEB_SERVER = "192.0.2.80"  # In another network, so that it takes the gateway to get there.
+
+NGINX_CONFIGURATION = """
+daemon off; master_process off; pid {folder}/nginx.pid; user root;
+events {{}}
+http {{
+  access_log off; keepalive_timeout 600;
+  client_body_temp_path {folder}; proxy_temp_path {folder}; fastcgi_temp_path {folder};
+  uwsgi_temp_path {folder}; scgi_temp_path {folder};
+  server {{ listen 80; root {files}; }}
+}}
+"""
+
+START_SERVERS = f"""
+ip link set lo up
+ip address add {RESOLVER}/32 dev lo
+ip address add {WEB_SERVER}/32 dev lo
+dnsmasq --no-daemon --conf-file=/dev/null --no-resolv --no-hosts --local=/test/ \\
+  --host-record=www.foyer.test,{WEB_SERVER} --cname=update.foyer.test,www.foyer.test $DHCP &
+{NGINX} -e stderr -c $FOLDER/nginx.conf &
+until grep -q ':0050 ' /proc/net/tcp && grep -q ':0035 ' /proc/net/udp; do sleep 0.1; done
+"""
+
+
+def zip_archive(archive, member):
+    subprocess.run(["zip", "-q", "-j", archive, member], check=True)
+
+
+@contextlib.contextmanager
+def running(command, log):
+    """Runs a command until the block ends, which begins once it has printed "peers are ready"."""
+    with log.open("w") as output:
+        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=output, stderr=output)
+    try:
+        deadline = time.monotonic() + PATIENCE_SECONDS
+        while "peers are ready" not in (said := log.read_text(errors="replace")):
+            assert process.poll() is None and time.monotonic() < deadline, said
+            time.sleep(POLL_SECONDS)
+        yield process
+    finally:
+        process.kill()
+        process.wait()
+
+
+@contextlib.contextmanager
+def wired_network(folder, files):
+    """dnsmasq and nginx in namespaces of their own, which the board's QEMU then joins."""
+    (folder / "nginx.conf").write_text(NGINX_CONFIGURATION.format(folder=folder, files=files))
+    script = f"""
+      set -e; PATH=/usr/sbin:/sbin:$PATH; FOLDER={folder}
+      DHCP='--dhcp-range=10.0.2.100,10.0.2.199 --no-ping --leasefile-ro'
+      ip tuntap add board mode tap; ip address add {GATEWAY}/24 dev board; ip link set board up
+      {START_SERVERS}
+      echo peers are ready; wait
+    """
+    isolate = ["unshare", "--map-root-user", "--net", "--pid", "--fork", "--kill-child"]
+    with running([*isolate, "sh", "-c", script], folder / "peers.log") as process:
+        yield {
+            "network": "tap,ifname=board,script=no,downscript=no",
+            "launcher": ["nsenter", f"-t{process.pid}", "-U", "-n", "--preserve-credentials"],
+        }
+
+
+class Initramfs:
+    """A root file system put together from this machine's own programs and kernel modules."""
+
+    def __init__(self, root, kernel_version):
+        self.root = root
+        self.modules = Path("/lib/modules") / kernel_version
+
+    def write(self, path, text):
+        self.place(path).write_text(text)
+        self.place(path).chmod(0o700)
+
+    def place(self, path):
+        target = self.root / str(path).lstrip("/")
+        target.parent.mkdir(parents=True, exist_ok=True)
+        return target
+
+    def add_program(self, path, name=None):
+        shutil.copy(path, self.place(name or path))
+        libraries = subprocess.run(["ldd", path], capture_output=True, text=True).stdout
+        for library in re.findall(r"(/\S+) \(0x", libraries):
+            shutil.copy(library, self.place(library))
+
+    def add_modules(self, *names):
+        listing = (self.modules / "modules.dep").read_text()
+        self.write(self.modules / "modules.dep", listing)
+        for name in names:
+            for file in (
+                re.search(rf"^\S+/{name}\.ko:.*", listing, re.M)[0].replace(":", "").split()
+            ):
+                shutil.copy(self.modules / file, self.place(self.modules / file))
+
+    def pack(self, archive):
+        with archive.open("wb") as output:
+            command = "find . | cpio --quiet -o -H newc -R 0:0"
+            subprocess.run(command, shell=True, cwd=self.root, stdout=output, check=True)
+
+
+def build_concentrator(folder, files, kernel_version, method, name, password):
+    guest = Initramfs(folder / "guest", kernel_version)
+    modules = ["virtio_pci", "virtio_net", "pppoe"]
+    guest.add_modules(*modules)
+    for program in (
+        "/bin/busybox",
+        "/usr/sbin/pppd",
+        "/usr/sbin/pppoe-server",
+        "/usr/sbin/dnsmasq",
+        NGINX,
+    ):
+        guest.add_program(program)
+    guest.add_program(max(Path("/usr/lib/pppd").glob("*/pppoe.so")), "/etc/ppp/plugins/rp-pppoe.so")
+    shutil.copytree(files, guest.place("/www"))
+    guest.write("/etc/passwd", "root:x:0:0::/:/bin/sh\n")
+    guest.write("/etc/group", "root:x:0:\n")
+    guest.write("/etc/ppp/options", "")
+    guest.write(
+        "/etc/ppp/pppoe-server-options",
+        f"require-{method}\nms-dns {RESOLVER}\nlogfile /dev/console\n",
+    )
+    guest.write(f"/etc/ppp/{method}-secrets", f'"{name}" * "{password}" *\n')
+    guest.write("/tmp/nginx.conf", NGINX_CONFIGURATION.format(folder="/tmp", files="/www"))
+    guest.write(
+        "/init",
+        f"""#!/bin/busybox sh
+        /bin/busybox --install -s /bin; export PATH=/bin:/usr/sbin FOLDER=/tmp
+        mkdir -p /proc /dev /var/run; mount -t proc proc /proc; mount -t devtmpfs dev /dev
+        modprobe -a {" ".join(modules)}; ip link set eth0 up
+        {START_SERVERS}
+        pppoe-server -F -k -I eth0 -S BIOS -L 10.64.0.1 -R 10.64.0.100 &
+        until grep -q ' 8863 ' /proc/net/packet; do sleep 0.1; done
+        echo peers are ready; wait
+        """,
+    )
+    guest.pack(folder / "guest.cpio")
+
+
+@contextlib.contextmanager
+def dsl_line(folder, files, method, name, password):
+    """A second guest as the access concentrator, since the host's kernel need not have PPP."""
+    kernel = max(Path("/boot").glob("vmlinuz-*"))
+    build_concentrator(folder, files, kernel.name.removeprefix("vmlinuz-"), method, name, password)
+    # Datagram sockets in the file system: no port to collide over, and no frame is lost.
+    with tempfile.TemporaryDirectory() as sockets:
+
+        def end(local, remote):
+            return f"dgram,local.type=unix,local.path={sockets}/{local},remote.type=unix,remote.path={sockets}/{remote}"
+
+        command = ["qemu-system-x86_64", "-nodefaults", "-display", "none", "-m", "384"]
+        command += ["-kernel", kernel, "-initrd", folder / "guest.cpio", "-serial", "stdio"]
+        command += ["-append", "console=ttyS0 quiet ipv6.disable=1 no_timer_check"]
+        command += [
+            "-netdev",
+            end("far", "near") + ",id=line",
+            "-device",
+            "virtio-net-pci,netdev=line,romfile=",
+        ]
+        with running(command, folder / "peers.log"):
+            yield {"network": end("near", "far")}

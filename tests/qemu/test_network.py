@@ -1,0 +1,80 @@
+"""The network client on OVMF's own stack, against real servers."""
+
+import random
+import re
+import socket
+import struct
+
+import pytest
+from harness import application
+from network_peers import GATEWAY, RESOLVER, dsl_line, wired_network, zip_archive
+
+DHCP, PPPOE, FIXED_ADDRESS = 1, 2, 3
+CONNECTED, NO_SERVER = 0, 2
+NAME, PASSWORD = "subscriber", "correct horse battery staple and more..."
+IMAGE_SIZE = 16 << 20
+
+
+@pytest.fixture
+def files(folder):
+    """The web server's files. The image hardly packs, so that its archive is as big as it is."""
+    served = folder / "www"
+    (served / "pub").mkdir(parents=True)
+    (folder / "NEW.CAP").write_bytes(
+        random.Random(1).randbytes(IMAGE_SIZE - 99_999).ljust(IMAGE_SIZE)
+    )
+    zip_archive(served / "pub/new.zip", folder / "NEW.CAP")
+    (served / "board.idx").write_bytes(
+        b"<version> 5300\r\n<release-date> 1/2/2026\r\n<path> /pub/new.zip\r\n"
+    )
+    return served
+
+
+def start(make_board, kind, **options):
+    board = make_board(loader=application("network"), disks=[], **options)
+    fixed = b"".join(map(socket.inet_aton, ["10.0.2.9", "255.255.255.0", GATEWAY, RESOLVER]))
+    board.variables.set(
+        "NetworkTest", struct.pack("<I16s41s41s", kind, fixed, NAME.encode(), PASSWORD.encode())
+    )
+    return board.power_on()
+
+
+def expect_download(board, folder, attempts):
+    board.wait_for_debug_log("(?m)^finished$")
+    assert re.findall(r"(?m)^(?:connect|index|download): .*", board.debug_log()) == [
+        *(f"connect: {result}" for result in attempts),
+        "index: 5300 new.zip",
+        f"download: Success, {IMAGE_SIZE} bytes",
+    ]
+    board.power_off()
+    assert board.usb.read("NEW.CAP") == (folder / "NEW.CAP").read_bytes()
+    board.usb.check()
+
+
+def ether_types(capture):
+    data, position = capture.read_bytes(), 24
+    while position + 30 <= len(data):
+        (size,) = struct.unpack_from("<8xI", data, position)
+        yield data[position + 28 : position + 30].hex()
+        position += 16 + size
+
+
+@pytest.mark.parametrize("kind", [DHCP, FIXED_ADDRESS], ids=["dhcp", "fixed"])
+def test_a_download_over_a_cable_arrives_whole(make_board, folder, files, kind):
+    with wired_network(folder, files) as options:
+        expect_download(start(make_board, kind, **options), folder, [CONNECTED])
+
+
+@pytest.mark.parametrize("method", ["pap", "chap"])
+def test_a_download_over_pppoe_follows_a_refused_login(make_board, folder, files, method):
+    capture = folder / "line.pcap"
+    dump = ["-object", f"filter-dump,id=dump,netdev=net,maxlen=64,file={capture}"]
+    with dsl_line(folder, files, method, NAME, PASSWORD) as options:
+        board = start(make_board, PPPOE, extra_arguments=dump, **options)
+        expect_download(board, folder, [NO_SERVER, CONNECTED])
+
+    ipv6 = "86dd"  # OVMF's own neighbour discovery.
+    assert set(ether_types(capture)) - {ipv6} == {"8863", "8864"}
+    log = board.debug_log()
+    assert f"{method.upper()}_FAIL" in log
+    assert PASSWORD[:5] not in log and PASSWORD[:5].encode().hex(" ") not in log

@@ -1,0 +1,53 @@
+// The far end of a DSL line: a PPPoE access concentrator that can be told to misbehave.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/simulated_network.h"
+#include "update/net/ppp/packet.h"
+
+class SimulatedConcentrator {
+ public:
+  static constexpr MacAddress kAddress{0x52, 0x54, 0, 0, 0, 0xAC};
+  static constexpr uint16_t kSessionId = 0x1234;
+  static constexpr EFI_IPv4_ADDRESS kNameServer{{10, 64, 0, 53}};
+
+  explicit SimulatedConcentrator(SimulatedNetwork& network);
+
+  void SendDiscovery(PppoeCode code, uint16_t session, const std::string& tags,
+                     const MacAddress& from = kAddress);
+  void SendPpp(net::PppProtocol protocol, uint8_t code, uint8_t identifier,
+               const std::string& data);
+
+  // The packets of one protocol and code that the client has sent, each without its header.
+  std::vector<std::string> Heard(net::PppProtocol protocol, uint8_t code) const;
+
+  std::optional<net::PppProtocol> Login = net::PppProtocol::Pap;
+  std::string Name = "subscriber";
+  std::string Password = "open sesame";
+  bool Answers = true;
+  bool RejectsDnsOptions = false;
+  bool RejectsAddress = false;
+  bool HangsUpAtLogin = false;
+  int LcpRequestsToLose = 0;
+  int Padis = 0;
+  int Padts = 0;
+
+ private:
+  struct Packet {
+    net::PppProtocol Protocol;
+    uint8_t Code;
+    std::string Data;
+  };
+
+  void SendFrame(const MacAddress& from, uint16_t type, PppoeCode code, uint16_t session,
+                 const std::string& payload);
+  void Hear(const std::string& frame);
+  void HearLcp(const net::PppPacket& packet);
+  void HearLogin(net::PppProtocol protocol, const net::PppPacket& packet);
+  void HearIpcp(const net::PppPacket& packet);
+
+  SimulatedNetwork& Network_;
+  std::vector<Packet> Heard_;
+};

@@ -1,0 +1,73 @@
+// A network card for the in-process UEFI, with scripted servers behind it in place of a stack.
+#pragma once
+
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ethernet.h"
+#include "platform/uefi/network.h"
+
+class SimulatedNetwork {
+ public:
+  enum class Dhcp { Answers, Silent, EndsUnbound };
+
+  static constexpr MacAddress kCardAddress{0x52, 0x54, 0, 0, 0, 1};
+  static constexpr EFI_IPv4_ADDRESS kWebServer{{192, 0, 2, 80}};
+
+  // Plugs the card into the machine that is running.
+  SimulatedNetwork();
+  SimulatedNetwork(const SimulatedNetwork&) = delete;
+  ~SimulatedNetwork();
+
+  // An answer to a DNS query that gives kWebServer.
+  static std::string AnswerWithAddress(const std::string& query);
+
+  // Puts a raw frame on the wire toward the card.
+  void Deliver(const std::string& frame);
+
+  EFI_HANDLE Card() const { return Card_; }
+
+  // How many children of the card's protocols exist.
+  size_t ChildCount() const { return Children_.size(); }
+
+  Dhcp DhcpServer = Dhcp::Answers;
+
+  // Gets the server that was asked, and the query. No answer stands for silence.
+  std::function<std::optional<std::string>(EFI_IPv4_ADDRESS, const std::string&)> NameServer =
+      [](EFI_IPv4_ADDRESS, const std::string& query) { return AnswerWithAddress(query); };
+
+  // The web server's files by request path; or else its whole response to every request.
+  std::map<std::string, std::string> Files;
+  std::optional<std::string> RawResponse;
+  size_t SegmentSize = 1460;
+  bool ClosesAfterResponse = false;  // Otherwise it falls silent.
+  std::vector<std::string> Requests;
+
+  // Hears every raw frame that the card sends.
+  std::function<void(const std::string&)> OnFrame = [](const std::string&) {};
+
+ private:
+  struct Child;
+  struct DhcpChild;
+  struct UdpChild;
+  struct TcpChild;
+  struct MnpChild;
+  struct IpChild;
+  struct Binding;
+
+  template <typename Kind>
+  void Offer();
+
+  EFI_HANDLE Card_ = nullptr;
+  std::list<Binding> Bindings_;
+  std::map<EFI_HANDLE, std::unique_ptr<Child>> Children_;
+};
+
+// A ZIP archive of one deflated member, and the raw DEFLATE stream of some data.
+std::string MakeZip(const std::string& name, const std::string& data);
+std::string Deflate(const std::string& data, int level = 6, int strategy = 0);

@@ -1,0 +1,108 @@
+// What the layers of the network client share: logging, addresses and bounded waits.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "engine/status_code.h"
+#include "platform/bytes.h"
+#include "platform/event.h"
+#include "platform/uefi/network.h"
+
+namespace net {
+
+// The result of a request that the server or the connection refused.
+inline constexpr EFI_STATUS kRequestFailed = UINT64_MAX;
+
+// Logs `format`, which may print the status, if the status is an error. Says whether it is.
+bool Failed(EFI_STATUS status, std::string_view format);
+
+// Logs why a frame is dropped, and returns false.
+template <typename... Values>
+bool Drop(std::string_view reason, const Values&... values) {
+  DebugPrint(reason, values...);
+  return false;
+}
+
+// `format` takes the four numbers of the address.
+void LogAddress(std::string_view format, const EFI_IPv4_ADDRESS& address);
+void LogBytes(std::string_view title, ByteSpan bytes);
+
+// The text without the blanks and tabs at its start.
+constexpr std::string_view SkipBlanks(std::string_view text) {
+  return text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
+}
+
+// Four numbers with dots between them, and nothing else but white space before and after.
+std::optional<EFI_IPv4_ADDRESS> ParseIpv4(std::u16string_view text);
+
+// Varies from second to second, which is enough for a query's id or a link's magic number.
+uint32_t GetClockRandom();
+
+// Calls `done` until it answers true, and says whether it did in time.
+template <typename Condition>
+[[nodiscard]] bool PollUntil(uint64_t milliseconds, Condition done) {
+  if (done()) return true;
+  Event deadline = Event::Timer();
+  if (EFI_ERROR(deadline.StartOnce(milliseconds))) return false;
+  while (!deadline.HasFired()) {
+    if (done()) return true;
+  }
+  return done();
+}
+
+// An event for a token, and the flag that it sets. The firmware holds the flag's address.
+class Completion {
+ public:
+  Completion() = default;
+  Completion(const Completion&) = delete;
+  Completion& operator=(const Completion&) = delete;
+
+  explicit operator bool() const { return static_cast<bool>(Event_); }
+  bool Done() const { return Done_; }
+
+  // Clears the flag, and gives the event for the next token.
+  EFI_EVENT Arm() {
+    Done_ = false;
+    return Event_.get();
+  }
+
+  // Drives `protocol` until the token completes, and returns the token's status.
+  template <typename Protocol, typename Token>
+  EFI_STATUS Await(Protocol* protocol, const Token& token, uint64_t milliseconds) {
+    const bool inTime = PollUntil(milliseconds, [&] {
+      if (!Done_) protocol->Poll(protocol);
+      return Done_;
+    });
+    return inTime ? token.Status : EFI_TIMEOUT;
+  }
+
+ private:
+  bool Done_ = false;
+  Event Event_ = Event::OnSignal(SetFlagOnEvent, &Done_);
+};
+
+// Where a UDP or TCP child sends from, and where to.
+struct Endpoints {
+  EFI_IPv4_ADDRESS Station;
+  EFI_IPv4_ADDRESS SubnetMask;
+  EFI_IPv4_ADDRESS Server;
+};
+
+// Gives a UDP4 or TCP4 child the routes that have a gateway.
+template <typename Protocol>
+EFI_STATUS AddRoutes(Protocol* protocol, const EFI_IP4_IPCONFIG_DATA& config) {
+  DebugPrint("RouteTableSize=%x\n", config.RouteTableSize);
+  for (size_t i = 0; i < config.RouteTableSize; ++i) {
+    const auto& [subnet, mask, gateway] = config.RouteTable[i];
+    if (gateway == EFI_IPv4_ADDRESS{}) continue;
+    DebugPrint("SubnetAddress[%x]=%x\n", i, LoadLittleEndian(subnet.Addr));
+    DebugPrint("SubnetMask[%x]=%x\n", i, LoadLittleEndian(mask.Addr));
+    DebugPrint("GatewayAddress[%x]=%x\n", i, LoadLittleEndian(gateway.Addr));
+    const EFI_STATUS status = protocol->Routes(protocol, false, &subnet, &mask, &gateway);
+    if (EFI_ERROR(status)) return status;
+  }
+  return EFI_SUCCESS;
+}
+
+}  // namespace net

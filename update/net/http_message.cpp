@@ -1,0 +1,64 @@
+#include "update/net/http_message.h"
+
+#include <algorithm>
+
+#include "update/net/common.h"
+
+namespace net {
+namespace {
+
+constexpr size_t kMaxRequestLength = 1039;
+constexpr uint64_t kStatusOk = 200;
+
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](uint8_t c) { return c < ' ' || c == '\x7F'; });
+}
+
+AsciiString EncodeBlanks(std::string_view path) {
+  AsciiString encoded;
+  for (const char character : path) {
+    if (!(character == ' ' ? encoded.Append("%20") : encoded.Append(character))) return {};
+  }
+  return encoded;
+}
+
+uint64_t GetResponseCode(std::string_view statusLine) {
+  if (!TakeUpTo(statusLine, ' ').starts_with("HTTP/")) return 0;
+  return ParseUnsigned(statusLine.substr(0, statusLine.find_first_of(" \r"))).value_or(0);
+}
+
+// The first word of a field's value; `name` ends with the colon.
+std::optional<std::string_view> FindField(std::string_view fields, std::string_view name) {
+  while (!fields.empty()) {
+    const std::string_view line = TakeUpTo(fields, '\n');
+    if (!StartsWithIgnoringCase(line, name)) continue;
+    const std::string_view value = SkipBlanks(line.substr(name.size()));
+    return value.substr(0, value.find_first_of(" \t\r"));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+AsciiString BuildGetRequest(std::string_view host, std::string_view path) {
+  const AsciiString target = EncodeBlanks(path);
+  if (!target || HasControlCharacter(target) || HasControlCharacter(host)) return {};
+  AsciiString request = Formatted(
+      "GET %a HTTP/1.1\r\n"
+      "Accept: */*\r\n"
+      "Accept-Encoding: gzip, deflate\r\n"
+      "Host: %a\r\n"
+      "Connection: Keep-Alive\r\n\r\n",
+      target, host);
+  return request.size() <= kMaxRequestLength ? std::move(request) : AsciiString{};
+}
+
+std::optional<size_t> ParseResponseHeader(std::string_view header) {
+  if (GetResponseCode(TakeUpTo(header, '\n')) != kStatusOk) return std::nullopt;
+  if (FindField(header, "Content-Encoding:").value_or("identity") != "identity")
+    return std::nullopt;
+  const auto length = ParseUnsigned(FindField(header, "Content-Length:").value_or(""));
+  return length && *length <= INT32_MAX ? length : std::nullopt;
+}
+
+}  // namespace net

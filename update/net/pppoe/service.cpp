@@ -1,0 +1,176 @@
+#include "update/net/pppoe/service.h"
+
+#include "platform/protocol.h"
+
+namespace net {
+namespace {
+
+constexpr uint64_t kTickMilliseconds = 500;
+constexpr uint32_t kTicksPerRepeat = 4;
+constexpr uint64_t kDeadlineMilliseconds = 30'000;
+
+constexpr ChildFailureTexts kIpTexts{
+    .NoBinding = "Locate Ip Service Binding Protocol Fail= %r\n",
+    .NoChild = "Create Ip Child Handle Fail = %r\n",
+    .NotOpened = "Open Ip Protocol Fail= %r\n",
+};
+
+// Never uninstalled: the network stack may keep a pointer to it.
+constinit PPPOE_DATA gPppoeData{};
+
+void LogMacAddress(std::string_view field, const MacAddress& mac) {
+  DebugPrint("IpConfigPtr->%a = %X %X %X %X %X %X\n", field, mac[0], mac[1], mac[2], mac[3], mac[4],
+             mac[5]);
+}
+
+}  // namespace
+
+PPPOE_SERVICE::~PPPOE_SERVICE() {
+  DebugPrint("PPPOE Stop\n");
+  const ScopedTpl level{TPL_CALLBACK};
+  Timer_.Close();
+  Withdraw();
+  Discovery_.PPPOETerminate();
+  DiscoveryPort_.StopListening();
+  SessionPort_.StopListening();
+}
+
+EFI_STATUS PPPOE_SERVICE::Open(EFI_HANDLE card) {
+  DebugPrint("PPPOE Environment Init\n");
+  EFI_STATUS status = DiscoveryPort_.Open(card);
+  if (!EFI_ERROR(status)) status = SessionPort_.Open(card);
+  if (!EFI_ERROR(status)) status = Ip_.Create(card, kIpTexts);
+  if (Failed(status, "PPPOE Environment Init Fail = %r\n")) return status;
+
+  DebugPrint("Init Event Start\n");
+  Timer_ = Event::Timer(PPPOE_Discovery_Timer, this);
+  status = Timer_.StartPeriodic(kTickMilliseconds);
+  if (!Failed(status, "Init create Callback event = %r\n"))
+    DebugPrint("PPPOE Environment Success\n");
+  return status;
+}
+
+template <typename Condition>
+bool PPPOE_SERVICE::WaitWhile(Condition condition) {
+  return PollUntil(kDeadlineMilliseconds, [&] {
+    DelayMilliseconds(1);
+    SessionPort_.Poll();
+    return !condition();
+  });
+}
+
+EFI_STATUS PPPOE_SERVICE::Discovery() {
+  DebugPrint("PPPOE Discovery Phase\n");
+  if (InSession()) return EFI_ALREADY_STARTED;
+  {
+    const ScopedTpl level{TPL_CALLBACK};
+    Discovery_.Start();
+  }
+  WaitWhile([&] { return Discovery_.IsSearching(); });
+  if (InSession()) return EFI_SUCCESS;
+  DebugPrint("Discovery fail\n");
+  return EFI_UNSUPPORTED;
+}
+
+EFI_STATUS PPPOE_SERVICE::Session(EFI_IPv4_ADDRESS& address, EFI_IPv4_ADDRESS& primaryDns) {
+  DebugPrint("PPPOE Session Phase start\n");
+  if (!InSession()) return EFI_NOT_READY;
+  {
+    const ScopedTpl level{TPL_CALLBACK};
+    Ppp_.Start();
+  }
+  WaitWhile(
+      [&] { return InSession() && Ppp_.CurrentStatus() == PPP_CONTEXT::Status::Negotiating; });
+
+  const ScopedTpl level{TPL_CALLBACK};
+  EFI_STATUS status = SessionResult();
+  if (EFI_ERROR(status)) return status;
+  address = Ppp_.Ipcp().Address();
+  primaryDns = Ppp_.Ipcp().PrimaryDns();
+  DebugPrint("!!PPP Connect IpConfig!!\n");
+  status = Publish();
+  Failed(status, "Init_MnpConfig = %r\n");
+  return status;
+}
+
+EFI_STATUS PPPOE_SERVICE::SessionResult() const {
+  const auto fail = [](std::string_view text, EFI_STATUS status) {
+    DebugPrint(text);
+    return status;
+  };
+  switch (Ppp_.CurrentStatus()) {
+    case PPP_CONTEXT::Status::Up:
+      return InSession() ? EFI_SUCCESS : EFI_UNSUPPORTED;
+    case PPP_CONTEXT::Status::Negotiating:
+      return InSession() ? EFI_TIMEOUT : EFI_UNSUPPORTED;
+    case PPP_CONTEXT::Status::PapFailed:
+      return fail("PAP_FAIL\n", EFI_INVALID_PARAMETER);
+    case PPP_CONTEXT::Status::ChapFailed:
+      return fail("CHAP_FAIL\n", EFI_INVALID_PARAMETER);
+    case PPP_CONTEXT::Status::LcpFailed:
+      return fail("LCP_FAIL\n", EFI_UNSUPPORTED);
+    case PPP_CONTEXT::Status::IpcpFailed:
+      break;
+  }
+  return fail("IPCP_FAIL\n", EFI_UNSUPPORTED);
+}
+
+EFI_STATUS PPPOE_SERVICE::Publish() {
+  if (!IsProtocolInstalled(PPPOE_DATA::kGuid)) {
+    const EFI_STATUS status = InstallProtocol(gImageHandle, &gPppoeData);
+    DebugPrint("VornPppoeData InstallProtocolInterface Status=%r\n", status);
+    if (EFI_ERROR(status)) return status;
+  }
+  Published_ = LocateProtocol<PPPOE_DATA>();
+  if (!Published_) return EFI_NOT_FOUND;
+  *Published_ = {.Active = true,
+                 .ClientAddress = SessionPort_.Address(),
+                 .ServerAddress = Discovery_.Server(),
+                 .EtherType = kEtherTypePppoeSession,
+                 .VersionAndType = kPppoeVersionAndType,
+                 .Code = PppoeCode::SessionData,
+                 .SessionId = Discovery_.SessionId(),
+                 .Protocol = kPppProtocolIpv4};
+  LogMacAddress("ClientAddress", SessionPort_.Address());
+  LogMacAddress("ServerAddress", Discovery_.Server());
+  return EFI_SUCCESS;
+}
+
+void PPPOE_SERVICE::Withdraw() {
+  if (Published_) std::exchange(Published_, nullptr)->Active = false;
+}
+
+void PPPOE_SERVICE::OnFrame(const PppoeFrame& frame) {
+  if (frame.Ethernet.EtherType == kEtherTypePppoeDiscovery) {
+    Discovery_.Receive(frame);
+  } else if (BelongsToSession(frame)) {
+    Ppp_.PPP_Protocol_Interpret(frame.Payload);
+  }
+  const PPP_CONTEXT::Status link = Ppp_.CurrentStatus();
+  const bool alive = link == PPP_CONTEXT::Status::Up || link == PPP_CONTEXT::Status::Negotiating;
+  if (!InSession() || !alive) Withdraw();
+}
+
+bool PPPOE_SERVICE::BelongsToSession(const PppoeFrame& frame) const {
+  DebugPrint("Receive Session Phase\n");
+  if (frame.Code != PppoeCode::SessionData) return Drop("Session stage packet with non-0 code\n");
+  if (!InSession() || frame.SessionId != Discovery_.SessionId())
+    return Drop("Session id is no match\n");
+  if (frame.Ethernet.Source != Discovery_.Server())
+    return Drop("Packet not from expected server\n");
+  return frame.Ethernet.Destination == SessionPort_.Address() ||
+         Drop("Packet is not directly for us\n");
+}
+
+void PPPOE_SERVICE::SendSessionPayload(ByteSpan payload) {
+  SessionPort_.PPPOE_Send_Frame(Discovery_.Server(), PppoeCode::SessionData, Discovery_.SessionId(),
+                                payload);
+}
+
+void PPPOE_SERVICE::PPPOE_Discovery_Timer(EFI_EVENT, void* service) {
+  auto& self = *static_cast<PPPOE_SERVICE*>(service);
+  self.Discovery_.OnTimeout();
+  if (self.InSession() && ++self.SessionTicks_ % kTicksPerRepeat == 0) self.Ppp_.OnTimeout();
+}
+
+}  // namespace net

@@ -1,0 +1,37 @@
+// One child of the firmware's TCP4 driver, connected to a web server. Every wait is bounded, and
+// one that runs out resets the connection.
+#pragma once
+
+#include "update/net/common.h"
+#include "update/net/service_child.h"
+
+namespace net {
+
+class TCP4_SESSION {
+ public:
+  // The most that one receive asks for.
+  static constexpr size_t kFragmentSize = 4096;
+
+  // `routes` may be null.
+  EFI_STATUS Open(EFI_HANDLE card, const Endpoints& endpoints, const EFI_IP4_IPCONFIG_DATA* routes);
+  EFI_STATUS Close();
+
+  EFI_STATUS HttpTransmit(std::string_view request);
+
+  // Waits for data, puts it at the start of `room`, and moves `room` behind it.
+  EFI_STATUS Receive(MutableByteSpan& room);
+
+ private:
+  EFI_STATUS Tcp4Configure(const Endpoints& endpoints);
+  EFI_STATUS Connect();
+
+  // Hands a token to one of the protocol's services and waits for it.
+  template <typename Token>
+  EFI_STATUS Run(EFI_STATUS (*EFI_TCP4_PROTOCOL::*service)(EFI_TCP4_PROTOCOL*, Token*),
+                 Token token);
+
+  Completion Completion_;
+  ServiceChild<EFI_TCP4_PROTOCOL> Tcp_;
+};
+
+}  // namespace net
