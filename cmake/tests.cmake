@@ -41,6 +41,10 @@ if(FOYER_MACHINE STREQUAL bench)
     foyer_host_program(${name} ${source})
     target_link_libraries(${name} PRIVATE benchmark::benchmark_main)
   endforeach()
+  # FreeType exports its functions whatever the compiler is told, and cairo's text needs the system's.
+  find_library(system_freetype freetype REQUIRED)
+  target_link_options(gfx_bench PRIVATE LINKER:--exclude-libs=libfreetype.a)
+  target_link_libraries(freetype INTERFACE ${system_freetype})
   return()
 endif()
 

@@ -9,7 +9,6 @@ namespace {
 
 constexpr size_t kVisibleRows = 10;
 
-constexpr int32_t kSideInset = 2;
 constexpr int32_t kRowIndent = 10;
 constexpr int32_t kShapedRowInset = 2;
 constexpr int32_t kFrameHeight = 8;  // what the list is taller than its rows
@@ -29,8 +28,7 @@ void ApplyColorPair(const PROPERTY_ITEM& item, Property first, Property last,
 
 bool CListBox::Build() {
   if (!CScrollingContainer::Build()) return false;
-  InnerInsetX_ = kSideInset;
-  InnerInsetY_ = FrameInset_;
+  InnerInsetX_ = InnerInsetY_ = FrameInset_;
   InnerView_->SetPosition(InnerInsetX_, InnerInsetY_);
   Content_->AutoHeight = true;
   Content_->SetArranger(Arranger_);
