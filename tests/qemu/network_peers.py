@@ -35,7 +35,7 @@ START_SERVERS = f"""
 ip link set lo up
 ip address add {RESOLVER}/32 dev lo
 ip address add {WEB_SERVER}/32 dev lo
-dnsmasq --no-daemon --conf-file=/dev/null --no-resolv --no-hosts --local=/test/ \\
+dnsmasq --no-daemon --user=root --conf-file=/dev/null --no-resolv --no-hosts --local=/test/ \\
   --host-record=www.foyer.test,{WEB_SERVER} --cname=update.foyer.test,www.foyer.test $DHCP &
 {NGINX} -e stderr -c $FOLDER/nginx.conf &
 until grep -q ':0050 ' /proc/net/tcp && grep -q ':0035 ' /proc/net/udp; do sleep 0.1; done
@@ -120,17 +120,17 @@ class Initramfs:
 
 def build_concentrator(folder, files, kernel_version, method, name, password):
     guest = Initramfs(folder / "guest", kernel_version)
-    modules = ["virtio_pci", "virtio_net", "pppoe"]
+    modules = ["virtio_pci", "virtio_net", "ppp_async"]
     guest.add_modules(*modules)
     for program in (
         "/bin/busybox",
         "/usr/sbin/pppd",
+        "/usr/sbin/pppoe",
         "/usr/sbin/pppoe-server",
         "/usr/sbin/dnsmasq",
         NGINX,
     ):
         guest.add_program(program)
-    guest.add_program(max(Path("/usr/lib/pppd").glob("*/pppoe.so")), "/etc/ppp/plugins/rp-pppoe.so")
     shutil.copytree(files, guest.place("/www"))
     guest.write("/etc/passwd", "root:x:0:0::/:/bin/sh\n")
     guest.write("/etc/group", "root:x:0:\n")
@@ -146,9 +146,10 @@ def build_concentrator(folder, files, kernel_version, method, name, password):
         f"""#!/bin/busybox sh
         /bin/busybox --install -s /bin; export PATH=/bin:/usr/sbin FOLDER=/tmp
         mkdir -p /proc /dev /var/run; mount -t proc proc /proc; mount -t devtmpfs dev /dev
+        mkdir /dev/pts; mount -t devpts pts /dev/pts
         modprobe -a {" ".join(modules)}; ip link set eth0 up
         {START_SERVERS}
-        pppoe-server -F -k -I eth0 -S BIOS -L 10.64.0.1 -R 10.64.0.100 &
+        pppoe-server -F -I eth0 -S BIOS -L 10.64.0.1 -R 10.64.0.100 &
         until grep -q ' 8863 ' /proc/net/packet; do sleep 0.1; done
         echo peers are ready; wait
         """,
