@@ -89,17 +89,17 @@ const SETUP_CONTROL& Control(std::u16string_view prompt) {
 void WaitForKey() {
   EFI_INPUT_KEY key;
   const ScopedTpl keepHotKeyPollOut{TPL_CALLBACK};
-  Report("waiting");
   while (EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) DelayMilliseconds(10);
 }
 
 void TryEditing() {
   ParseSetupDataHeader(forms::board::kSetupData);
   Report("tables: %r", InitializeVariablesFromDefaults());
+  Report("ready to edit");
   WaitForKey();
 
   SetControlNumber(Control(u"Fast Boot"), 1);
-  SetCachedValue(kLanguageVariable, 0, BytesOf(uint16_t{0}));
+  SetCachedValue(kLanguageVariable, 0, BytesOf(FindLanguage("ja-JP").value_or(0)));
   Report("discard: %r", DiscardChanges());
   SetControlNumber(Control(u"Wait After an Error"), 0);
   Report("save: %r", SavePageValues(Control(u"Wait After an Error").PageId));
@@ -127,5 +127,8 @@ extern "C" EFI_STATUS TestMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) 
   TryFiles();
   TryEditing();
   Report("done");
+  WaitForKey();
+  Report("chosen: %r",
+         SetCachedValue(kLanguageVariable, 0, BytesOf(FindLanguage("de-DE").value_or(0))));
   for (;;) DelayMilliseconds(1000);
 }
