@@ -111,7 +111,7 @@ void CListBox::FillRow(CListItem& row, std::u16string_view option) const {
   if (RowHeight_ != 0) {
     row.GetView()->SetX(kShapedRowInset);
     row.GetView()->SetWidth(Content_->GetWidth() - 2 * kShapedRowInset);
-    row.SetShape(RowHeight_, std::max(CornerRadius_ - kSideInset, 0));
+    row.SetShape(RowHeight_, std::max(CornerRadius_ - kShapedRowInset, 0));
   } else {
     row.GetView()->SetX(kRowIndent);
     row.GetView()->SetWidth(Content_->GetWidth() - kRowIndent);
