@@ -16,3 +16,15 @@ foyer_setting(RELEASE_SERVER_HOST text "release.foyer.test"
   "The update server, while FTMActiveFlag has another value.")
 foyer_setting(PUBLIC_RESOLVER wide_text "10.0.2.3"
   "The DNS server used under DHCP, and when the connection's own does not answer.")
+foyer_setting(BOARD_MODEL text "ORVEX K410M-D R3.0"
+  "The board that this firmware is for. An update must name the same one.")
+foyer_setting(MAJOR_VERSION text "52"
+  "The leading digits of the firmware's version.")
+foyer_setting(MINOR_VERSION text "14"
+  "Its last two digits.")
+foyer_setting(RELEASE_DATE text "08/21/2019"
+  "The firmware's date, as month/day/year.")
+foyer_setting(UPDATE_INDEX_NAME text "ORVEX-K410M-D-R3"
+  "The board's name on the update server.")
+foyer_setting(INPUT_LOCK_TEXT wide_text "ZazovOzerid"
+  "Locks the keyboard while the flash chip is written, and unlocks it again.")
