@@ -46,8 +46,6 @@ EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request);
 uint16_t GetShownFormPage();
 // Forgets the rows of a page whose form set is about to go.
 void DropFormPage(const SETUP_PAGE& page);
-// Builds the rows of the pages with the ids from `first` to before `last`.
-void RenderFormPages(size_t first, size_t last);
 // Expands the special controls again, after form sets have come or gone.
 void RebindFormPageControls();
 void GoToForm(uint16_t pageId);

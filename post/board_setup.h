@@ -6,7 +6,8 @@
 #include "platform/variable.h"
 
 inline constexpr char16_t kSetupName[] = u"Setup";
-inline constexpr EFI_GUID kSetupGuid{0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
+inline constexpr EFI_GUID kSetupGuid{
+    0xEC87D643, 0xEBA4, 0x4BB5, {0xA1, 0xE5, 0x3F, 0x3E, 0x36, 0xB2, 0x0D, 0xA9}};
 inline constexpr size_t kSetupSize = 453;
 
 enum class SetupByte : size_t {
@@ -22,6 +23,8 @@ enum class SetupByte : size_t {
   StorageOptionRom = 443,
   VideoOptionRom = 444,
   OtherOptionRom = 445,
+  StartPage = 449,
+  AnimationsOff = 451,
 };
 
 inline constexpr uint8_t kCsmEnabled = 1;

@@ -21,6 +21,8 @@ void ShowReturnPage();
 
 // Gives the focus to the node's widget or the first inside it. False when none can take it.
 bool FocusNode(const ELEMENT_NODE* node);
+// The same or, failing that, to the nearest widget around it.
+void FocusNearNode(ELEMENT_NODE* node);
 // The node of the widget that has the focus.
 ELEMENT_NODE* GetFocusedNode();
 

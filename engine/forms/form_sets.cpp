@@ -138,10 +138,6 @@ void ApplyNotifications() {
   PublishDynamicPageCount();
 
   RebindFormPageControls();
-  for (const PENDING_HII_NOTIFICATION& change : changes) {
-    ForEachPageOf(change.HiiHandle,
-                  [](const SETUP_PAGE& page) { RenderFormPages(page.PageId, page.PageId + 1); });
-  }
   if (std::ranges::count(changes, shownHandle, &PENDING_HII_NOTIFICATION::HiiHandle) != 0) {
     const SETUP_PAGE* successor = FindPageByHandleAndFormId(shownHandle, shownForm);
     GoToForm(successor ? successor->PageId : gAddedFormSetParentPage);

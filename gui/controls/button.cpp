@@ -11,6 +11,7 @@ constexpr int32_t kEdgeMargin = 2;
 constexpr int32_t kIconGap = 5;  // the second part starts this far past the first one's width
 constexpr int32_t kAutoSizeSlack = 9;
 constexpr int32_t kAutoHeightSlack = 4;
+constexpr int32_t kBarHeight = 2;
 
 // The background of a button that is selected but not focused is this faint.
 constexpr uint8_t kSelectedAlpha = 0x14;
@@ -32,6 +33,8 @@ void CButton::ApplyProperty(const PROPERTY_ITEM& item) {
   ApplyLayoutProperty(item);
   if (item.Id == Property::ActivateOnFocus) ActivateOnFocus_ = item.Flag();
   if (item.Id == Property::ReportWhenInactive) ReportWhenInactive_ = item.Flag();
+  if (item.Id == Property::BarColor) BarColor_ = item.Color();
+  if (item.Id == Property::TextInset) Inset_ = item.Number();
   if (item.Id == Property::ReportHover) ReportHover_ = item.Flag();
   if (item.Id == Property::LabelBackground) LabelBackground_ = item.Color();
   if (item.Id == Property::LabelBackgroundFocused) LabelBackgroundFocused_ = item.Color();
@@ -135,12 +138,13 @@ void CButton::ShowTextBesideIcon(std::u16string_view text) {
   Label_->SetText(text);
   if (!HasIcon()) return view.SetWidth(label.GetWidth());
 
-  if (TextView_->AutoSize) view.SetWidth(iconWidth + label.GetWidth() + kAutoSizeSlack);
+  if (TextView_->AutoSize)
+    view.SetWidth(iconWidth + label.GetWidth() + kAutoSizeSlack + 2 * Inset_);
   TextView_->SetWidth(label.GetWidth());
   CView& first = Layout_ == IconLayout::IconThenText ? *IconView_ : *TextView_;
   CView& second = Layout_ == IconLayout::IconThenText ? *TextView_ : *IconView_;
-  first.SetX(kEdgeMargin);
-  second.SetX(first.GetWidth() + kIconGap);
+  first.SetX(Inset_ + kEdgeMargin);
+  second.SetX(Inset_ + first.GetWidth() + kIconGap);
 
   label.SetY(view.GetHeight() / 2 - label.GetHeight() / 2);
   if (IconView_->GetHeight() < view.GetHeight()) {
@@ -190,8 +194,17 @@ void CButton::ShowBackdrop(Look look, bool onlySelected) {
   }
 }
 
+void CButton::Paint(gfx::Canvas& canvas) {
+  CControl::Paint(canvas);
+  if (!ShowsBar()) return;
+  const CView& view = *GetView();
+  const gfx::IntRect bar{0, view.GetHeight() - kBarHeight, view.GetWidth(), view.GetHeight()};
+  canvas.DrawRect(gfx::ToRect(bar), {.Color = BarColor_});
+}
+
 void CButton::UpdateSelected() {
   CControl::UpdateSelected();
+  if (BarColor_ != 0) GetView()->Invalidate();
   UpdateVisualState();
 }
 

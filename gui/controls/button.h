@@ -21,6 +21,8 @@ class CButton : public CResponsiveControl {
   void Activate() override;
   void UpdateVisualState() override;
 
+  bool HasPaint() const override { return ShowsBar() || CControl::HasPaint(); }
+  void Paint(gfx::Canvas& canvas) override;
   void OnClick(const PointerEvent& event) override;
   bool OnKey(KeyAction action) override { return ActivateOnEnter(action); }
   void OnFocusGained() override;
@@ -39,6 +41,7 @@ class CButton : public CResponsiveControl {
  private:
   void ApplyLayoutProperty(const PROPERTY_ITEM& item);
   bool HasIcon() const;
+  bool ShowsBar() const { return Selected_ && BarColor_ != 0; }
   void ShowTextAlone(std::u16string_view text);
   void ShowTextBesideIcon(std::u16string_view text);
   void ShowTextBelowIcon(std::u16string_view text);
@@ -51,6 +54,8 @@ class CButton : public CResponsiveControl {
 
   IconLayout Layout_ = IconLayout::TextOnly;
   int32_t NominalWidth_ = 200;
+  int32_t Inset_ = 0;        // at both ends of an icon and its text
+  gfx::Color BarColor_ = 0;  // underlines the button while it is selected
   gfx::Color LabelBackground_ = 0;
   gfx::Color LabelBackgroundFocused_ = 0;
   bool ActivateOnFocus_ = false;

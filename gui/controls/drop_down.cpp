@@ -59,12 +59,28 @@ CView* CDropDown::GetChildHostView() const { return ValueText_->GetView(); }
 
 void CDropDown::ApplyProperty(const PROPERTY_ITEM& item) {
   List_->ApplyColorProperty(item);
+  if (item.Id == Property::RowHeight) ShapeList(item);
   if (item.Id == Property::TextAlignment) ValueText_->VerticalAlign = item.As<Alignment>();
   if (item.Id == Property::TextX) ValueText_->GetView()->SetX(item.Number());
   if (item.Id == Property::TextInset) ValueText_->PaddingX = item.Number();
   if (item.Id == Property::ArrowWidth) Arrow_->GetView()->SetWidth(item.Number());
   if (item.Id == Property::ArrowHeight) Arrow_->GetView()->SetHeight(item.Number());
   if (item.Id == Property::FlipUp) FlipUp_ = item.Flag();
+}
+
+// A list with rows of a fixed height is framed like the box, whose text is then centred like
+// theirs.
+void CDropDown::ShapeList(const PROPERTY_ITEM& rowHeight) {
+  const PROPERTY_ITEM shape[] = {rowHeight,
+                                 {Property::FrameInset, FrameInset_},
+                                 {Property::CornerRadius, CornerRadius_},
+                                 {Property::BorderGlow, false},
+                                 {Property::BorderColor, Looks.Border[Look::Normal]},
+                                 {Property::FillColor, Looks.Fill[Look::Focused]}};
+  List_->ApplyProperties(shape);
+  List_->UpdateVisualState();
+  ValueText_->GetView()->AutoHeight = false;
+  OnHeightChanged();
 }
 
 void CDropDown::FinishProperties() {
@@ -137,7 +153,7 @@ void CDropDown::SetState(WidgetState state) {
 }
 
 void CDropDown::ShowAsChoiceOrStatus() {
-  GetView()->SetBorderGlow(!ShowsStatus_);
+  GetView()->SetBorderGlow(!ShowsStatus_ && FrameInset_ != 0);
   GetView()->SetDrawBorder(!ShowsStatus_);
   Arrow_->SetState(ShowsStatus_ ? WidgetState::Hidden : GetState());
   UpdateVisualState();

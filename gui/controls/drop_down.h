@@ -61,6 +61,7 @@ class CDropDown final : public CResponsiveControl {
   void ApplyProperty(const PROPERTY_ITEM& item) override;
   void FinishProperties() override;
 
+  void ShapeList(const PROPERTY_ITEM& rowHeight);
   void ShowChoice(const OptionList& list, std::u16string_view option);
   void ShowAsChoiceOrStatus();
   void SetListOpen(bool open);

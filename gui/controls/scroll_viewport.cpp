@@ -6,6 +6,7 @@ namespace {
 
 constexpr int32_t kThumbWidth = 3;
 constexpr int32_t kThumbInset = 10;  // of its left edge, from the window's right one
+constexpr gfx::Color kThumbColor = 0x66FFFFFF;
 constexpr int32_t kShortestThumb = 10;
 
 }  // namespace
@@ -25,7 +26,7 @@ bool CScrollViewport::Build() {
   window.AddDelegate(WindowChanged_, ViewEvent::YChanged);
   Scroller_.Tracker.Target = Content_;
   Thumb_->ExcludeFromLayout = true;
-  Thumb_->SetBackgroundColor(gfx::kWhite);
+  Thumb_->SetBackgroundColor(kThumbColor);
   return true;
 }
 
@@ -48,7 +49,9 @@ void CScrollViewport::PlaceThumb() {
   Thumb_->SetVisible(shown);
   if (!shown || content <= 0) return;
 
-  const auto toTrack = [&](int64_t length) { return static_cast<int32_t>(length * window / content); };
+  const auto toTrack = [&](int64_t length) {
+    return static_cast<int32_t>(length * window / content);
+  };
   const int32_t length = std::max(window - toTrack(content - window), kShortestThumb);
   Thumb_->SetSize(kThumbWidth, length);
   Thumb_->SetPosition(GetView()->GetWidth() - kThumbInset,

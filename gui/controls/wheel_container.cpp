@@ -63,7 +63,6 @@ void CWheelContainer::OnHeightChanged() {
 }
 
 void CWheelContainer::OnNotify(Notification code) {
-  const gfx::Color focusColor = Looks.Background[Look::Focused];
   switch (code) {
     case Notification::LayoutChanged:
       return RestoreSiblingOrder();
@@ -74,7 +73,7 @@ void CWheelContainer::OnNotify(Notification code) {
     case Notification::FocusGained:
       RememberFocusChild();
       FocusInside_ = true;
-      ShowHighlight(focusColor);
+      ShowHighlight(Look::Focused);
       Report(ControlEvent::RowFocus);
       return;
     case Notification::FocusLost:
@@ -84,8 +83,7 @@ void CWheelContainer::OnNotify(Notification code) {
       Report(ControlEvent::RowFocus, ControlValue::OfNumber(1));
       return;
     case Notification::PointerOver:
-      return ShowHighlight(FocusInside_ ? focusColor
-                                        : ColorOr(Looks.Background[Look::Hover], focusColor));
+      return ShowHighlight(FocusInside_ ? Look::Focused : Look::Hover);
     case Notification::PointerLeave:
       if (!FocusInside_) HideHighlight();
       return;
@@ -101,12 +99,17 @@ void CWheelContainer::Navigate(Notification key) {
   BroadcastFocusChange(FindFocusBesideChild(DirectionOf(key), /*wrap=*/true));
 }
 
-void CWheelContainer::ShowHighlight(gfx::Color color) {
+void CWheelContainer::ShowHighlight(Look look) {
   if (Looks.Image[Look::Focused]) return Looks.Image[Look::Focused].ShowOn(*GetView());
-  ChangeBackground(*Highlight_, color);
+  if (CornerRadius_ != 0) {
+    SetFrameColors(gfx::kTransparent, Looks.Fill[look]);
+    return GetView()->SetFillBackground(true);
+  }
+  ChangeBackground(*Highlight_, ColorOr(Looks.Background[look], Looks.Background[Look::Focused]));
 }
 
 void CWheelContainer::HideHighlight() {
   if (Looks.Image[Look::Focused]) return GetView()->SetShowImage(false);
+  if (CornerRadius_ != 0) return GetView()->SetFillBackground(false);
   if (Highlight_->GetBackgroundColor() != 0) Highlight_->SetBackgroundColor(gfx::kTransparent);
 }

@@ -11,7 +11,7 @@
 // In all but Plain, Left and Right cycle through the row.
 enum class RowMode : uint8_t { Plain, TabCycles, ArrowsCycle, FromBottomRight };
 
-// Reports RowFocus.
+// Reports RowFocus. With rounded corners, the frame's fill is the highlight.
 class CWheelContainer final : public CControl {
  public:
   CWheelContainer();
@@ -19,6 +19,7 @@ class CWheelContainer final : public CControl {
   CView* GetChildHostView() const override { return ContentView_; }
 
   bool OnKey(KeyAction /*action*/) override { return false; }
+  void UpdateVisualState() override {}
   void OnNotify(Notification code) override;
   void OnYChanged() override;
   void OnWidthChanged() override;
@@ -30,7 +31,7 @@ class CWheelContainer final : public CControl {
   void FinishProperties() override;
 
   void Navigate(Notification key);
-  void ShowHighlight(gfx::Color color);
+  void ShowHighlight(Look look);
   void HideHighlight();
 
   CView* Highlight_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/tables/records.h"
+#include "engine/upcalls.h"
 #include "setupapp/model/node.h"
 
 inline constinit NodeRef gCurrentFormPage;
@@ -14,11 +15,10 @@ inline constinit uint16_t gCurrentFormId = kNoPage;
 // Forgets where the user has been. Once a run.
 void ResetFormNavigation();
 
-// Shows a form under its tab, with the focus on the row that had it last. It does not raise the
-// advanced mode over another page.
-void GoToForm(uint16_t pageId);
-
-// The same from the form's own tab, with the focus on one of its questions.
+// Shows a form under its own tab, with the focus on the row that had it last. Like GoToForm, which
+// keeps the favourites tab active, it does not raise the advanced mode over another page.
+void OpenFormUnderItsTab(uint16_t pageId);
+// The same with the focus on one of its questions.
 void GoToQuestion(const SETUP_CONTROL& question);
 
 // Follows a link of the form that is shown.
@@ -35,8 +35,14 @@ void PressFormTab(uint16_t tabPageId, Transition transition = Transition::None);
 // The titles of the forms that lead to the one shown, and its own.
 WideString BuildPagePathText();
 
+// Whether the form that is shown has one to go back to.
+bool IsInSubmenu();
+
 // Notes the row that has the focus, for when its form is entered again.
-void RememberFocusedRow(const ELEMENT_NODE& row);
+void RememberFocusedRow(ELEMENT_NODE& row);
+
+// Frees a form that has faded out.
+void FreeOutgoingForm();
 
 // Brings the values and states of the shown form's rows up to date, after a setting has changed.
 void RefreshCurrentFormTexts();

@@ -10,10 +10,13 @@
 // whatever becomes of the engine's tables.
 struct QuestionDetail final : NodeDetail {
   SETUP_CONTROL Question;
-  uint16_t Number = 0;  // from 1, for a numbered item of a list: stands for "%d" in its prompt
+  WideString Caption;  // in place of the prompt, for an item of a list
 };
 
 // Appends the row of a control to a form's list. Null for a control that has no row, and without
 // memory.
 ELEMENT_NODE* BuildQuestionRow(ELEMENT_NODE& list, const SETUP_CONTROL& question,
-                               uint16_t number = 0);
+                               WideString caption = {});
+
+// The row that leads from a submenu back to its parent.
+void AddBackRow(ELEMENT_NODE& list);

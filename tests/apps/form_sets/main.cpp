@@ -172,7 +172,6 @@ EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
 uint16_t GetShownFormPage() { return gShownPage; }
 void GoToForm(uint16_t pageId) { gShownPage = pageId; }
 void DropFormPage(const SETUP_PAGE& /*page*/) {}
-void RenderFormPages(size_t /*first*/, size_t /*last*/) {}
 void RebindFormPageControls() {}
 
 extern "C" EFI_STATUS TestMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) {

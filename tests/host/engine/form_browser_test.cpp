@@ -142,5 +142,4 @@ TEST_F(FormBrowser, SendFormRunsSetupOverTheGivenFormSetsAtTheLowestPriority) {
 // In the place of the setup application, which these tests do not start.
 EFI_STATUS RunGraphicalSetup() { return gRunSetup(); }
 uint16_t GetShownFormPage() { return kRootPage; }
-void RenderFormPages(size_t /*first*/, size_t /*last*/) {}
 void RebindFormPageControls() {}

@@ -27,7 +27,6 @@ TEST_F(FormSetsTest, AFormSetThatArrivesIsListedWithItsDriversValues) {
   EXPECT_EQ(DynamicPageCount(), 2);
   EXPECT_EQ(FindAddedFormSet(1), &top);
   EXPECT_EQ(top.ParentPageId, 3);
-  EXPECT_THAT(gPresentation.Rendered, testing::Contains(top.PageId));
   EXPECT_EQ(GetControlNumber(FormsTest::Question(second.Handle, question::kGadgetSpeed)), 900);
   EXPECT_EQ(Value(question::kGadgetSpeed), 1);
 }
@@ -47,7 +46,6 @@ TEST_F(FormSetsTest, AFormSetReplacedInsideACallbackChangesAtTheNextPass) {
 
   ApplyPendingFormSetChanges();
   EXPECT_EQ(gPresentation.Dropped.size(), 5);
-  EXPECT_EQ(gPresentation.Rendered.size(), 3);
   EXPECT_EQ(gPresentation.Shown, deep);
   EXPECT_EQ(Page(Driver->Handle, form::kDeep).PageId, deep);
   EXPECT_EQ(Page(Driver->Handle, update::form::kNew).PageId, pages);

@@ -37,7 +37,6 @@ EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
 uint16_t GetShownFormPage() { return gPresentation.Shown; }
 void GoToForm(uint16_t pageId) { gPresentation.Shown = pageId; }
 void DropFormPage(const SETUP_PAGE& page) { gPresentation.Dropped.push_back(page.PageId); }
-void RenderFormPages(size_t first, size_t /*last*/) { gPresentation.Rendered.push_back(first); }
 void RebindFormPageControls() {}
 
 FormDriver::FormDriver(ByteSpan packageList, uint8_t slot) {

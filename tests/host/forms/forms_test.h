@@ -51,7 +51,6 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
 struct Presentation {
   uint16_t Shown = kRootPage;
   std::vector<uint16_t> Dropped;
-  std::vector<uint16_t> Rendered;
   std::vector<std::u16string> Messages;
 };
 

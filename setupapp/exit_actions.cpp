@@ -1,0 +1,148 @@
+#include "setupapp/exit_actions.h"
+
+#include "engine/hooks.h"
+#include "engine/state.h"
+#include "engine/variables/cache.h"
+#include "engine/variables/changes.h"
+#include "engine/variables/snapshot.h"
+#include "gui/upcalls.h"
+#include "post/boot/save.h"
+#include "resources/strings.h"
+#include "setupapp/display.h"
+#include "setupapp/pages/change_log.h"
+#include "setupapp/pages/favourites.h"
+#include "setupapp/pages/front_page.h"
+#include "setupapp/pages/start_page.h"
+#include "setupapp/popups/message_popup.h"
+#include "setupapp/run.h"
+#include "setupapp/upcalls.h"
+
+namespace {
+
+// Drivers were called on the way, and may have written to the console.
+void ShowNewValues() {
+  RefreshMainPages();
+  RepaintScreen();
+}
+
+bool Save() {
+  const EFI_STATUS status = SaveChanges();
+  // Even a save that failed has written what it could, which no discard takes back.
+  if (status != EFI_ABORTED) gChangesSaved = true;
+  ShowSaveFailure(status);
+  return !EFI_ERROR(status);
+}
+
+void DiscardForGood() {
+  DiscardChanges();
+  gChangesSaved = false;
+}
+
+void SaveAndExit() {
+  if (SaveSettingsForExit()) QuitSetup();
+}
+
+void SaveAndReset() {
+  if (!SaveSettingsForExit()) return;
+  gChangesPending = true;
+  QuitSetup();
+}
+
+void ExitWithoutSaving() {
+  DiscardForGood();
+  QuitSetup();
+}
+
+void ResetWithoutSaving() {
+  gChangesPending = true;
+  gChangesSaved = false;
+  QuitSetup();
+}
+
+void LeaveSettings() {
+  DiscardForGood();
+  HideExternalPopupWindow();
+  ShowFrontPage();
+  ShowNewValues();
+}
+
+void SaveSetupValues() {
+  Save();
+  ShowNewValues();
+}
+
+void LoadPreviousValues() {
+  DiscardChanges();
+  ShowNewValues();
+}
+
+void LoadOptimizedDefaults() {
+  RunHook(HOOK_LOAD_DEFAULTS, gStdDefaultCache, nullptr);
+  ReloadVyPage();
+  ShowNewValues();
+}
+
+void SaveUserDefaults() {
+  ShowSaveFailure(SaveVariableSnapshot());
+  RememberSavedLanguage();
+}
+
+void RestoreUserDefaults() {
+  RestoreVariableSnapshot();
+  ShowNewValues();
+}
+
+struct EXIT_ACTION_ENTRY {
+  ExitAction Code;
+  Confirmation Question;
+  ConfirmAction OnOk;
+};
+
+constexpr EXIT_ACTION_ENTRY kExitActions[] = {
+    {ExitAction::SaveAndExit, {Str::SaveAndExitTitle, Str::SaveAndExitPrompt}, SaveAndExit},
+    {ExitAction::ExitWithoutSaving,
+     {Str::ExitWithoutSavingTitle, Str::ExitWithoutSavingPrompt},
+     ExitWithoutSaving},
+    {ExitAction::ResetWithoutSaving,
+     {Str::ResetWithoutSavingTitle, Str::ResetWithoutSavingPrompt},
+     ResetWithoutSaving},
+    {ExitAction::SaveSetupValues, {Str::SaveValuesTitle, Str::SaveValuesPrompt}, SaveSetupValues},
+    {ExitAction::LoadPreviousValues,
+     {Str::LoadPreviousValuesTitle, Str::LoadPreviousValuesPrompt},
+     LoadPreviousValues},
+    {ExitAction::LoadOptimizedDefaults,
+     {Str::LoadOptimizedDefaultsTitle, Str::LoadOptimizedDefaultsPrompt},
+     LoadOptimizedDefaults},
+    {ExitAction::SaveUserDefaults,
+     {Str::SaveUserDefaultsTitle, Str::SaveValuesPrompt},
+     SaveUserDefaults},
+    {ExitAction::RestoreUserDefaults,
+     {Str::RestoreUserDefaultsTitle, Str::RestoreUserDefaultsPrompt},
+     RestoreUserDefaults},
+};
+
+}  // namespace
+
+void RunExitAction(ExitAction action) {
+  if (action == ExitAction::OpenFlashUtility) return OpenFlashUpdateUtility();
+  if (action == ExitAction::ReviewAndReset) return ShowSaveChangesPage();
+  for (const EXIT_ACTION_ENTRY& entry : kExitActions) {
+    if (entry.Code == action) AskConfirmation(entry.Question, entry.OnOk);
+  }
+}
+
+void ConfirmSaveAndReset() {
+  AskConfirmation({Str::SaveAndResetTitle, Str::SaveAndResetPrompt}, SaveAndReset);
+}
+
+void ConfirmLeaveSettings() {
+  AskConfirmation({Str::ExitWithoutSavingTitle, Str::ExitWithoutSavingPrompt}, LeaveSettings);
+}
+
+bool SaveSettingsForExit() {
+  CommitVyPage();
+  if (!Save()) return false;
+  SaveFavourites();
+  SaveFrontPageLayoutOrder();
+  return true;
+}

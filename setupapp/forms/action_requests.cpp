@@ -1,0 +1,48 @@
+// What a driver's callback may ask of the browser.
+#include "engine/questions/page_values.h"
+#include "engine/upcalls.h"
+#include "post/boot/save.h"
+#include "setupapp/exit_actions.h"
+#include "setupapp/forms/navigation.h"
+
+namespace {
+
+bool ApplyForm() {
+  const EFI_STATUS status = SavePageValues(gCurrentFormId);
+  ShowSaveFailure(status);
+  return !EFI_ERROR(status);
+}
+
+}  // namespace
+
+EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
+  // Drivers are also called while setup starts and ends, when there is no form to act on.
+  if (!gCurrentFormPage) return EFI_SUCCESS;
+  switch (request) {
+    case EFI_BROWSER_ACTION_REQUEST_RESET:
+      RunExitAction(ExitAction::ResetWithoutSaving);
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_SUBMIT:
+      RunExitAction(ExitAction::SaveAndExit);
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_EXIT:
+      RunExitAction(ExitAction::ExitWithoutSaving);
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT:
+      if (ApplyForm()) GoBackFromForm();
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT:
+      ReloadPageValues(gCurrentFormId);
+      GoBackFromForm();
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_APPLY:
+      ApplyForm();
+      break;
+    case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
+      ReloadPageValues(gCurrentFormId);
+      break;
+    default:
+      break;
+  }
+  return EFI_SUCCESS;
+}

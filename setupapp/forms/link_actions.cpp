@@ -1,0 +1,97 @@
+#include "setupapp/forms/link_actions.h"
+
+#include "engine/driver_health.h"
+#include "engine/hdd_security.h"
+#include "engine/questions/callbacks.h"
+#include "engine/questions/special_controls.h"
+#include "engine/state.h"
+#include "engine/variables/cache.h"
+#include "post/boot/launch.h"
+#include "post/boot/legacy_groups.h"
+#include "resources/strings.h"
+#include "setupapp/display.h"
+#include "setupapp/exit_actions.h"
+#include "setupapp/popups/message_popup.h"
+#include "setupapp/run.h"
+
+namespace {
+
+// Settings that need a reset come first: an operating system must not start without them.
+bool MayBootNow() {
+  if (gChangesPending) ConfirmSaveAndReset();
+  return !gChangesPending && !gStayInSetup;
+}
+
+template <std::invocable Launch>
+EFI_STATUS BootFromSetup(Launch launch) {
+  EFI_STATUS status = EFI_SUCCESS;
+  {
+    const BootAttemptScope attempt;
+    status = launch();
+  }
+  RefreshMainPages();
+  ShowReturnPage();
+  return status;
+}
+
+EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record) {
+  EFI_STATUS status = EFI_NOT_FOUND;
+  if (record.Has(kSpecialBootsFile)) status = BootFirmwareVolumeFile(record.Guid);
+  std::u16string_view names = record.Has(kSpecialBootsByName) ? record.Targets : u"";
+  while (EFI_ERROR(status) && !names.empty()) {
+    const EFI_STATUS tried = BootShortFormDevicePath(TakeUpTo(names, u'|'));
+    // That one file was refused says more than that another is missing.
+    if (!EFI_ERROR(tried) || status != EFI_SECURITY_VIOLATION) status = tried;
+  }
+  return status;
+}
+
+void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
+  if (!MayBootNow()) return;
+  const EFI_STATUS status = BootFromSetup([&] { return BootNamedFile(record); });
+  if (!EFI_ERROR(status)) return;
+  const bool refused = record.Has(kSpecialBootsFile) || status == EFI_SECURITY_VIOLATION ||
+                       status == EFI_ACCESS_DENIED;
+  ShowNotice({Str::WarningTitle, refused ? Str::SecureBootShellWarning : Str::NothingToLaunch});
+}
+
+bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
+  switch (type) {
+    case SpecialType::BootOption:
+      if (MayBootNow()) BootFromSetup([index] { return BootDeviceByIndex(index); });
+      return true;
+    case SpecialType::ExitAction:
+      RunExitAction(static_cast<ExitAction>(index));
+      return true;
+    case SpecialType::DriverCallback:
+      SendChangedCallback(link.HiiHandle, link.QuestionId, index);
+      return false;
+    case SpecialType::LegacyGroup:
+      SelectLegacyGroup(index);
+      PublishLegacyDeviceCount();
+      return false;
+    case SpecialType::DriveSecurity:
+      SelectHddSecurityDrive(index);
+      return false;
+    case SpecialType::DriverHealth:
+      UpdateDriverHealthCount(index);
+      return false;
+    case SpecialType::ControllerHealth:
+      RepairHealthController(link, index);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool RunNodeAction(SETUP_CONTROL& link) {
+  const auto special = FindSpecialControlRecord(link);
+  if (!special) return false;
+  const SETUP_SPECIAL_CONTROL& record = *special->Record;
+  if (record.Has(kSpecialTypedAction)) return RunTypedAction(link, record.Type, special->Value);
+  if (!record.Has(kSpecialBootsFile | kSpecialBootsByName)) return false;
+  LaunchFile(record);
+  return true;
+}

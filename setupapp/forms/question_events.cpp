@@ -1,0 +1,118 @@
+#include "setupapp/forms/question_events.h"
+
+#include "engine/hii/strings.h"
+#include "engine/questions/callbacks.h"
+#include "engine/questions/options.h"
+#include "engine/questions/storage.h"
+#include "engine/state.h"
+#include "engine/variables/roles.h"
+#include "gui/loop.h"
+#include "post/boot/deletion.h"
+#include "setupapp/display.h"
+#include "setupapp/forms/link_actions.h"
+#include "setupapp/forms/navigation.h"
+#include "setupapp/forms/question_view.h"
+#include "setupapp/pages/advanced_frame.h"
+#include "setupapp/popups/password_popup.h"
+#include "setupapp/run.h"
+
+namespace {
+
+EFI_STATUS TellDriver(const SETUP_CONTROL& question) {
+  if (!question.IsInteractive()) return EFI_SUCCESS;
+  const EFI_STATUS status = InvokeQuestionCallback(question, CallbackRequest::Change);
+  RepaintScreen();  // drivers draw their own messages on the text console
+  return status;
+}
+
+void FollowLink(SETUP_CONTROL link) {
+  const bool handled = RunNodeAction(link);
+  if (link.DestinationPage == kNoPage || (handled && !link.IsInteractive())) return;
+  const uint16_t shown = gCurrentFormId;
+  const EFI_STATUS status = TellDriver(link);
+  if (shown != gCurrentFormId) return;  // the driver has asked to leave the form
+  if (EFI_ERROR(status) && status != EFI_UNSUPPORTED) return RefreshCurrentFormTexts();
+  EnterSubmenu(link.DestinationPage);
+}
+
+void RunAction(const SETUP_CONTROL& action) {
+  RouteActionConfig(action);
+  TellDriver(action);
+  RefreshCurrentFormTexts();
+}
+
+std::optional<uint64_t> GetOptionValueAt(const SETUP_CONTROL& question, uint64_t index) {
+  const auto options = CollectQuestionOptions(question);
+  if (!options || index >= options->Items.size()) return std::nullopt;
+  return options->Items[index].Value;
+}
+
+// The first entry of such a list deletes nothing.
+void DeleteChosenOption(const SETUP_CONTROL& list, uint64_t index) {
+  const auto number = index != 0 ? GetOptionValueAt(list, index) : std::nullopt;
+  if (!number) return;
+  const auto deleteOption =
+      list.VariableIndex == kDeleteBootOptionVariable ? DeleteBootOption : DeleteDriverOption;
+  deleteOption(static_cast<uint16_t>(*number));
+  RebindFormPageControls();
+}
+
+EFI_STATUS WriteValue(const SETUP_CONTROL& question, const ControlValue& value) {
+  switch (question.Type) {
+    case CONTROL_TYPE::OneOf: {
+      const auto chosen = GetOptionValueAt(question, value.Number());
+      return chosen ? SetControlNumber(question, *chosen) : EFI_NOT_FOUND;
+    }
+    case CONTROL_TYPE::String:
+      return SetControlText(question, value.Text());
+    case CONTROL_TYPE::Date:
+    case CONTROL_TYPE::Time:
+      return WriteDateTimeValue(question, value.Time());
+    default:
+      return SetControlNumber(question, value.Number());
+  }
+}
+
+// A value that the driver refuses gives way to the old one again.
+void CommitValue(const SETUP_CONTROL& question, const ControlValue& value) {
+  SaveOldValueForCallback(&question);
+  EFI_STATUS status = WriteValue(question, value);
+  if (!EFI_ERROR(status)) status = TellDriver(question);
+  SaveOldValueForCallback(nullptr);
+  if (!EFI_ERROR(status) && question.Has(kControlResetRequired)) gChangesPending = true;
+}
+
+}  // namespace
+
+bool ShowQuestionHelp(ELEMENT_NODE& row, ControlEvent event, const ControlValue& value) {
+  if (event != ControlEvent::RowFocus) return false;
+  const bool entered = !value;
+  const SETUP_CONTROL* question = entered ? row.Descriptor.Question : nullptr;
+  SetHelpLine(question ? FetchHiiString(question->HiiHandle, question->Help) : WideString{});
+  if (entered) RememberFocusedRow(row);
+  return true;
+}
+
+bool OnCaptionEvent(ELEMENT_NODE& prompt, ControlEvent event, const ControlValue& /*value*/) {
+  return event == ControlEvent::CaptionClicked && FocusNode(prompt.Parent);
+}
+
+void OnQuestionButton(ELEMENT_NODE& prompt) {
+  const SETUP_CONTROL& question = *prompt.Descriptor.Question;
+  if (question.IsPageLink()) return FollowLink(question);
+  if (question.Type == CONTROL_TYPE::Password) return ShowPasswordPopup(question);
+  RunAction(question);
+}
+
+void OnQuestionValue(ELEMENT_NODE& node, const ControlValue& value) {
+  const SETUP_CONTROL& question = *node.Descriptor.Question;
+  const uint32_t variable = question.VariableIndex;
+  if (variable == kDeleteBootOptionVariable || variable == kDeleteDriverOptionVariable) {
+    return DeleteChosenOption(question, value.Number());
+  }
+  CommitValue(question, value);
+  if (variable == kLanguageVariable) gPageReloadRequest = true;
+  // The widget shows what was entered, which need not be what was kept.
+  node.RaiseRefresh(RefreshLevel::Caption);
+  RefreshCurrentFormTexts();
+}
