@@ -5,6 +5,7 @@ With arguments, only the benchmark files whose names start with one of them are 
 
 import importlib
 import json
+import os
 import shutil
 import subprocess
 import sys
@@ -16,6 +17,8 @@ BUILD = BENCH.parent / "build"
 sys.path += [str(BENCH.parent / "tools"), str(BENCH.parent / "tests/qemu")]
 
 MILLISECONDS_PER = {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}
+# Firmware has no page faults. Were malloc to give memory back, the larger runs would measure them.
+KEEP_MEMORY = {"MALLOC_TRIM_THRESHOLD_": str(1 << 30), "MALLOC_MMAP_THRESHOLD_": str(32 << 20)}
 NOT_COUNTERS = {"real_time", "cpu_time", "iterations", "repetitions", "threads"}
 
 
@@ -23,7 +26,7 @@ def run_on_host(name):
     """Each benchmark's best time in milliseconds, and its counters as NAME.COUNTER."""
     command = [BUILD / "bench" / name, "--benchmark_format=json", "--benchmark_min_time=0.2"]
     command += ["--benchmark_repetitions=5"]
-    output = subprocess.run(command, cwd=BUILD / "bench", stdout=subprocess.PIPE, check=True).stdout
+    output = subprocess.check_output(command, cwd=BUILD / "bench", env=os.environ | KEEP_MEMORY)
     results = {}
     for run in json.loads(output)["benchmarks"]:
         if run["run_type"] != "iteration":
