@@ -6,7 +6,7 @@
 #include "platform/event.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
-#include "platform/protocols/storage_bus.h"
+#include "platform/uefi/storage.h"
 #include "resources/strings.h"
 
 namespace {
@@ -57,7 +57,7 @@ std::u16string_view GetDriveModelName(const HDD_SECURITY_PROTOCOL& security) {
   return security.Drive ? TrimTrailingBlanks(UpToTerminator(security.Drive->ModelName)) : u"";
 }
 
-WideString MakeLabel(const HDD_SECURITY_PROTOCOL& security, STORAGE_BUS_PROTOCOL* bus,
+WideString MakeLabel(const HDD_SECURITY_PROTOCOL& security, EFI_DISK_INFO_PROTOCOL* bus,
                      size_t position) {
   const std::u16string_view model = GetDriveModelName(security);
   if (security.BusType == HddBusType::Other) return WideString::Copy(model);
@@ -66,7 +66,7 @@ WideString MakeLabel(const HDD_SECURITY_PROTOCOL& security, STORAGE_BUS_PROTOCOL
   }
   uint32_t port = 0;
   uint32_t unit = 0;
-  bus->GetPort(bus, &port, &unit);
+  bus->WhichIde(bus, &port, &unit);
   return Formatted(u"P%d:%s", port, model);
 }
 
@@ -75,7 +75,7 @@ std::optional<HDD_DRIVE_RECORD> MakeRecord(EFI_HANDLE device, size_t position) {
   if (!security) return std::nullopt;
   security->DriveCount = &gHddDriveCount;
   security->DriveRecords = &gHddDriveRecords;
-  auto* bus = HandleProtocol<STORAGE_BUS_PROTOCOL>(device);
+  auto* bus = HandleProtocol<EFI_DISK_INFO_PROTOCOL>(device);
   if (security->BusType == HddBusType::Ahci && !bus) return std::nullopt;
   if (!DevicePathOf(device).Find(HARDWARE_DEVICE_PATH, HW_PCI_DP)) return std::nullopt;
 

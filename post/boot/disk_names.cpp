@@ -5,7 +5,6 @@
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/legacy_bios.h"
-#include "platform/protocols/storage_bus.h"
 #include "platform/uefi/pci.h"
 #include "platform/uefi/storage.h"
 #include "post/boot/short_form.h"
@@ -63,9 +62,9 @@ uint8_t IdeConnector(const PCI_DEVICE_PATH& controller, uint32_t port, uint32_t 
 }
 
 // Vendor in the low half, device in the high half; 0 when it cannot be read.
-uint32_t ReadControllerId(const STORAGE_BUS_PROTOCOL& bus) {
-  const STORAGE_CONTROLLER_RECORD* controller = bus.Device ? bus.Device->Controller : nullptr;
-  EFI_PCI_IO_PROTOCOL* pci = controller ? controller->PciIo : nullptr;
+uint32_t ReadControllerId(EFI_HANDLE disk) {
+  EFI_HANDLE controller = LocateDevice(EFI_PCI_IO_PROTOCOL::kGuid, DevicePathOf(disk)).Handle;
+  auto* pci = HandleProtocol<EFI_PCI_IO_PROTOCOL>(controller);
   uint32_t id = 0;
   if (pci) pci->Pci.Read(pci, EfiPciIoWidthUint32, PCI_VENDOR_ID_OFFSET, 1, &id);
   return id;
@@ -82,7 +81,9 @@ std::optional<uint8_t> ProcessorConnector(const PCI_DEVICE_PATH& at, uint32_t id
   constexpr uint8_t kIntegratedDevice = 0x11;
   constexpr uint16_t kDeviceIds[] = {0x7901, 0x7904};
   const bool known = at.Device == 0 && std::ranges::count(kDeviceIds, id >> 16) > 0;
-  const auto connector = [port](bool isM2) { return isM2 ? kM2Socket : static_cast<uint8_t>(port); };
+  const auto connector = [port](bool isM2) {
+    return isM2 ? kM2Socket : static_cast<uint8_t>(port);
+  };
   if (at.Device == kIntegratedDevice && at.Function == 0) return connector(port == 1);
   if (known && at.Function == 2) return connector(port == 3);
   if (known && at.Function == 0) return connector(port == 1 || port == 5);
@@ -124,14 +125,14 @@ std::u16string_view GetDiskModelName(EFI_HANDLE disk) {
 
 std::optional<uint8_t> GetSataPortNumber(EFI_HANDLE disk) {
   const auto [controller, link] = FindAttachment(disk);
-  auto* bus = HandleProtocol<STORAGE_BUS_PROTOCOL>(disk);
+  auto* bus = HandleProtocol<EFI_DISK_INFO_PROTOCOL>(disk);
   uint32_t port = 0;
   uint32_t unit = 0;
-  if (!bus || EFI_ERROR(bus->GetPort(bus, &port, &unit)) || link == MSG_NVME_NAMESPACE_DP) {
+  if (!bus || EFI_ERROR(bus->WhichIde(bus, &port, &unit)) || link == MSG_NVME_NAMESPACE_DP) {
     return std::nullopt;
   }
   if (link == MSG_ATAPI_DP) return IdeConnector(controller, port, unit);
-  const uint32_t id = ReadControllerId(*bus);
+  const uint32_t id = ReadControllerId(disk);
   if (IsChipsetSataController(controller.Device, controller.Function, id) &&
       id != kUnlabelledChipsetSataId) {
     return ChipsetConnector(port);

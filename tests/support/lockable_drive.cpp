@@ -33,9 +33,9 @@ LockableDrive::LockableDrive(firmware::Machine& machine, uint16_t port, std::u16
   Security_.GetPasswordFlags = Thunk<&LockableDrive::GetPasswordFlags>::Call;
   Security_.Drive = &Data_;
   Security_.BusType = HddBusType::Ahci;
-  Bus_.GetPort = Thunk<&LockableDrive::GetPort>::Call;
+  Bus_.WhichIde = Thunk<&LockableDrive::GetPort>::Call;
 
-  machine.Handles.Install<STORAGE_BUS_PROTOCOL>(&Bus_, Handle);
+  machine.Handles.Install<EFI_DISK_INFO_PROTOCOL>(&Bus_, Handle);
   machine.Handles.Install<HDD_SECURITY_PROTOCOL>(&Security_, Handle);
   machine.Handles.Install(kHddDriveReadyGuid, nullptr, Handle);
 }

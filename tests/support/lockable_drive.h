@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/protocols/hdd_security.h"
-#include "platform/protocols/storage_bus.h"
+#include "platform/uefi/storage.h"
 #include "tests/firmware/machine.h"
 
 class LockableDrive : firmware::Pinned {
@@ -39,5 +39,5 @@ class LockableDrive : firmware::Pinned {
   uint16_t Port_;
   HDD_DRIVE_DATA Data_{};
   firmware::Bound<HDD_SECURITY_PROTOCOL> Security_{};
-  firmware::Bound<STORAGE_BUS_PROTOCOL> Bus_{};
+  firmware::Bound<EFI_DISK_INFO_PROTOCOL> Bus_{};
 };

@@ -30,6 +30,12 @@ void* malloc(size_t size) {
   return header + 1;
 }
 
+// No library calls this, but the optimiser makes it of a malloc that is followed by a memset.
+void* calloc(size_t count, size_t size) {
+  void* block = size == 0 || count <= SIZE_MAX / size ? malloc(count * size) : nullptr;
+  return block ? std::memset(block, 0, count * size) : nullptr;
+}
+
 void free(void* block) {
   if (block) FreePoolBlock(HeaderOf(block).PoolBlock);
 }

@@ -1,7 +1,9 @@
+#include <set>
+
 #include "board/boot_options.h"
 #include "engine/device_path_text.h"
-#include "platform/protocols/storage_bus.h"
 #include "platform/uefi/pci.h"
+#include "platform/uefi/storage.h"
 #include "post/boot/devices.h"
 #include "post/boot/disk_names.h"
 #include "post/boot/launch.h"
@@ -34,8 +36,8 @@ TEST_F(OptionsTest, ForeignAndMalformedVariablesArePassedOverAndKept) {
   SetGlobal(u"boot000a", LoadOptionBytes(u"Twin", Path{}));
   Bytes shortNode = good;
   shortNode[sizeof(LOAD_OPTION_HEADER) + sizeof(u"Option 0") + 2] = 3;
-  const Bytes malformed[] = {{1, 0, 0}, {1, 0, 0, 0, 4, 0, 'A', 0}, {good.begin(), good.end() - 1},
-                             shortNode};
+  const Bytes malformed[] = {
+      {1, 0, 0}, {1, 0, 0, 0, 4, 0, 'A', 0}, {good.begin(), good.end() - 1}, shortNode};
   for (uint16_t i = 0; i < std::size(malformed); ++i) SetOption(i, malformed[i]);
   SetBootOrder({0, 1, 2, 3, 9, 0xA});
   Start();
@@ -89,9 +91,12 @@ TEST_F(OptionsTest, APartitionIsNamedAfterTheConnectorAndModelOfItsDisk) {
     std::u16string_view Name;
   };
   static constexpr Case kCases[] = {
-      {0, 1, 0x43B81022, 2, u"OS (M.2: Model X)"},      {0, 1, 0x43B81022, 4, u"OS (SATA6G_3: Model X)"},
-      {0, 1, 0x43B81022, 8, u"OS (Model X)"},           {0x11, 0, 0, 1, u"OS (M.2: Model X)"},
-      {0, 2, 0x79011022, 0, u"OS (SATA6G_1: Model X)"}, {0x1F, 2, 0x29228086, 0, u"OS (Model X)"},
+      {0, 1, 0x43B81022, 2, u"OS (M.2: Model X)"},
+      {0, 1, 0x43B81022, 4, u"OS (SATA6G_3: Model X)"},
+      {0, 1, 0x43B81022, 8, u"OS (Model X)"},
+      {0x11, 0, 0, 1, u"OS (M.2: Model X)"},
+      {0, 2, 0x79011022, 0, u"OS (SATA6G_1: Model X)"},
+      {0x1F, 2, 0x29228086, 0, u"OS (Model X)"},
   };
   static const Case* current = nullptr;
   EFI_PCI_IO_PROTOCOL pci{};
@@ -99,19 +104,21 @@ TEST_F(OptionsTest, APartitionIsNamedAfterTheConnectorAndModelOfItsDisk) {
     *static_cast<uint32_t*>(id) = current->Id;
     return EFI_SUCCESS;
   };
-  STORAGE_CONTROLLER_RECORD controller{{}, &pci};
-  STORAGE_DEVICE_RECORD device{{}, &controller};
-  const auto getPort = [](STORAGE_BUS_PROTOCOL*, uint32_t* port, uint32_t*) {
+  const auto getPort = [](EFI_DISK_INFO_PROTOCOL*, uint32_t* port, uint32_t*) {
     *port = current->Port;
     return EFI_SUCCESS;
   };
-  const STORAGE_BUS_PROTOCOL bus{{}, getPort, &device};
+  const EFI_DISK_INFO_PROTOCOL bus{.WhichIde = getPort};
   HealthDriver driver{*this, u"Disk driver"};
 
   const Path shortForm = Path{}.Partition(2).File(u"\\a.efi");
+  std::set<std::pair<int, int>> slots;
   for (const Case& test : kCases) {
     current = &test;
-    const Path path = Path{}.PciRoot().Pci(test.Device, test.Function).Sata(0);
+    const Path slot = Path{}.PciRoot().Pci(test.Device, test.Function);
+    if (slots.insert({test.Device, test.Function}).second)
+      Handles.Install(&pci, Handles.InstallPath(slot));
+    const Path path = slot.Sata(0);
     firmware::Disk& disk = AddRawDisk(path, Bytes(512));
     firmware::Disk& partition = AddDisk(path.Partition(2));
     Handles.Install(&bus, disk.Handle());
@@ -124,7 +131,8 @@ TEST_F(OptionsTest, APartitionIsNamedAfterTheConnectorAndModelOfItsDisk) {
 }
 
 TEST_F(OptionsTest, ADevicePathReadsShortly) {
-  const Path ata = Path{}.PciRoot().Pci(0x1F, 2).Node(MESSAGING_DEVICE_PATH, MSG_ATAPI_DP, Bytes(4));
+  const Path ata =
+      Path{}.PciRoot().Pci(0x1F, 2).Node(MESSAGING_DEVICE_PATH, MSG_ATAPI_DP, Bytes(4));
   EXPECT_EQ(DevicePathToDisplayText(ata.Partition(1, kPartition).Sata(0).Get()).view(),
             u"PCI(1F|2)\\ATA(Pri,Ma)\\HD(Part1,Sig11111111-2222-3333-0404-050505050505)"
             u"DevicePath(Type 3, SubType 12)");
