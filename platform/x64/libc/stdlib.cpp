@@ -63,7 +63,7 @@ void qsort(void* items, size_t count, size_t size, int (*compare)(const void*, c
 // The firmware's exception handler reports where it happened.
 void abort() { __builtin_trap(); }
 
-void __cxa_pure_virtual() { abort(); }  // NOLINT(bugprone-reserved-identifier)
+void __cxa_pure_virtual() { abort(); }
 
 }  // extern "C"
 
