@@ -4,9 +4,11 @@
 #include "gui/text_element.h"
 #include "platform/color_sequence.h"
 #include "platform/protocol.h"
+#include "platform/protocols/boot_announcements.h"
 #include "platform/protocols/post_services.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
+#include "tests/support/boot_options.h"
 
 namespace {
 
@@ -57,6 +59,12 @@ SetupTest::SetupTest() : GuiUser(static_cast<firmware::Machine&>(*this)) {
     hold();
     if (Pending_) std::exchange(Pending_, nullptr)();
   };
+}
+
+void SetupTest::TearDown() {
+  // With nothing to boot, POST would enter setup again and again.
+  const AnnouncementWatch powerOff{kAfterSetupGuid, [this] { Power.Stop(); }};
+  Stop();
 }
 
 void SetupTest::BootPressing(const firmware::Key& key) {

@@ -30,7 +30,8 @@ class SetupTest : public BoardTest, protected GuiUser {
  protected:
   SetupTest();
 
-  void TearDown() override { Stop(); }
+  // Ends the run, and the machine with it.
+  void TearDown() override;
 
   // Runs POST, pressing a key, up to the first graphical screen. A test that has scripted the
   // keyboard, for a password prompt, scripts that key too.

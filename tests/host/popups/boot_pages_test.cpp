@@ -1,0 +1,172 @@
+// The front page and every list from which a device is booted or the boot order changed.
+#include "engine/variables/cache.h"
+#include "gui/application.h"
+#include "platform/load_option.h"
+#include "platform/protocol.h"
+#include "platform/variable.h"
+#include "setupapp/display.h"
+#include "setupapp/pages/advanced_frame.h"
+#include "setupapp/pages/boot_menu.h"
+#include "tests/support/boot_options.h"
+#include "tests/support/setup_test.h"
+
+namespace {
+
+using firmware::Path;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr char16_t kLayoutName[] = u"FPLayoutOrder";
+constexpr EFI_GUID kLayoutGuid{
+    0x4DB88A62, 0x6721, 0x47A0, {0x90, 0x82, 0x28, 0x0B, 0x00, 0x32, 0x35, 0x94}};
+
+class BootPagesTest : public SetupTest {
+ protected:
+  // Loaders that leave the display in another mode, and return.
+  void AddOptions() {
+    constexpr EFI_GUID kPartition{0x11111111, 0x2222, 0x3333, {4, 4, 5, 5, 5, 5, 5, 5}};
+    Display.SetModes({{800, 600}, {1024, 768}});
+    firmware::Disk& disk = AddDisk(Path::SataDrive(0).Partition(1, kPartition));
+    for (const uint16_t number : {1, 2, 3, 4, 5}) {
+      const auto entry = [=, this](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) {
+        Booted.push_back(number);
+        auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+        gop->SetMode(gop, 0);
+        return EFI_ABORTED;
+      };
+      const std::u16string name = u"System " + std::u16string(1, u'0' + number);
+      const uint32_t attributes = (number == kDisabled ? 0 : LOAD_OPTION_ACTIVE) |
+                                  (number == kHidden ? LOAD_OPTION_HIDDEN : 0);
+      disk.Files.Put(u"\\" + name, Images.NewExecutable({entry, false, {}}));
+      Variables.Set(
+          OptionName{u"Boot", number}.c_str(), kGlobalVariableGuid,
+          LoadOptionBytes(name, Path{}.Partition(1, kPartition).File(u"\\" + name), attributes));
+    }
+    Variables.Set(kBootOrderName, kGlobalVariableGuid,
+                  AsBytes(Numbers{3, kHidden, 1, 2, kDisabled}));
+  }
+
+  void OpenFrontPage() {
+    EnterAdvancedMode();
+    Press(SCAN_ESC);
+    Press(kEnterKey);
+  }
+
+  void DragOnto(std::u16string_view moved, std::u16string_view target) {
+    const gfx::IntRect from = TextView(moved).GetBounds();
+    const gfx::IntRect to = TextView(target).GetBounds();
+    MoveTo(TextView(moved));
+    Drag(to.Left - from.Left, to.Top - from.Top);
+  }
+
+  static std::vector<std::u16string> Devices() {
+    std::vector<std::u16string> texts = PageTexts();
+    std::erase_if(texts, [](const std::u16string& text) { return !text.starts_with(u"System"); });
+    return texts;
+  }
+
+  Numbers BootOrder() const {
+    return ToNumbers(Variables.Data(kBootOrderName, kGlobalVariableGuid));
+  }
+
+  static constexpr uint16_t kHidden = 4;
+  static constexpr uint16_t kDisabled = 5;
+  Numbers Booted;
+};
+
+TEST_F(BootPagesTest, PostMenuBootsTheNamedDeviceThenTheOthersAndFallsBackToSetup) {
+  AddOptions();
+  BootPressing(SCAN_F8);
+  SaveScreenshot("post_menu");
+  EXPECT_THAT(Devices(), ElementsAre(u"System 3", u"System 1", u"System 2"));
+  ClickOn(u"System 1");
+  EXPECT_THAT(Booted, ElementsAre(1, 3, 2));
+  EXPECT_FALSE(Ended());
+  EXPECT_TRUE(EqualsFullRedraw());
+}
+
+TEST_F(BootPagesTest, PostMenuBootsByDefaultOnEscape) {
+  AddOptions();
+  BootPressing(SCAN_F8);
+  Press(SCAN_DOWN);
+  Press(SCAN_ESC);
+  EXPECT_THAT(Booted, ElementsAre(3, 1, 2));
+}
+
+TEST_F(BootPagesTest, PostMenuLeadsIntoSetup) {
+  AddOptions();
+  BootPressing(SCAN_F8);
+  ClickOn(u"Enter Setup");
+  EXPECT_THAT(Booted, IsEmpty());
+  EXPECT_TRUE(gAdvancedRoot);
+}
+
+TEST_F(BootPagesTest, BootMenuStartsItsRowAndRestoresTheScreen) {
+  AddOptions();
+  EnterAdvancedMode();
+  RunInsideSetup(OpenBootMenu);
+  SaveScreenshot("boot_menu");
+  EXPECT_THAT(Devices(), ElementsAre(u"System 3", u"System 1", u"System 2"));
+  ClickOn(u"System 2");
+  EXPECT_THAT(Booted, ElementsAre(2));
+  EXPECT_TRUE(IsAdvancedFrame(gCurrentPage));
+  EXPECT_EQ(Display.Pixels().size(), 1024U * 768);
+  EXPECT_TRUE(EqualsFullRedraw());
+}
+
+TEST_F(BootPagesTest, BootMenuSaysWhenThereIsNothingToBoot) {
+  EnterAdvancedMode();
+  RunInsideSetup(OpenBootMenu);
+  EXPECT_THAT(PageTexts(),
+              ElementsAre(u"Boot Menu", u"The system cannot find any bootable devices.", u"Ok"));
+}
+
+TEST_F(BootPagesTest, DraggedBootOrderIsStoredAndSurvivesTheNextSave) {
+  AddOptions();
+  OpenFrontPage();
+  const Numbers before = BootOrder();
+  ClickOn(u"Boot Order");
+  DragOnto(u"System 2", u"System 3");
+  SaveScreenshot("boot_order");
+  Press(SCAN_ESC);
+  ClickOn(u"Cancel");
+  EXPECT_THAT(Devices(), ElementsAre(u"System 2", u"System 3", u"System 1"));
+  EXPECT_EQ(BootOrder(), before);
+  Press(SCAN_ESC);
+  ClickOn(u"Ok");
+  Numbers expected = before;
+  const Numbers shown{2, 3, 1};
+  auto next = shown.begin();
+  for (uint16_t& entry : expected) entry = entry < kHidden ? *next++ : entry;
+  EXPECT_EQ(BootOrder(), expected);
+
+  ClickOn(u"BBS Menu");
+  SaveScreenshot("bbs_menu");
+  ClickOn(u"System 1");
+  EXPECT_THAT(Booted, ElementsAre(1));
+
+  ClickOn(u"Enter Setup");
+  if (!IsAdvancedFrame(gCurrentPage)) Press(SCAN_F7);
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  Numbers saved = BootOrder();
+  std::erase(saved, kHidden);
+  EXPECT_THAT(saved, ElementsAre(2, 3, 1, kDisabled));
+}
+
+TEST_F(BootPagesTest, FrontPageKeepsTheOrderOfItsTools) {
+  Variables.Set(kLayoutName, kLayoutGuid, AsBytes(Numbers{9, 9, 77, 6, 8}));
+  OpenFrontPage();
+  EXPECT_THAT(PageTexts(), ElementsAre(u"Start", u"BBS Menu", u"Continue Booting", u"UEFI Shell",
+                                       u"Enter Setup", u"Boot Order", testing::_));
+  DragOnto(u"Boot Order", u"BBS Menu");
+  ClickOn(u"UEFI Shell");  // there is none
+  Choose(u"Enter Setup", SCAN_RIGHT);
+  if (!IsAdvancedFrame(gCurrentPage)) Press(SCAN_F7);
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_THAT(ToNumbers(Variables.Data(kLayoutName, kLayoutGuid)), ElementsAre(8, 9, 6, 7, 5));
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The list of changes before a save, and its record.
+#include "setupapp/pages/change_log.h"
+
+#include "engine/questions/storage.h"
+#include "forms/board.h"
+#include "setupapp/display.h"
+#include "setupapp/pages/advanced_frame.h"
+#include "tests/support/setup_test.h"
+
+namespace {
+
+using BoardSetup = forms::board::Setup;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+using namespace std::literals;
+
+constexpr char16_t kLogName[] = u"BiosEventLog";
+constexpr char16_t kNoChanges[] = u"You have not made any changes to the BIOS settings.";
+
+class ChangeLogTest : public SetupTest {
+ protected:
+  static void Set(std::u16string_view prompt, uint64_t value) {
+    ASSERT_EQ(SetControlNumber(Control(prompt), value), EFI_SUCCESS);
+  }
+
+  // What stands between the popup's two headings and its buttons.
+  static std::vector<std::u16string> Rows() {
+    std::vector<std::u16string> texts = PageTexts();
+    std::erase_if(texts, [](const auto& text) { return text == u"Ok" || text == u"Cancel"; });
+    return {texts.begin() + 2, texts.end()};
+  }
+
+  std::vector<std::u16string> ListAndCancel() {
+    Press(SCAN_F10);
+    std::vector<std::u16string> rows = Rows();
+    Press(SCAN_ESC);
+    return rows;
+  }
+
+  std::u16string StoredLog() const {
+    const firmware::Bytes bytes = Variables.Data(kLogName, kSetupToolsGuid);
+    std::u16string text(bytes.size() / sizeof(char16_t), 0);
+    CopyBytes(AsMutableBytes(text), bytes);
+    return text;
+  }
+};
+
+TEST_F(ChangeLogTest, EachKindOfVisibleChangeGetsItsLine) {
+  EnterAdvancedMode();
+  Set(u"Memory Frequency", 3200);
+  Set(u"Core Voltage Offset", 1);
+  Set(u"Offset (mV)", -25);
+  Set(u"I/O Address", 0x2E8);
+  SetControlText(Control(u"Asset Tag"), u"sixteen-letters!");
+  Set(u"Base Clock (MHz)", 110);  // hidden while the tuner is on Auto
+  Press(SCAN_F10);
+  SaveScreenshot("save");
+  EXPECT_THAT(Rows(), UnorderedElementsAre(u"Memory Frequency [Auto]->[DDR4-3200]",
+                                           u"Core Voltage Offset [Disabled]->[Enabled]",
+                                           u"Offset (mV) [0]->[-25]", u"I/O Address [3f8]->[2e8]",
+                                           u"Asset Tag []->[sixteen-letters!]"));
+}
+
+TEST_F(ChangeLogTest, LogHoldsABlockForEachListThatHadChanges) {
+  EnterAdvancedMode();
+  EXPECT_THAT(ListAndCancel(), ElementsAre(kNoChanges));
+  Set(u"Fast Boot", 1);
+  EXPECT_THAT(ListAndCancel(), ElementsAre(u"Fast Boot [Disabled]->[Enabled]"));
+  Set(u"Fast Boot", 0);
+  EXPECT_THAT(ListAndCancel(), ElementsAre(kNoChanges));
+  Set(u"Start-up Delay (s)", 7);
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+
+  std::u16string log = StoredLog();
+  std::ranges::replace(log, u'\0', u'|');
+  const std::string stamp = R"(\[[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9:]{8}\]\|)";
+  EXPECT_THAT(
+      std::string(log.begin(), log.end()),
+      testing::MatchesRegex(stamp + R"(Fast Boot [^|]*\|)" + stamp + R"(Start-up [^|]*\|)"));
+}
+
+TEST_F(ChangeLogTest, SaveWithoutChangesKeepsTheEarlierLogWhateverItsShape) {
+  const std::u16string earlier = u"[stamp]\0Line [a]->[b]\0Unterminated"s;
+  Variables.Set(kLogName, kSetupToolsGuid, AsBytes(earlier).first(earlier.size() * 2 - 1));
+  EnterAdvancedMode();
+  ClickOn(u"Last Modified");
+  SaveScreenshot("last_modified");
+  EXPECT_THAT(Rows(), ElementsAre(u"[stamp]", u"Line [a]->[b]", u"Unterminate"));
+  Press(kEnterKey);
+
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_EQ(StoredLog(), earlier.substr(0, earlier.size() - 1));
+}
+
+TEST_F(ChangeLogTest, UnwritableLogDoesNotStopTheSave) {
+  EnterAdvancedMode();
+  Variables.Lock(kLogName, kSetupToolsGuid);
+  Set(u"Fast Boot", 1);
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_EQ(Variables.Value<BoardSetup>(BoardSetup::kName, BoardSetup::kGuid)->FastBoot, 1);
+}
+
+TEST_F(ChangeLogTest, RefusedSaveWritesNoLogAndStaysInSetup) {
+  EnterAdvancedMode();
+  Set(u"Sustained Power (W)", 250);
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  Press(kEnterKey);
+  EXPECT_FALSE(Ended());
+  EXPECT_TRUE(IsAdvancedFrame(gCurrentPage));
+  EXPECT_EQ(StoredLog(), u"");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Setting, changing and clearing passwords in their popup.
+#include "engine/password_encoding.h"
+#include "engine/variables/cache.h"
+#include "setupapp/display.h"
+#include "setupapp/pages/advanced_frame.h"
+#include "tests/support/lockable_drive.h"
+#include "tests/support/setup_test.h"
+
+namespace {
+
+using firmware::Bytes;
+
+constexpr std::u16string_view kLongest = u"twenty-characters-20";
+
+class PasswordTest : public SetupTest {
+ protected:
+  void OpenSecurityForm() {
+    EnterAdvancedMode();
+    ClickOn(u"Security");
+  }
+
+  // Enter goes on to the next field, and from the last to Ok.
+  void Fill(std::initializer_list<std::u16string_view> fields) {
+    for (const std::u16string_view text : fields) Type(std::u16string{text} + kEnterKey);
+    SaveScreenshot("password" + std::to_string(fields.size()));
+    Press(kEnterKey);
+  }
+
+  static Bytes Stored() {
+    const ByteSpan field = CachedVariable(kEngineSettingsVariable)
+                               .subspan(offsetof(ENGINE_SETTINGS, AdministratorPassword),
+                                        sizeof(ENGINE_SETTINGS::AdministratorPassword));
+    return {field.begin(), field.end()};
+  }
+
+  static Bytes Encoded(std::u16string_view password) {
+    std::u16string field{password};
+    field.resize(ENGINE_SETTINGS::kPasswordLength);
+    EncodePassword(field);
+    const ByteSpan bytes = AsBytes(field);
+    return {bytes.begin(), bytes.end()};
+  }
+};
+
+TEST_F(PasswordTest, LongestPasswordIsSetChangedAndCleared) {
+  OpenSecurityForm();
+  const Bytes none = Stored();
+  Choose(u"Administrator Password");
+  EXPECT_FALSE(PageShows(u"Current"));
+  Fill({std::u16string{kLongest} + u"overflow", kLongest});
+  EXPECT_EQ(Stored(), Encoded(kLongest));
+
+  Choose(u"Administrator Password");
+  Fill({u"twenty-characters-21", u"new", u"new"});
+  EXPECT_TRUE(PageShows(u"Invalid Current Password. Retry?"));
+  EXPECT_EQ(Stored(), Encoded(kLongest));
+  Press(kEnterKey);
+  Fill({u"TWENTY-characters-20", u"new", u"NEW"});
+  EXPECT_EQ(Stored(), Encoded(u"new"));
+
+  Choose(u"Administrator Password");
+  Fill({u"new", u"", u""});
+  EXPECT_TRUE(PageShows(u"Clear Old Password. Continue?"));
+  ClickOn(u"Cancel");
+  EXPECT_EQ(Stored(), Encoded(u"new"));
+  Fill({u"new", u"", u""});
+  ClickOn(u"Ok");
+  EXPECT_EQ(Stored(), none);
+  EXPECT_TRUE(IsAdvancedFrame(gCurrentPage));
+}
+
+TEST_F(PasswordTest, BadEntriesAreRejectedAndTheFieldsEmptied) {
+  OpenSecurityForm();
+  Choose(u"Administrator Password");
+  const auto expectRejected = [&](std::initializer_list<std::u16string_view> fields) {
+    const Bytes before = Stored();
+    Fill(fields);
+    EXPECT_TRUE(PageShows(u"Invalid Password"));
+    Press(kEnterKey);
+    EXPECT_FALSE(PageShows(u"*"));
+    EXPECT_EQ(Stored(), before);
+  };
+  expectRejected({u"ab", u"ab"});
+  expectRejected({u"abcd", u"abce"});
+  Fill({u"a\u00E4bcx\b", u"abc"});
+  EXPECT_EQ(Stored(), Encoded(u"abc"));
+
+  Choose(u"Administrator Password");
+  expectRejected({u"", u"other", u"other"});
+  Press(SCAN_ESC);
+  EXPECT_TRUE(IsAdvancedFrame(gCurrentPage));
+}
+
+TEST_F(PasswordTest, DrivePasswordGoesToTheDriveAlone) {
+  LockableDrive drive{*this, 0, u"Test Drive"};
+  OpenSecurityForm();
+  ClickOn(u"Test Drive");
+  Choose(u"Set User Password");
+  Fill({u"secret", u"secret"});
+  EXPECT_EQ(drive.UserPassword, "SECRET");
+  const ByteSpan typed = AsBytes(std::u16string_view{u"SECRET"});
+  EXPECT_TRUE(std::ranges::search(CachedVariable(kHddSecurityVariable), typed).empty());
+
+  Choose(u"Set User Password");
+  Fill({u"wrong", u"", u""});
+  EXPECT_TRUE(PageShows(u"Invalid Current Password"));
+  Press(kEnterKey);
+  Fill({u"secret", u"", u""});
+  EXPECT_EQ(drive.UserPassword, "");
+}
+
+}  // namespace
