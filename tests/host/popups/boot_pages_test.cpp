@@ -78,9 +78,9 @@ TEST_F(BootPagesTest, PostMenuBootsTheNamedDeviceThenTheOthersAndFallsBackToSetu
   AddOptions();
   BootPressing(SCAN_F8);
   SaveScreenshot("post_menu");
-  EXPECT_THAT(Devices(), ElementsAre(u"System 3", u"System 1", u"System 2"));
+  EXPECT_THAT(Devices(), ElementsAre(u"System 3", u"System 4", u"System 1", u"System 2"));
   ClickOn(u"System 1");
-  EXPECT_THAT(Booted, ElementsAre(1, 3, 2));
+  EXPECT_THAT(Booted, ElementsAre(1, 3, kHidden, 2));
   EXPECT_FALSE(Ended());
   EXPECT_TRUE(EqualsFullRedraw());
 }
@@ -90,7 +90,7 @@ TEST_F(BootPagesTest, PostMenuBootsByDefaultOnEscape) {
   BootPressing(SCAN_F8);
   Press(SCAN_DOWN);
   Press(SCAN_ESC);
-  EXPECT_THAT(Booted, ElementsAre(3, 1, 2));
+  EXPECT_THAT(Booted, ElementsAre(3, kHidden, 1, 2));
 }
 
 TEST_F(BootPagesTest, PostMenuLeadsIntoSetup) {
@@ -106,7 +106,7 @@ TEST_F(BootPagesTest, BootMenuStartsItsRowAndRestoresTheScreen) {
   EnterAdvancedMode();
   RunInsideSetup(OpenBootMenu);
   SaveScreenshot("boot_menu");
-  EXPECT_THAT(Devices(), ElementsAre(u"System 3", u"System 1", u"System 2"));
+  EXPECT_THAT(Devices(), ElementsAre(u"System 3", u"System 4", u"System 1", u"System 2"));
   ClickOn(u"System 2");
   EXPECT_THAT(Booted, ElementsAre(2));
   EXPECT_TRUE(IsAdvancedFrame(gCurrentPage));
@@ -134,11 +134,7 @@ TEST_F(BootPagesTest, DraggedBootOrderIsStoredAndSurvivesTheNextSave) {
   EXPECT_EQ(BootOrder(), before);
   Press(SCAN_ESC);
   ClickOn(u"Ok");
-  Numbers expected = before;
-  const Numbers shown{2, 3, 1};
-  auto next = shown.begin();
-  for (uint16_t& entry : expected) entry = entry < kHidden ? *next++ : entry;
-  EXPECT_EQ(BootOrder(), expected);
+  EXPECT_THAT(BootOrder(), ElementsAre(2, kHidden, 3, 1, kDisabled));
 
   ClickOn(u"BBS Menu");
   SaveScreenshot("bbs_menu");
@@ -150,18 +146,17 @@ TEST_F(BootPagesTest, DraggedBootOrderIsStoredAndSurvivesTheNextSave) {
   Press(SCAN_F10);
   Press(kEnterKey);
   EXPECT_EQ(Ended(), Ending::Reset);
-  Numbers saved = BootOrder();
-  std::erase(saved, kHidden);
-  EXPECT_THAT(saved, ElementsAre(2, 3, 1, kDisabled));
+  EXPECT_THAT(BootOrder(), ElementsAre(2, kHidden, 3, 1, kDisabled));
 }
 
 TEST_F(BootPagesTest, FrontPageKeepsTheOrderOfItsTools) {
-  Variables.Set(kLayoutName, kLayoutGuid, AsBytes(Numbers{9, 9, 77, 6, 8}));
+  Variables.Set(kLayoutName, kLayoutGuid, AsBytes(Numbers{9, 9, 77, 6, 7}));
   OpenFrontPage();
   EXPECT_THAT(PageTexts(), ElementsAre(u"Start", u"BBS Menu", u"Continue Booting", u"UEFI Shell",
                                        u"Enter Setup", u"Boot Order", testing::_));
   DragOnto(u"Boot Order", u"BBS Menu");
   ClickOn(u"UEFI Shell");  // there is none
+  Press(SCAN_HOME);
   Choose(u"Enter Setup", SCAN_RIGHT);
   if (!IsAdvancedFrame(gCurrentPage)) Press(SCAN_F7);
   Press(SCAN_F10);

@@ -47,7 +47,7 @@ class ChangeLogTest : public SetupTest {
 
 TEST_F(ChangeLogTest, EachKindOfVisibleChangeGetsItsLine) {
   EnterAdvancedMode();
-  Set(u"Memory Frequency", 3200);
+  Set(u"Core Performance Boost", 0);
   Set(u"Core Voltage Offset", 1);
   Set(u"Offset (mV)", -25);
   Set(u"I/O Address", 0x2E8);
@@ -55,7 +55,7 @@ TEST_F(ChangeLogTest, EachKindOfVisibleChangeGetsItsLine) {
   Set(u"Base Clock (MHz)", 110);  // hidden while the tuner is on Auto
   Press(SCAN_F10);
   SaveScreenshot("save");
-  EXPECT_THAT(Rows(), UnorderedElementsAre(u"Memory Frequency [Auto]->[DDR4-3200]",
+  EXPECT_THAT(Rows(), UnorderedElementsAre(u"Core Performance Boost [Enabled]->[Disabled]",
                                            u"Core Voltage Offset [Disabled]->[Enabled]",
                                            u"Offset (mV) [0]->[-25]", u"I/O Address [3f8]->[2e8]",
                                            u"Asset Tag []->[sixteen-letters!]"));
