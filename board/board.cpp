@@ -2,6 +2,7 @@
 
 #include "board/boot_options.h"
 #include "board/console/firmware_logo.h"
+#include "board/console/font.h"
 #include "board/console/keyboard.h"
 #include "board/console/panel.h"
 #include "board/debug_log.h"
@@ -25,6 +26,7 @@ void InstallServices() {
   InstallPlatformInfo();
   WithdrawFirmwareLogo();
   InstallPanelEdid();
+  PublishConsoleFont();
   InstallKeyCodeInput();
   InstallTabletPointer();
   InstallImageProvider();

@@ -3,7 +3,7 @@ foyer_glob(sources board)
 list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
 foyer_library(foyer_board ${sources})
 target_link_libraries(foyer_board PUBLIC foyer_platform)
-add_dependencies(foyer_board board_forms)
+add_dependencies(foyer_board board_forms foyer_fonts)
 
 set(tools ${PROJECT_SOURCE_DIR}/tools)
 file(GLOB_RECURSE pictures CONFIGURE_DEPENDS board/*.svg)

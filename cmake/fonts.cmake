@@ -8,7 +8,7 @@ file(GLOB_RECURSE texts CONFIGURE_DEPENDS resources/*.txt resources/*.po board/f
 add_custom_command(
   OUTPUT ${fonts}/characters.txt
   COMMAND ${FOYER_PYTHON} -B ${tool} list ${fonts}/characters.txt ${texts}
-  DEPENDS ${tool} ${texts}
+  DEPENDS ${tool} tools/hii/translations.py ${texts}
   COMMENT "Listing the characters in use"
   VERBATIM)
 add_custom_command(
@@ -17,4 +17,12 @@ add_custom_command(
   DEPENDS ${tool} ${fonts}/characters.txt
   COMMENT "Cutting the fonts"
   VERBATIM)
-add_custom_target(foyer_fonts DEPENDS ${FOYER_FONTS} ${fonts}/european.inc)
+
+set(tool ${PROJECT_SOURCE_DIR}/tools/build_console_font.py)
+add_custom_command(
+  OUTPUT ${fonts}/console.inc
+  COMMAND ${FOYER_PYTHON} -B ${tool} ${fonts}/characters.txt ${fonts}/console.inc
+  DEPENDS ${tool} ${fonts}/characters.txt
+  COMMENT "Collecting the text console's glyphs"
+  VERBATIM)
+add_custom_target(foyer_fonts DEPENDS ${FOYER_FONTS} ${fonts}/european.inc ${fonts}/console.inc)

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/color_sequence.h"
+#include "platform/line_break.h"
 
 namespace {
 
@@ -137,11 +138,13 @@ size_t CountCharsFitting(std::u16string_view text, const gfx::Font& font, int32_
 size_t BreakLine(std::u16string_view text, const gfx::Font& font, int32_t width) {
   CharacterWalk walk{text, font};
   size_t wordStart = 0;
-  bool afterSpace = true;
+  char32_t previous = u' ';
   while (walk.Next() && walk.Character != u'\n' && walk.Character != 0) {
     const bool space = IsWhiteSpace(walk.Character);
-    if (afterSpace && !space) wordStart = walk.Start;
-    afterSpace = space;
+    if (!space && (IsWhiteSpace(previous) || MayBreakBetween(previous, walk.Character))) {
+      wordStart = walk.Start;
+    }
+    previous = walk.Character;
 
     // White space may hang over the edge. Whole pixels count, as they do for a measured width.
     if (space || walk.Pen().Width() <= width) continue;

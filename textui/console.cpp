@@ -1,10 +1,12 @@
 #include "textui/console.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/protocol.h"
 #include "platform/uefi/device_path.h"
 #include "textui/screen.h"
+#include "textui/text_layout.h"
 
 namespace {
 
@@ -81,6 +83,24 @@ void PlaceConsoleCursor(size_t column, size_t row, bool visible) {
   console->SetAttribute(console, cells[column].Attribute);
   console->SetCursorPosition(console, column, row);
   console->EnableCursor(console, visible);
+}
+
+size_t OutputGlyphsOfOneWidth(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, std::u16string_view text) {
+  constexpr size_t kMarkersAndTerminator = 3;
+  const bool wide = IsWideGlyph(text.front());
+  const size_t limit = std::min(text.size(), kLargeScreenColumns);
+  size_t count = 1;
+  while (count < limit && IsWideGlyph(text[count]) == wide) ++count;
+
+  std::array<char16_t, kLargeScreenColumns + kMarkersAndTerminator> marked{WIDE_CHAR};
+  text.copy(&marked[1], count);
+  if (wide) marked[1 + count] = NARROW_CHAR;
+  console.OutputString(&console, &marked[wide ? 0 : 1]);
+  return count;
+}
+
+void PrintOnConsole(std::u16string_view text) {
+  while (gST->ConOut && !text.empty()) text.remove_prefix(OutputGlyphsOfOneWidth(*gST->ConOut, text));
 }
 
 ScopedCursorVisibility::ScopedCursorVisibility()

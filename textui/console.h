@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/protocols/console_control.h"
+#include "platform/uefi/console.h"
 #include "platform/uefi/graphics.h"
 
 inline constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphicsOutput = nullptr;
@@ -39,6 +41,13 @@ EFI_STATUS RestoreConsoleMode();
 
 // Shows where the next typed character will go.
 void PlaceConsoleCursor(size_t column, size_t row, bool visible = true);
+
+// Sends the console the leading glyphs of a text that are as wide as its first; returns how many.
+// Wide ones go between width markers, without which a console gives each a single cell.
+size_t OutputGlyphsOfOneWidth(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, std::u16string_view text);
+
+// Writes at the console's cursor, past the screen image.
+void PrintOnConsole(std::u16string_view text);
 
 // Gives the console's cursor back the visibility it had.
 class [[nodiscard]] ScopedCursorVisibility {

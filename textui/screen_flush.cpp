@@ -7,6 +7,7 @@
 
 #include "platform/scope.h"
 #include "platform/services.h"
+#include "textui/console.h"
 #include "textui/screen.h"
 #include "textui/text_layout.h"
 
@@ -40,19 +41,26 @@ class ConsoleWriter {
 
   // Writes cells of one attribute.
   void Write(size_t column, Cells cells) {
-    std::array<char16_t, kLargeScreenColumns + 1> text{};
-    for (size_t cell = 0, length = 0; cell < cells.size(); cell += GlyphCells(cells[cell])) {
+    std::array<char16_t, kLargeScreenColumns> buffer{};
+    size_t length = 0;
+    for (size_t cell = 0; cell < cells.size(); cell += GlyphCells(cells[cell])) {
       // Half a wide glyph would spill into the next row.
       const bool fits = cell + GlyphCells(cells[cell]) <= cells.size();
-      text[length++] = fits ? cells[cell].Character : u' ';
+      buffer[length++] = fits ? cells[cell].Character : u' ';
     }
     if (Attribute_ != cells.front().Attribute) {
       Attribute_ = cells.front().Attribute;
       Console_.SetAttribute(&Console_, *Attribute_);
     }
-    if (Column_ != column) Console_.SetCursorPosition(&Console_, column, Row_);
-    Console_.OutputString(&Console_, text.data());
-    Column_ = column + cells.size();
+    for (std::u16string_view text{buffer.data(), length}; !text.empty();) {
+      if (Column_ != column) Console_.SetCursorPosition(&Console_, column, Row_);
+      const bool wide = IsWideGlyph(text.front());
+      const size_t glyphs = OutputGlyphsOfOneWidth(Console_, text);
+      text.remove_prefix(glyphs);
+      column += wide ? 2 * glyphs : glyphs;
+      // A serial terminal that mirrors the screen may have shown each wide glyph in one cell.
+      Column_ = wide ? std::nullopt : std::optional{column};
+    }
   }
 
  private:

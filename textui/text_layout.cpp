@@ -1,10 +1,12 @@
 #include "textui/text_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/hii/glyphs.h"
 #include "platform/color_sequence.h"
 #include "platform/format.h"
+#include "platform/line_break.h"
 #include "platform/uefi/console.h"
 
 namespace {
@@ -14,13 +16,18 @@ using TextView = std::u16string_view;
 constexpr TextView kEllipsis = u"...";
 constexpr TextView kLineBreaks = u"\r\n";
 
-// Takes as much off a line as goes into one row, breaking at the last blank that allows it.
+// Takes as much off a line as goes into one row, breaking at the last place that allows it.
 TextView TakeRow(TextView& line, size_t width) {
-  const TextView fitting = line.substr(0, FitAtLeastOneGlyph(line, width));
-  const size_t blank = fitting.size() < line.size() ? fitting.rfind(u' ') : TextView::npos;
-  const bool atBlank = blank != TextView::npos && blank != 0;
-  line.remove_prefix(atBlank ? blank + 1 : fitting.size());
-  return atBlank ? fitting.substr(0, blank) : fitting;
+  const auto take = [&line](size_t length, size_t dropped = 0) {
+    return std::exchange(line, line.substr(length + dropped)).substr(0, length);
+  };
+  const size_t fitting = FitAtLeastOneGlyph(line, width);
+  if (fitting == line.size()) return take(fitting);
+  for (size_t end = fitting; end > 0; --end) {
+    if (end < fitting && line[end] == u' ') return take(end, 1);
+    if (MayBreakBetween(line[end - 1], line[end])) return take(end);
+  }
+  return take(fitting);
 }
 
 template <typename Visitor>

@@ -44,7 +44,7 @@ struct WrappedText {
   size_t LineCount = 0;
 };
 
-// Breaks the text at blanks into lines of at most `width` cells. A line begins with the last
+// Breaks the text between words into lines of at most `width` cells. A line begins with the last
 // colour sequence before it, so each can be drawn on its own.
 WrappedText WrapText(std::u16string_view text, size_t width);
 

@@ -5,11 +5,15 @@
 """
 
 import logging
+import re
 import sys
 from pathlib import Path
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
+
+from hii.source import write_if_changed
+from hii.translations import LANGUAGES
 
 COLLECTION = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 PROPORTIONAL, MONOSPACED = 0, 1
@@ -20,14 +24,16 @@ CYRILLIC = set(range(0x400, 0x460))
 PUNCTUATION = {*range(0x2010, 0x2027), *range(0x2190, 0x2194), 0x20AC, 0x2103, 0x2122}
 
 
+def characters_of(source):
+    text = Path(source).read_text("utf-8")
+    return {*text, *(chr(int(code, 16)) for code in re.findall(r"\\u([0-9A-Fa-f]{4})", text))}
+
+
 def list_characters(out, *sources):
-    used = {char for source in sources for char in Path(source).read_text("utf-8")}
+    used = set().union(*LANGUAGES.values(), *map(characters_of, sources))
     # Box-drawing characters are the text console's, which has glyphs of its own.
     text = "".join(sorted(char for char in used if char > "~" and not "\u2500" <= char <= "\u259f"))
-    out = Path(out)
-    if not out.exists() or out.read_text("utf-8") != text:
-        out.parent.mkdir(parents=True, exist_ok=True)
-        out.write_text(text, "utf-8")
+    write_if_changed(Path(out), text)
 
 
 def cut(face, wanted, out, required=frozenset()):

@@ -12,6 +12,7 @@
 #include "post/flow/flow_table.h"
 #include "post/flow/post_flow.h"
 #include "resources/strings.h"
+#include "textui/console.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool ShouldRetry() {
 void WaitWithoutOptions() {
   while (BootByBootFlow() == EFI_NOT_STARTED && gST->ConOut && gST->ConIn) {
     gBootFlowValue = BootFlow::Normal;
-    gST->ConOut->OutputString(gST->ConOut, FetchHiiString(Str::NoBootOption).c_str());
+    PrintOnConsole(FetchHiiString(Str::NoBootOption));
     size_t index = 0;
     gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
     RunHook(HOOK_POLL_POST_KEYS);

@@ -87,6 +87,7 @@ TEST_F(TextTest, LinesBreakBetweenWordsAndAlwaysAdvance) {
       {u"a\nb", u"a whole line", 2},         {u"fits exactly", u"fits exactly", 12},
       {u"\x1b[0;31;0mab cd", u"ab c", 12},   {u"\U0001F600\U0001F600", u"", 2},
       {u"a\xD83D", u"a whole line", 2},      {u"ab\x1b[never closed", u"ab", 16},
+      {u"OS を起動", u"OS を起", 5},         {u"中文中。", u"中文中", 2},
   };
   for (const auto& [text, room, expected] : cases) {
     EXPECT_EQ(BreakLine(text, Font, Font.MeasureText(room)), expected) << testing::PrintToString(std::u16string{text});

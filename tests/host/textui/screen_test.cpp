@@ -69,11 +69,11 @@ TEST_F(ScreenTest, FirstRunInBlackSetsItsAttribute) {
 
 TEST_F(ScreenTest, NoHalfOfAWideGlyphIsLeftStanding) {
   WriteTextAt(40, 1, u"中文");
-  EXPECT_EQ(Flush(), u"中文");
+  EXPECT_EQ(Flush(), u"\uFFF1中文\uFFF0");
   WriteTextAt(40, 1, u"a");
   EXPECT_EQ(Flush(), u"a ");
   WriteTextAt(41, 1, u"字");
-  EXPECT_EQ(Flush(), u"字 ");
+  EXPECT_EQ(Flush(), u"\uFFF1字\uFFF0 ");
 }
 
 TEST_F(ScreenTest, ColorSequencesStartFromTheTextsOwnAttribute) {
@@ -95,6 +95,9 @@ TEST_F(ScreenTest, WrapsAtBlanksAndCarriesColor) {
       {u"a\r\nb\rc\n\nd", 9, u"a\nb\nc\n\nd\n"},
       {u"a\x1b[;32;mbc de", 4, u"a\x1b[;32;mbc\n\x1b[;32;mde\n"},
       {u"中文", 1, u"中\n文\n"},
+      {u"OS を起動します。", 10, u"OS を起動\nします。\n"},
+      {u"中文中文。", 8, u"中文中\n文。\n"},
+      {u"암호 입력", 8, u"암호\n입력\n"},
       {u"ab", 0, u"a\nb\n"},
       {u"", 5, u""},
   };
