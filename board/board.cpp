@@ -11,6 +11,7 @@
 #include "board/locked_variables.h"
 #include "board/network/cards.h"
 #include "board/platform_info.h"
+#include "board/screen_keyboard/window.h"
 #include "board/tablet.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
@@ -29,6 +30,7 @@ void InstallServices() {
   PublishConsoleFont();
   InstallKeyCodeInput();
   InstallTabletPointer();
+  InstallScreenKeyboard();
   InstallImageProvider();
   InstallNetworkServices();
   PublishForms();

@@ -15,6 +15,15 @@ add_custom_command(
   COMMENT "Rendering the pictures"
   VERBATIM)
 
+add_custom_command(
+  OUTPUT ${FOYER_GENERATED}/key_glyphs.inc
+  COMMAND ${FOYER_PYTHON} -B ${tools}/build_key_glyphs.py ${FOYER_GENERATED}/key_glyphs.inc
+  DEPENDS ${tools}/build_key_glyphs.py
+  COMMENT "Rendering the legends of the on-screen keyboard"
+  VERBATIM)
+add_custom_target(board_key_glyphs DEPENDS ${FOYER_GENERATED}/key_glyphs.inc)
+add_dependencies(foyer_board board_key_glyphs)
+
 if(FOYER_MACHINE STREQUAL firmware)
   foyer_image(board ENTRY BoardEntry SOURCES board/loader/main.cpp LIBRARIES foyer_board)
   set(drivers foyer)

@@ -25,6 +25,7 @@
 #include "setupapp/pages/boot_menu.h"
 #include "setupapp/pages/boot_pages.h"
 #include "setupapp/pages/change_log.h"
+#include "setupapp/pages/favourites.h"
 #include "setupapp/pages/front_page.h"
 #include "setupapp/pages/popup_window.h"
 #include "setupapp/popups/list_popup.h"
@@ -129,6 +130,7 @@ void LeaveGraphicalSetup() {
   FreeAllPages();
   CloseScreen();
   ReleaseChangeLog();
+  ReleaseFavourites();
   ReleaseFirmwareFonts();
 }
 

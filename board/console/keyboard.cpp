@@ -12,10 +12,26 @@ namespace {
 constinit EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* gInput = nullptr;
 constinit bool gLocked = false;
 constinit bool gJustGaveKey = false;
+constinit std::optional<KeyRecord> gTypedKey;
 
 EFI_STATUS Reset(KEY_CODE_PROTOCOL* /*self*/, bool extendedVerification) {
   gJustGaveKey = false;
+  gTypedKey.reset();
   return gInput->Reset(gInput, extendedVerification);
+}
+
+EFI_STATUS TakeKey(KeyRecord& key) {
+  if (const auto typed = std::exchange(gTypedKey, std::nullopt)) {
+    key = *typed;
+    return EFI_SUCCESS;
+  }
+  EFI_KEY_DATA stroke{};
+  const EFI_STATUS status = gInput->ReadKeyStrokeEx(gInput, &stroke);
+  key = {.ScanCode = stroke.Key.ScanCode,
+         .UnicodeChar = stroke.Key.UnicodeChar,
+         .ShiftState = stroke.KeyState.KeyShiftState,
+         .ToggleState = stroke.KeyState.KeyToggleState};
+  return status;
 }
 
 EFI_STATUS ReadKey(KEY_CODE_PROTOCOL* /*self*/, KeyRecord* key) {
@@ -24,14 +40,9 @@ EFI_STATUS ReadKey(KEY_CODE_PROTOCOL* /*self*/, KeyRecord* key) {
   // keeps what a fast typist has typed.
   if (std::exchange(gJustGaveKey, false)) return EFI_NOT_READY;
 
-  EFI_KEY_DATA stroke{};
-  const EFI_STATUS status = gInput->ReadKeyStrokeEx(gInput, &stroke);
+  const EFI_STATUS status = TakeKey(*key);
   if (EFI_ERROR(status)) return status;
   if (gLocked) return EFI_NOT_READY;
-  *key = {.ScanCode = stroke.Key.ScanCode,
-          .UnicodeChar = stroke.Key.UnicodeChar,
-          .ShiftState = stroke.KeyState.KeyShiftState,
-          .ToggleState = stroke.KeyState.KeyToggleState};
   gJustGaveKey = true;
   return EFI_SUCCESS;
 }
@@ -51,6 +62,8 @@ EFI_STATUS InstallKeyCodeInput() {
   }
   return InstallProtocol(gST->ConsoleOutHandle, &gKeyCodes);
 }
+
+void TypeKey(const KeyRecord& key) { gTypedKey = key; }
 
 void SetKeyboardLocked(bool locked) { gLocked = locked; }
 

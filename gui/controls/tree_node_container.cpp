@@ -9,13 +9,12 @@
 
 namespace {
 
-constexpr int32_t kHeaderHeight = 23;
 constexpr int32_t kIndent = 20;  // also the width in which a click hits the arrow
 constexpr int32_t kIconMargin = 5;
 
-// From the header's top right corner: where a click hits the icon, and where the pointer lights it.
-constexpr gfx::IntRect kIconClickZone{-22, 1, 1, 24};
-constexpr gfx::IntRect kIconHotZone{-14, 7, -4, 22};
+// From the middle of the header's right edge: where a click hits the icon, and where the pointer lights it.
+constexpr gfx::IntRect kIconClickZone{-22, -10, 1, 13};
+constexpr gfx::IntRect kIconHotZone{-14, -4, -4, 11};
 
 constexpr gfx::Color kFocusedBand = 0x55FFFFFF;
 constexpr gfx::Color kHoverBand = 0x33FFFFFF;
@@ -44,10 +43,12 @@ bool CTreeNodeContainer::Build() {
   if (!BandView_ || !ArrowView_ || !IconView_ || !TitleText_) return false;
 
   SetOwner(&kOwnerTag);
-  BandView_->SetHeight(kHeaderHeight);
+  Looks.Text[Look::Normal] = gfx::kWhite;
+  Looks.Background[Look::Hover] = kHoverBand;
+  Looks.Background[Look::Focused] = kFocusedBand;
+  SizeHeader();
   CView& title = *TitleText_->GetView();
   title.SetForegroundColor(gfx::kWhite);
-  title.SetHeight(kHeaderHeight);
   title.AutoWidth = true;
   TitleText_->MultiLine = false;
   HostView_->SetArranger(Arranger_);
@@ -57,6 +58,7 @@ bool CTreeNodeContainer::Build() {
 // The title's alignment and X are not read: the arranger places it.
 void CTreeNodeContainer::ApplyProperty(const PROPERTY_ITEM& item) {
   if (item.Id == Property::AutoSize) TitleText_->GetView()->AutoSize = item.Flag();
+  if (item.Id == Property::RowHeight) HeaderHeight_ = item.Number();
   if (item.Id == Property::Expandable) Expandable_ = item.Flag();
   if (item.Id == Property::ExpandedArrowImage) ExpandedArrowId_ = item.ImageId();
   if (item.Id == Property::CollapsedArrowImage) CollapsedArrowId_ = item.ImageId();
@@ -64,7 +66,13 @@ void CTreeNodeContainer::ApplyProperty(const PROPERTY_ITEM& item) {
   if (item.Id == Property::TreeHoverIconHotImage) HoverIconHotId_ = item.ImageId();
 }
 
+void CTreeNodeContainer::SizeHeader() {
+  BandView_->SetHeight(HeaderHeight_);
+  TitleText_->GetView()->SetHeight(HeaderHeight_);
+}
+
 void CTreeNodeContainer::FinishProperties() {
+  SizeHeader();
   ApplyFont(*TitleText_);
   Arranger_.Left = ScaleX(Spacing_.StartX);
   Arranger_.StartOffset = ScaleY(Spacing_.StartY);
@@ -110,8 +118,10 @@ void CTreeNodeContainer::ShowChildren(bool show) {
 }
 
 void CTreeNodeContainer::UpdateVisualState() {
-  const gfx::Color idleBand = Hovered_ ? kHoverBand : gfx::kTransparent;
-  BandView_->SetBackgroundColor(Focused_ ? kFocusedBand : idleBand);
+  const gfx::Color idleBand = Hovered_ ? Looks.Background[Look::Hover] : gfx::kTransparent;
+  BandView_->SetBackgroundColor(Focused_ ? Looks.Background[Look::Focused] : idleBand);
+  const gfx::Color text = Looks.Text[Focused_ ? Look::Focused : Look::Normal];
+  ChangeForeground(*TitleText_->GetView(), ColorOr(text, Looks.Text[Look::Normal]));
 
   const uint16_t arrow = Expanded_ ? ExpandedArrowId_ : CollapsedArrowId_;
   ShowHeaderImage(*ArrowView_, Expandable_ ? arrow : 0);
@@ -129,7 +139,7 @@ void CTreeNodeContainer::ShowHeaderImage(CView& view, uint16_t id) const {
   view.SetShowImage(image != nullptr);
   if (!image) return;
   view.SetSize(image->Width(), image->Height());
-  view.SetY(kHeaderHeight / 2 - image->Height() / 2);
+  view.SetY(HeaderHeight_ / 2 - image->Height() / 2);
 }
 
 void CTreeNodeContainer::Activate() {
@@ -139,13 +149,13 @@ void CTreeNodeContainer::Activate() {
 void CTreeNodeContainer::OnClick(const PointerEvent& event) {
   if (event.X <= kIndent) {
     if (Expandable_) ShowChildren(!Expanded_);
-  } else if (kIconClickZone.Contains(event.X - InnerView_->GetWidth(), event.Y)) {
+  } else if (kIconClickZone.Contains(event.X - InnerView_->GetWidth(), event.Y - HeaderHeight_ / 2)) {
     Activate();
   }
 }
 
 void CTreeNodeContainer::OnPointerOver(const PointerEvent& event) {
-  IconHot_ = kIconHotZone.Contains(event.X - InnerView_->GetWidth(), event.Y);
+  IconHot_ = kIconHotZone.Contains(event.X - InnerView_->GetWidth(), event.Y - HeaderHeight_ / 2);
   CResponsiveControl::OnPointerOver(event);
   UpdateVisualState();
 }
@@ -162,7 +172,7 @@ void CTreeNodeContainer::ScrollHeaderIntoView() const {
   const CView& window = *list->GetInnerView();
   CView& content = *list->GetChildHostView();
   const int32_t top = window.GetRelativeY(*GetView());
-  const int32_t wanted = std::max(std::min(top, window.GetHeight() - kHeaderHeight), 0);
+  const int32_t wanted = std::max(std::min(top, window.GetHeight() - HeaderHeight_), 0);
   content.SetY(content.GetY() + wanted - top);
 }
 

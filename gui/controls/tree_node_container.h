@@ -32,6 +32,8 @@ class CTreeNodeContainer final : public CResponsiveControl {
   void OnHeightChanged() override;
 
  private:
+  static constexpr int32_t kDefaultHeaderHeight = 23;
+
   // Stacks the title and the child nodes, and makes the node as high as they are.
   class CTreeArranger final : public CListArranger {
    public:
@@ -49,6 +51,7 @@ class CTreeNodeContainer final : public CResponsiveControl {
   void ApplyProperty(const PROPERTY_ITEM& item) override;
   void FinishProperties() override;
 
+  void SizeHeader();
   void ShowChildren(bool show);
   void ShowHeaderImage(CView& view, uint16_t id) const;
   void ScrollHeaderIntoView() const;
@@ -69,6 +72,7 @@ class CTreeNodeContainer final : public CResponsiveControl {
   CTextElement* TitleText_ = nullptr;
   CTreeArranger Arranger_{*this};
 
+  int32_t HeaderHeight_ = kDefaultHeaderHeight;
   uint16_t CollapsedArrowId_ = 0;
   uint16_t ExpandedArrowId_ = 0;
   uint16_t HoverIconId_ = 0;

@@ -28,12 +28,15 @@ bool IsDefaultFavourite(const SETUP_PAGE& page, const SETUP_CONTROL& control) {
   const auto matches = [&](const DefaultFavourite& favourite) {
     return control.Prompt == favourite.Prompt && IsBoardForm(&page, favourite.Form);
   };
-  if (std::ranges::none_of(gDefaultFavourites, matches)) return false;
-  const auto special = FindSpecialControlRecord(control);
-  return !special || !special->IsTemplate();
+  return std::ranges::any_of(gDefaultFavourites, matches) && !IsTemplateControl(control);
 }
 
 }  // namespace
+
+bool IsTemplateControl(const SETUP_CONTROL& control) {
+  const auto special = FindSpecialControlRecord(control);
+  return special && special->IsTemplate();
+}
 
 Vector<const SETUP_CONTROL*> FindDefaultFavourites() {
   Vector<const SETUP_CONTROL*> found;

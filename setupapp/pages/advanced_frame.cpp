@@ -14,7 +14,9 @@
 #include "setupapp/pages/change_log.h"
 #include "setupapp/pages/date_time_page.h"
 #include "setupapp/pages/fan_page.h"
-#include "setupapp/pages/favourites.h"
+#include "setupapp/pages/popup_window.h"
+#include "setupapp/pages/tool_images.h"
+#include "setupapp/pages/tree_map.h"
 #include "setupapp/pages/frame_panels.h"
 #include "setupapp/pages/frame_styles.h"
 #include "setupapp/pages/start_page.h"
@@ -70,7 +72,8 @@ constexpr WidgetStyle kToolBarStyle{LayoutType::HorizontalList,
 constexpr WidgetStyle kBottomBarStyle{LayoutType::WheelContainer,
                                       {{Property::RowMode, RowMode::FromBottomRight}}};
 
-constexpr LAYOUT_RECORD Tool(Str caption, Str tooltip, FrameImage icon, FrameImage hotIcon) {
+template <typename Image>
+constexpr LAYOUT_RECORD Tool(Str caption, Str tooltip, Image icon, Image hotIcon) {
   return Row(kTools, theme::kToolButton)
       .Caption(caption)
       .With(Property::Icon, icon)
@@ -123,6 +126,9 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .OnlyIf(HasStartPage),
     Tool(Str::HotKeysButton, Str::HotKeysTooltip, FrameImage::Keys, FrameImage::KeysHot)
         .OnActivate(OnHelpKey),
+    Tool(Str::KeyboardButton, Str::KeyboardTooltip, ToolImage::Keyboard, ToolImage::KeyboardHot)
+        .OnActivate(ToggleExternalPopupWindow)
+        .OnlyIf(HasExternalPopupWindow),
     Row(kTitleBar, theme::kClock).At(844, 16).OnActivate(OpenDateTimePage),
 
     Row(kFrame, kBottomBarStyle).Named(kBottomBar).At(0, 708, 1024, 29),

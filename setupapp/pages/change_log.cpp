@@ -3,13 +3,13 @@
 #include "engine/hii/strings.h"
 #include "engine/state.h"
 #include "engine/variables/cache.h"
-#include "platform/format.h"
 #include "platform/variable.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
 #include "setupapp/exit_actions.h"
 #include "setupapp/model/layout.h"
 #include "setupapp/pages/change_list.h"
+#include "setupapp/pages/setting_texts.h"
 #include "setupapp/popups/popup.h"
 #include "setupapp/run.h"
 #include "setupapp/theme.h"
@@ -31,10 +31,7 @@ constinit Vector<WideString> gChangeLines;
 // A block is added whole or not at all.
 void AppendLogBlock(std::span<const WideString> lines) {
   if (lines.empty()) return;
-  EFI_TIME now{};
-  gRT->GetTime(&now, nullptr);
-  WideString block = Formatted(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day,
-                               now.Hour, now.Minute, now.Second);
+  WideString block = FormatTimeStamp();
   bool whole = block && block.Append(u'\0');
   for (const WideString& line : lines) whole = whole && block.Append(line) && block.Append(u'\0');
   if (whole) static_cast<void>(gEventLogText.Append(block));

@@ -1,6 +1,7 @@
 #include "setupapp/popups/message_popup.h"
 
 #include "engine/hii/strings.h"
+#include "platform/scope.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
 #include "setupapp/model/layout.h"
@@ -88,6 +89,13 @@ bool ShowMessageWithTitleId(Str title, std::u16string_view text, MessageBoxType 
 
 bool ShowMessageByIds(Str title, Str text, MessageBoxType buttons) {
   return ShowMessageWithTitleId(title, FetchHiiString(text), buttons);
+}
+
+void ShowMessageOnTop(Str title, std::u16string_view text) {
+  const ScopedValue popup{gConfirmPopup, nullptr};
+  const ScopedValue onOk{gOnOk, nullptr};
+  const ScopedValue onCancel{gOnCancel, nullptr};
+  ShowMessageWithTitleId(title, text);
 }
 
 EFI_STATUS ShowMessageBoxText(const char16_t* title, const char16_t* text, MessageBoxType buttons,

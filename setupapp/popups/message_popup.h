@@ -25,6 +25,8 @@ bool ShowConfirmPopup(std::u16string_view title, std::u16string_view text, Messa
 bool ShowMessageWithTitleId(Str title, std::u16string_view text,
                             MessageBoxType buttons = MessageBoxType::Ok);
 bool ShowMessageByIds(Str title, Str text, MessageBoxType buttons = MessageBoxType::Ok);
+// The same with Ok alone, for news that may come while another message is open: that one stays.
+void ShowMessageOnTop(Str title, std::u16string_view text);
 
 // Stands in for ShowPostMessageBox of the POST services.
 EFI_STATUS ShowMessageBoxText(const char16_t* title, const char16_t* text, MessageBoxType buttons,

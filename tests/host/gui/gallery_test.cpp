@@ -7,12 +7,8 @@
 #include "gui/controls/refresh_pause.h"
 #include "gui/focus_manager.h"
 #include "gui/timers.h"
-#include "gui/upcalls.h"
 #include "tests/support/gui_test.h"
 
-// No setup application runs here, so there is no on-screen keyboard.
-[[gnu::weak]] void ShowKeyboardForEdit(bool /*digitsOnly*/) {}
-[[gnu::weak]] void HideExternalPopupWindow() {}
 
 namespace {
 

@@ -1,0 +1,194 @@
+// The page on which the user browses the USB drives for overclocking profiles.
+#include "engine/hii/strings.h"
+#include "engine/upcalls.h"
+#include "gui/controls/list_box.h"
+#include "gui/loop.h"
+#include "gui/root_element.h"
+#include "gui/upcalls.h"
+#include "platform/firmware_identity.h"
+#include "platform/format.h"
+#include "platform/scope.h"
+#include "platform/uefi/console.h"
+#include "resources/strings.h"
+#include "setupapp/display.h"
+#include "setupapp/files/directory.h"
+#include "setupapp/files/drive_options.h"
+#include "setupapp/main_pages.h"
+#include "setupapp/model/layout.h"
+#include "setupapp/pages/frame_styles.h"
+#include "setupapp/pages/profile_files.h"
+#include "setupapp/pages/tool_images.h"
+#include "setupapp/popups/message_popup.h"
+
+namespace {
+
+enum Element : ElementId { kPage = 1, kDrives, kFiles };
+
+struct ProfileBrowser {
+  OC_PROFILE_CODEC Codec = nullptr;
+  VOLUME_LIST Volumes;
+  WideString Path;  // of the folder that is shown; it ends in a backslash
+  DIRECTORY_LISTING Entries;
+  bool ExitConfirmed = false;
+};
+
+// Both are null unless the page is open.
+constinit ProfileBrowser* gBrowser = nullptr;
+constinit NodeRef gOcProfileRoot;
+
+// ---- What the page shows ----
+
+NodeValue GetModelLine(const ELEMENT_NODE& /*label*/) {
+  return Formatted(u"%s%a", FetchHiiString(Str::ProfileModel), ReadFirmwareIdentity().Model);
+}
+
+NodeValue GetVersionLine(const ELEMENT_NODE& /*label*/) {
+  const FIRMWARE_IDENTITY identity = ReadFirmwareIdentity();
+  return Formatted(u"%s%a%a", FetchHiiString(Str::ProfileVersion), identity.MajorVersion,
+                   identity.MinorVersion);
+}
+
+NodeValue GetDateLine(const ELEMENT_NODE& /*label*/) {
+  return Formatted(u"%s%a", FetchHiiString(Str::ProfileDate), ReadFirmwareIdentity().Date);
+}
+
+NodeValue GetPathLine(const ELEMENT_NODE& /*label*/) {
+  return Formatted(u"%s%s", FetchHiiString(Str::ProfilePath), gBrowser->Path);
+}
+
+AuxData GetDriveRows(const ELEMENT_NODE& /*list*/) {
+  return MakeUsbOptionList(gBrowser->Volumes, &VolumeEntry::Name);
+}
+
+WideString FormatEntry(const DirectoryEntry& entry) {
+  const WideString time = FormatEntryTime(entry);
+  return entry.IsDirectory ? Formatted(u"%s          %s        %s", time, u"<DIR>", entry.Name)
+                           : Formatted(u"%s     %10d        %s", time, entry.Size, entry.Name);
+}
+
+AuxData GetFileRows(const ELEMENT_NODE& /*list*/) {
+  OptionList rows;
+  for (const DirectoryEntry& entry : gBrowser->Entries) {
+    if (!rows.Options.Append(FormatEntry(entry))) break;
+  }
+  return rows;
+}
+
+// A folder that cannot be read shows as empty, never with the files of the one before.
+void FillOcProfileFileList() {
+  auto entries = ReadDirectoryEntries(gBrowser->Volumes, gBrowser->Path, u".cmo", u".CMO");
+  gBrowser->Entries = entries ? std::move(*entries) : DIRECTORY_LISTING{};
+  ELEMENT_NODE* const files = FindElementById(gOcProfileRoot, kFiles);
+  files->RaiseRefresh(RefreshLevel::Rebuild);  // the highlight starts at the top again
+  RefreshNode(gOcProfileRoot.get());
+  gReturnPageContext = gBrowser->Entries.empty() ? FindElementById(gOcProfileRoot, kDrives) : files;
+  ShowReturnPage();
+}
+
+// ---- What the user does ----
+
+void OpenDrive(size_t drive) {
+  gBrowser->Path = WideString::Copy(gBrowser->Volumes.Usb(drive).Name);
+  FillOcProfileFileList();
+}
+
+void OnOcDriveChosen(ELEMENT_NODE& /*list*/, const ControlValue& row) { OpenDrive(row.Number()); }
+
+void OnOcFileChosen(ELEMENT_NODE& list, const ControlValue& row) {
+  const DirectoryEntry& entry = gBrowser->Entries[row.Number()];
+  if (!entry.IsDirectory) {
+    gReturnPageContext = &list;
+    LoadProfile(gBrowser->Volumes, Formatted(u"%s%s", gBrowser->Path, entry.Name), gBrowser->Codec);
+  } else if (EnterDirectory(gBrowser->Path, entry.Name)) {
+    FillOcProfileFileList();
+  }
+}
+
+void ConfirmOcProfileExit() {
+  gReturnPageContext = GetFocusedNode();
+  gBrowser->ExitConfirmed =
+      ShowMessageWithTitleId(Str::ProfileExitPrompt, {}, MessageBoxType::YesNo);
+}
+
+bool OnOcProfileKey(ELEMENT_NODE& /*page*/, ControlEvent event, const ControlValue& /*value*/) {
+  const KeyRecord& key = GetUiState().LastKey;
+  if (key.ScanCode != SCAN_F2 || event != EventOfKey(MapGuiKey(key))) return false;
+  if ((key.ShiftState & (EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED)) != 0) {
+    SaveSettingsText(gBrowser->Volumes, gBrowser->Path);
+  } else {
+    SaveProfile(gBrowser->Volumes, gBrowser->Path, gBrowser->Codec);
+  }
+  FillOcProfileFileList();
+  return true;
+}
+
+// ---- The page ----
+
+bool ShowsEmblem() { return !gBrandIconHidden; }
+
+// clang-format off
+constexpr LAYOUT_RECORD kLayout[] = {
+    Root(kPage, theme::kNavigablePage).OnEvent(OnOcProfileKey).OnCancel(ConfirmOcProfileExit),
+    Row(kPage, theme::kIcon).At(24, 22).With(Property::SquareSize, 30)
+        .With(Property::Image, FrameImage::Emblem).OnlyIf(ShowsEmblem),
+    Row(kPage, theme::kTitle).At(64, 25, 760).Caption(Str::ProfileTitle),
+    Row(kPage, theme::kCaption).At(64, 52, 936).Caption(Str::ProfileIntroduction),
+
+    Row(kPage, theme::kPanel).At(24, 96, 976, 56),
+    Row(kPage, theme::kIcon).At(40, 112).With(Property::Image, ToolImage::Chip),
+    Row(kPage, theme::kCaption).At(76, 112, 180).Caption(Str::ProfileFlash),
+    Row(kPage, theme::kLabel).At(264, 112, 320).Text(GetModelLine),
+    Row(kPage, theme::kLabel).At(592, 112, 192).Text(GetVersionLine),
+    Row(kPage, theme::kLabel).At(792, 112, 192).Text(GetDateLine),
+
+    Row(kPage, theme::kLabel).At(24, 168, 976).Text(GetPathLine),
+    Row(kPage, theme::kCaption).At(24, 200, 224).Caption(Str::ProfileDrive),
+    Row(kPage, theme::kList).Named(kDrives).At(24, 228, 224, 404)
+        .Options(GetDriveRows).OnActivate(OnOcDriveChosen),
+    Row(kPage, theme::kCaption).At(264, 200, 736).Caption(Str::ProfileFolder),
+    Row(kPage, theme::kList).Named(kFiles).At(264, 228, 736, 404)
+        .Options(GetFileRows).OnActivate(OnOcFileChosen),
+
+    Row(kPage, theme::kPanel).At(24, 648, 976, 96),
+    Row(kPage, theme::kIcon).At(42, 662).With(Property::SquareSize, 20)
+        .With(Property::Image, FrameImage::Help),
+    Row(kPage, theme::kLabel).At(76, 660, 908).Caption(Str::ProfileHelp),
+    Row(kPage, theme::kHelp).At(76, 690, 908).Caption(Str::ProfileKeys),
+
+    Row(kPage, theme::kButton).At(872, 20).Caption(Str::ProfileExit)
+        .OnActivate(ConfirmOcProfileExit),
+};
+// clang-format on
+
+// A popup that closes ends all modal loops, so the page's own is started again and again.
+void RunOcProfilePage(ProfileBrowser& browser) {
+  const ScopedValue open{gBrowser, &browser};
+  const ScopedValue page{gReturnPage, BuildPage(gOcProfileRoot, kLayout)};
+  const ScopedValue context{gReturnPageContext, nullptr};
+  const ScopedValue listsReport{gListPopupActive, false};
+  if (!gOcProfileRoot) return;
+  OpenDrive(0);
+  while (gOcProfileRoot->View && !browser.ExitConfirmed && !GetUiState().QuitRequested) {
+    RunModalLoop();
+  }
+  FreeElementTree(gOcProfileRoot.get());
+}
+
+}  // namespace
+
+EFI_STATUS LoadOcProfileFromUsb(OC_PROFILE_CODEC codec) {
+  if (!codec) return EFI_INVALID_PARAMETER;
+  if (!GetRootElement() || gBrowser) return EFI_NOT_READY;
+  ProfileBrowser browser{.Codec = codec};
+  RefreshVolumeList(browser.Volumes);
+  if (browser.Volumes.UsbCount() == 0) {
+    ShowMessageByIds(Str::ProfileNoDriveTitle, Str::ProfileNeedsDrive);
+    return EFI_LOAD_ERROR;
+  }
+
+  const NodeRef page = gCurrentPage;
+  const NodeRef focus = GetFocusedNode();
+  RunOcProfilePage(browser);
+  ShowElementPage(page.get(), focus.get());
+  return EFI_SUCCESS;
+}
