@@ -5,6 +5,7 @@
 #include "gui/controls/popup_window_host.h"
 #include "gui/root_element.h"
 #include "gui/upcalls.h"
+#include "platform/bytes.h"
 #include "platform/protocol.h"
 #include "setupapp/run.h"
 #include "setupapp/theme.h"
