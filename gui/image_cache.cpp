@@ -76,12 +76,14 @@ const gfx::Bitmap* CImageCache::PutPixels(std::span<const gfx::Pixel> pixels, in
   return Store(ByGuid_, BytesOf(key), std::move(picture));
 }
 
+// NOLINTNEXTLINE(readability-function-size): the nesting is inside uthash's macro.
 CImageCache::Record* CImageCache::Find(Record* table, std::span<const uint8_t> key) {
   Record* record = nullptr;
   HASH_FIND(Handle, table, key.data(), key.size(), record);
   return record;
 }
 
+// NOLINTNEXTLINE(readability-function-size): the nesting is inside uthash's macro.
 const gfx::Bitmap* CImageCache::Store(Record*& table, std::span<const uint8_t> key,
                                       std::optional<gfx::Bitmap> picture) {
   if (!picture) return Placeholder();

@@ -21,6 +21,7 @@ def fuzz(name, seconds):
         BUILD / f"{name}_fuzz",
         f"-max_total_time={seconds}",
         f"-timeout={HANG_SECONDS}",
+        "-detect_leaks=0",  # After each input it takes most of the time; it still runs at the end.
         f"-artifact_prefix={BUILD}/{name}-",
         corpus,
         ROOT / "tests/fuzz/seeds" / name,
