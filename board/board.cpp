@@ -6,6 +6,7 @@
 #include "board/console/keyboard.h"
 #include "board/console/panel.h"
 #include "board/debug_log.h"
+#include "board/flash/flash_driver.h"
 #include "board/forms/publish.h"
 #include "board/image_provider.h"
 #include "board/locked_variables.h"
@@ -42,6 +43,7 @@ EFI_STATUS StartDrivers(ByteSpan volume) {
   EFI_HANDLE handle = nullptr;
   const EFI_STATUS status = dxe->ProcessFirmwareVolume(volume.data(), volume.size(), &handle);
   if (EFI_ERROR(status)) return status;
+  InstallFlashDriver();
 
   // The dispatcher keeps a driver's failure to itself; a missing interface is all that we see.
   dxe->Dispatch();

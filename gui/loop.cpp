@@ -59,3 +59,8 @@ void RunModalLoop() {
     state.ModalQuitRequested |= gModalExitRequest;
   } while (!state.ModalQuitRequested);
 }
+
+void PaintNow() {
+  RunPendingDelegates();
+  ServeRequests(GetUiState());
+}

@@ -7,6 +7,9 @@ void RunMainLoop();
 // The nested loop of a popup. Runs until CUiState::ModalQuitRequested, which ends all levels.
 void RunModalLoop();
 
+// Brings the screen up to date in the middle of a long task. No input is read and no timer ticks.
+void PaintNow();
+
 // Set when the language has changed; the main loop serves and clears it.
 extern constinit bool gPageReloadRequest;
 

@@ -13,6 +13,8 @@ inline constexpr size_t kSetupSize = 453;
 enum class SetupByte : size_t {
   FastBoot = 4,
   FastBootSata = 5,
+  SecurityDevice = 13,
+  SecurityDeviceAbsent = 18,
   TpmSelected = 40,
   StartupCheck = 363,
   StartupCheckEnabled = 364,
@@ -40,3 +42,6 @@ inline void SetSetupByte(MutableByteSpan setup, SetupByte field, uint8_t value) 
 
 // Empty when it cannot be read.
 inline ByteBuffer ReadStoredSetup() { return ReadVariableToPool(kSetupName, kSetupGuid); }
+
+// The cache's own memory; empty outside setup, and when there is no such variable.
+MutableByteSpan FindPendingValue(const char16_t* name, const EFI_GUID& guid);

@@ -2,7 +2,9 @@
 
 import argparse
 import io
+import struct
 import tomllib
+from dataclasses import dataclass
 from pathlib import Path
 
 import firmware_volume as fv
@@ -10,6 +12,33 @@ from build_pictures import render
 from PIL import Image
 
 ROOT = Path(__file__).resolve().parent.parent
+
+
+@dataclass
+class Identity:
+    """As platform/firmware_identity.h describes it."""
+
+    model: str
+    version: str
+    date: str
+
+    def __bytes__(self):
+        texts = self.model, self.version[:-2], self.version[-2:], self.date
+        return struct.pack("31sx7sx7sx15sx", *(text.encode() for text in texts))
+
+
+@dataclass
+class Settings:
+    identity: Identity
+    key: Path
+    has_code: bool  # On the host, drivers are linked into the programs.
+
+
+def load_settings(build):
+    given = tomllib.loads((build / "generated/image.toml").read_text())
+    return Settings(
+        Identity(**given["identity"]), Path(given["key"]), given["machine"] == "firmware"
+    )
 
 
 def load_manifest():
@@ -29,12 +58,21 @@ def picture(source, image_format):
     return converted.getvalue()
 
 
-def build_file(entry, build, with_code=True):
+def code_section(build, name):
+    """Where there is no code, its file's name stands for it."""
+    code = (build / name).read_bytes() if load_settings(build).has_code else name.encode()
+    return fv.section(fv.SECTION_PE32, code)
+
+
+def build_file(entry, build, identity):
     sections = []
     if "driver" in entry:
-        code = (build / entry["driver"]).read_bytes() if with_code else b""
         sections.append(fv.section(fv.SECTION_DXE_DEPEX, fv.DEPEX_TRUE))
-        sections.append(fv.section(fv.SECTION_PE32, code))
+        sections.append(code_section(build, entry["driver"]))
+    if "packed" in entry:
+        sections.append(fv.lzma_section([code_section(build, entry["packed"])]))
+    if "identity" in entry:
+        sections.append(fv.section(fv.SECTION_RAW, bytes(identity)))
     if "raw" in entry:
         sections.append(fv.section(fv.SECTION_RAW, (build / entry["raw"]).read_bytes()))
     if "picture" in entry:
@@ -48,19 +86,16 @@ def build_file(entry, build, with_code=True):
     )
 
 
-def build_volume(manifest, build, with_code=True):
-    return fv.volume([build_file(entry, build, with_code) for entry in manifest.values()])
+def build_volume(manifest, build, identity=None):
+    identity = identity or load_settings(build).identity
+    return fv.volume([build_file(entry, build, identity) for entry in manifest.values()])
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("build", type=Path, help="the build folder; gets volume.fd")
-    parser.add_argument(
-        "--without-code", action="store_true", help="for the host, where drivers are linked in"
-    )
-    options = parser.parse_args()
-    image = build_volume(load_manifest(), options.build, not options.without_code)
-    (options.build / "volume.fd").write_bytes(image)
+    build = parser.parse_args().build
+    (build / "volume.fd").write_bytes(build_volume(load_manifest(), build))
 
 
 if __name__ == "__main__":

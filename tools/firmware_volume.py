@@ -1,5 +1,6 @@
 """Writes firmware volumes with their files and sections, and the board's flash chip."""
 
+import lzma
 import struct
 import uuid
 import zlib
@@ -9,6 +10,7 @@ FILE_SYSTEM_2 = "8C8CE578-8A3D-4F1C-9935-896185C32DD3"
 FILE_FREEFORM = 0x02
 FILE_DRIVER = 0x07
 
+SECTION_COMPRESSION = 0x01
 SECTION_PE32 = 0x10
 SECTION_DXE_DEPEX = 0x13
 SECTION_FREEFORM_SUBTYPE_GUID = 0x18
@@ -41,6 +43,15 @@ def join_sections(sections):
     return b"".join(pad(each, 4) for each in sections[:-1]) + sections[-1]
 
 
+def lzma_section(sections):
+    compression_type = 2
+    data = join_sections(sections)
+    packed = lzma.compress(data, lzma.FORMAT_ALONE)
+    # The stream's header must tell the length, which the library leaves open.
+    packed = packed[:5] + struct.pack("<Q", len(data)) + packed[13:]
+    return section(SECTION_COMPRESSION, struct.pack("<IB", len(data), compression_type) + packed)
+
+
 def file(name, kind, sections):
     no_data_checksum = 0xAA
     state_valid = ~0x07 & 0xFF  # Flash erases to ones, so a state bit is set by clearing it.
@@ -66,7 +77,6 @@ def volume(files):
 
 
 def flash_chip(image):
-    """A chip as it leaves the factory: the image in its first slot, and the second erased."""
-    directory = struct.pack("<8sIIIII", FLASH_SIGNATURE, 0, len(image), zlib.crc32(image), 0, 0)
-    slots = image.ljust(2 * FLASH_SLOT_SIZE, ERASED)
-    return directory.ljust(FLASH_FIRST_SLOT, ERASED) + slots
+    """A chip as it leaves the factory: the image in its first slot, and a copy for recovery."""
+    directory = FLASH_SIGNATURE + bytes(4) + 2 * struct.pack("<II", len(image), zlib.crc32(image))
+    return directory.ljust(FLASH_FIRST_SLOT, ERASED) + 2 * image.ljust(FLASH_SLOT_SIZE, ERASED)

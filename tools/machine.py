@@ -10,6 +10,7 @@ from disk_images import FatImage, create_default_disk
 ROOT = Path(__file__).resolve().parent.parent
 FIRMWARE_BUILD = ROOT / "build/firmware"
 OVMF = Path("/usr/share/OVMF")
+SAMPLE_UPDATE = FIRMWARE_BUILD / "update.cap"
 
 # An isolated network with a DHCP server: the board has a card, but reaches nothing outside.
 ISOLATED_NETWORK = "user,restrict=on"

@@ -6,7 +6,7 @@ import shutil
 import socket
 from pathlib import Path
 
-from machine import ISOLATED_NETWORK, ROOT, Machine, escape
+from machine import ISOLATED_NETWORK, ROOT, SAMPLE_UPDATE, Machine, escape
 
 SCRATCH_STATE = ROOT / "build/machine"
 FIRST_VNC_PORT = 5900
@@ -59,7 +59,7 @@ def main():
         network=ISOLATED_NETWORK,
         extra_arguments=arguments + options.qemu,
     )
-    machine.prepare()
+    machine.prepare({"BIOS/UPDATE.CAP": SAMPLE_UPDATE})
     print(f"==> Powering on {where}, with state and logs in {machine.state}")
     print("==> Del enters setup, F8 opens the boot menu, Ctrl+C here powers off", flush=True)
     command = machine.command()

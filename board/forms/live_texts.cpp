@@ -4,6 +4,7 @@
 #include <array>
 
 #include "forms/board_data.h"
+#include "platform/firmware_identity.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/cpu_memory_info.h"
@@ -87,6 +88,9 @@ void ShowValue(EFI_HII_HANDLE strings, const Row& row, int32_t value) {
 }  // namespace
 
 void ShowSystemInformation(EFI_HII_HANDLE strings) {
+  const FIRMWARE_IDENTITY firmware = ReadFirmwareIdentity();
+  SetText(strings, string::kBoardModel, u"%a", firmware.Model);
+  SetText(strings, string::kBiosVersion, u"%a%a", firmware.MajorVersion, firmware.MinorVersion);
   if (const auto* processor = LocateProtocol<PROCESSOR_NAME_PROTOCOL>()) {
     SetText(strings, string::kProcessorName, u"%a", processor->BrandString);
   }

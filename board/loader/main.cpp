@@ -3,6 +3,7 @@
 #include <array>
 
 #include "board/board.h"
+#include "board/boot_mode.h"
 #include "board/flash/flash_chip.h"
 #include "platform/event.h"
 #include "platform/format.h"
@@ -30,8 +31,11 @@ extern "C" EFI_STATUS BoardEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable
 
   const auto chip = board::FlashChip::Find();
   if (!chip) Halt(u"There is no flash chip", EFI_NOT_FOUND);
-  const ByteBuffer volume = chip->ReadSlot(chip->ActiveSlot());
-  if (volume.empty()) Halt(u"The firmware image is damaged", EFI_CRC_ERROR);
+  ByteBuffer volume = chip->ReadSlot(chip->ActiveSlot());
+  const bool damaged = volume.empty();
+  if (damaged) volume = chip->ReadSlot(chip->OtherSlot());
+  if (volume.empty()) Halt(u"Both firmware images are damaged", EFI_CRC_ERROR);
+  board::ChooseBootMode(damaged);
 
   const EFI_STATUS status = board::PowerOn(volume);
   if (EFI_ERROR(status)) Halt(u"The setup driver did not start", status);

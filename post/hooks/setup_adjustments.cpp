@@ -16,15 +16,6 @@ constinit Event gSaveWatch;
 constinit uint8_t gCsmSettingAtEntry = kCsmEnabled;
 constinit bool gForceCsmPresent = false;
 
-// The cache's own memory; empty outside setup, and when there is no such variable.
-MutableByteSpan FindPendingValue(const char16_t* name, const EFI_GUID& guid) {
-  auto* services = LocateProtocol<SETUP_SERVICES_INTERFACE>();
-  void* data = nullptr;
-  size_t size = 0;
-  if (!services || EFI_ERROR(services->FindCachedVariable(name, &guid, &data, &size))) return {};
-  return {static_cast<uint8_t*>(data), size};
-}
-
 // Legacy support is then on unless Secure Boot is required, and its policies are the defaults.
 uint8_t ChooseCsmAutomatically(MutableByteSpan setup) {
   constexpr uint8_t kUefiAndLegacy = 0;
@@ -90,7 +81,8 @@ void RefreshTpmSettings() {
   constexpr size_t kActiveBanksSetting = 28;
   constexpr size_t kSupportedBanksSetting = 33;
   constexpr size_t kLastBank = 4;
-  constexpr EFI_GUID kPcrBitmapGuid{0x70FFF0FF, 0xA543, 0x45B9, {0x8B, 0xE3, 0x1B, 0xDB, 0x90, 0x41, 0x20, 0x80}};
+  constexpr EFI_GUID kPcrBitmapGuid{
+      0x70FFF0FF, 0xA543, 0x45B9, {0x8B, 0xE3, 0x1B, 0xDB, 0x90, 0x41, 0x20, 0x80}};
 
   const ByteSpan setup = FindPendingValue(kSetupName, kSetupGuid);
   const auto* tpm = LocateProtocol<TPM_INFORMATION_RECORD>();

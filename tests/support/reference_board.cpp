@@ -6,9 +6,6 @@
 #include "board/board.h"
 #include "driver/entry.h"
 
-namespace {
-
-// Programs run in the build folder.
 firmware::Bytes ReadBuildProduct(const std::string& path) {
   std::ifstream file{path, std::ios::binary};
   if (!file) firmware::Fault("no " + path + " here: run the program in its build folder");
@@ -16,8 +13,6 @@ firmware::Bytes ReadBuildProduct(const std::string& path) {
   file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return bytes;
 }
-
-}  // namespace
 
 ByteSpan BoardVolume() {
   static const firmware::Bytes volume = ReadBuildProduct("volume.fd");

@@ -4,6 +4,9 @@
 
 #include "tests/firmware/machine.h"
 
+// A file of the build folder, which is where programs run.
+firmware::Bytes ReadBuildProduct(const std::string& path);
+
 // The firmware volume that the build has made for the board.
 ByteSpan BoardVolume();
 

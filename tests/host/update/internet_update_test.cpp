@@ -1,0 +1,131 @@
+// The internet update's pages, against simulated servers.
+#include "platform/update_request.h"
+#include "post/board_setup.h"
+#include "tests/host/update/update_test.h"
+#include "tests/support/simulated_concentrator.h"
+#include "update/connection.h"
+
+namespace {
+
+constexpr EFI_GUID kNetworkStackGuid{
+    0xD1405D16, 0x7AFC, 0x4695, {0xBB, 0x12, 0x41, 0x45, 0x9D, 0x36, 0x95, 0xA2}};
+constexpr char kIndexPath[] = "/pub/VORN/mb/idx/AM4/private/ORVEX-K410M-D-R3.idx";
+
+class InternetUpdate : public UpdateTest {
+ protected:
+  InternetUpdate() {
+    Publish("5301");
+    Network.Files["/pub/bios/new.zip"] = MakeZip("NEW.CAP", std::string{AsText(Update)});
+  }
+  ~InternetUpdate() override { DisconnectNetwork(); }
+
+  void Publish(const std::string& version) {
+    Network.Files[kIndexPath] =
+        "<version>" + version + "\r\n<release-date>2/3/2026\r\n<path>\\pub\\bios\\new.zip\r\n";
+  }
+
+  void SetNetworkStack(uint64_t on) {
+    Variables.Set(u"NetworkStackVar", kNetworkStackGuid, BytesOf(on));
+  }
+
+  void OpenNetworkPage() {
+    SetNetworkStack(1);
+    OpenUtility();
+    PressTwice(u"via Internet");
+  }
+
+  // The progress box runs passes of its own.
+  void Download() {
+    ClickOn(u"OK");
+    while (PageShows(u"Downloading file")) Pass();
+    Settle();
+  }
+
+  SimulatedNetwork Network;
+  SimulatedConcentrator Peer{Network};
+};
+
+TEST_F(InternetUpdate, ByDhcpTheNewestImageIsCopiedToTheStickAndFlashed) {
+  OpenNetworkPage();
+  ClickOn(u"Next");
+  ClickOn(u"DHCP");
+  SaveScreenshot("update_connection_type");
+  EXPECT_TRUE(Network.Requests.empty());
+  ClickOn(u"Next");
+  EXPECT_TRUE(PageShows(u"new.zip") && Shows(u"Internet (Online)"));
+  SaveScreenshot("update_offer");
+  Download();
+  EXPECT_TRUE(PageShows(u"Download successfully!\nBIOS information:"));
+  EXPECT_EQ(Stick.Files.Contents(u"NEW.CAP"), Update);
+  ClickOn(u"Yes");
+  EXPECT_TRUE(RunsUpdate());
+}
+
+TEST_F(InternetUpdate, APppoeLoginMayBeCorrected) {
+  Peer.Name = "a-b@line";
+  Peer.Password = "se-same";
+  OpenNetworkPage();
+  PressTwice(u"PPPoE");
+  Type(u"a-b@line\rwrong");
+  SaveScreenshot("update_pppoe");
+  EXPECT_FALSE(PageShows(u"wrong"));
+  ClickOn(u"OK");
+  EXPECT_TRUE(PageShows(u"Connection Failed."));
+  SaveScreenshot("update_result");
+  ClickOn(u"OK");
+
+  ClickOn(u"Internet (Offline)");
+  PressTwice(u"PPPoE");
+  Type(u"\rse-same\r\r");
+  EXPECT_TRUE(PageShows(u"new.zip"));
+}
+
+TEST_F(InternetUpdate, FixedAddressesAreClampedAndUsed) {
+  InstallProtocol<void>(nullptr, kIp4ConfigProtocolGuid);
+  EFI_IPv4_ADDRESS asked{};
+  Network.NameServer = [&](EFI_IPv4_ADDRESS server, const std::string& query) {
+    asked = server;
+    return SimulatedNetwork::AnswerWithAddress(query);
+  };
+  OpenNetworkPage();
+  PressTwice(u"Fixed IP");
+  Type(u"10\t0\t2\t9\t255\t255\t255\t0\t10\t0\t2\t2\t250\t300\t2\t53");
+  SaveScreenshot("update_fixed");
+  EXPECT_TRUE(PageShows(u"223"));
+  ClickOn(u"OK");
+  EXPECT_EQ(asked, (EFI_IPv4_ADDRESS{{223, 255, 2, 53}}));
+  EXPECT_TRUE(PageShows(u"new.zip"));
+}
+
+TEST_F(InternetUpdate, AConnectionLastsUntilSomethingFails) {
+  Publish("5214");
+  OpenNetworkPage();
+  PressTwice(u"DHCP");
+  EXPECT_TRUE(PageShows(u"BIOS version is already up to date!"));
+  ClickOn(u"OK");
+
+  Publish("5215");
+  Network.Files.erase("/pub/bios/new.zip");
+  ClickOn(u"Internet (Online)");
+  Download();
+  EXPECT_TRUE(PageShows(u"File not found!"));
+  EXPECT_EQ(Network.ChildCount(), 0U);
+  ClickOn(u"OK");
+  EXPECT_TRUE(PageShows(u"Internet (Offline)"));
+}
+
+TEST_F(InternetUpdate, YesEnablesTheStackAndLeavesAnUnreadableSetupAlone) {
+  SetNetworkStack(0);
+  OpenUtility();
+  PressTwice(u"via Internet");
+  ClickOn(u"No");
+  Variables.Erase(kSetupName, kSetupGuid);
+  ClickOn(u"Internet (Offline)");
+  ClickOn(u"Yes");
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_EQ(Variables.Value<uint64_t>(u"NetworkStackVar", kNetworkStackGuid), 1U);
+  EXPECT_EQ(Variables.Value<uint8_t>(kEnterUpdateName, kEnterUpdateGuid), 1);
+  EXPECT_FALSE(Variables.Find(kSetupName, kSetupGuid));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "update/file_browser.h"
+
+#include <algorithm>
+
+#include "platform/format.h"
+
+namespace {
+
+constexpr size_t kLongestPath = 349;
+
+// A longer name pushes the rest of its own row aside.
+constexpr std::u16string_view kNameColumn = u"                                    ";
+
+}  // namespace
+
+void FileBrowser::Restart() {
+  RefreshVolumeList(Drives_);
+  Path_ = WideString::Copy(u"fs0:\\");
+  Entries_.Clear();
+  OpenDrive(0);
+}
+
+bool FileBrowser::OpenDrive(size_t index) {
+  return index < Drives_.Volumes.size() &&
+         ListFlashDirectory(WideString::Copy(Drives_.Volumes[index].Name));
+}
+
+bool FileBrowser::OpenDirectory(const DirectoryEntry& entry) {
+  WideString path = WideString::Copy(Path_);
+  return path && EnterDirectory(path, entry.Name) && path.size() <= kLongestPath &&
+         ListFlashDirectory(std::move(path));
+}
+
+bool FileBrowser::ListFlashDirectory(WideString path) {
+  auto entries = ReadDirectoryEntries(Drives_, path, u".cap", u".CAP");
+  if (!entries) return false;
+  Path_ = std::move(path);
+  Entries_ = std::move(*entries);
+  return true;
+}
+
+OptionList FileBrowser::DriveRows() const {
+  OptionList rows;
+  for (const VolumeEntry& drive : Drives_.Volumes) {
+    if (!rows.Options.Append(WideString::Copy(drive.DisplayName))) break;
+  }
+  return rows;
+}
+
+OptionList FileBrowser::EntryRows() const {
+  size_t width = 0;
+  for (const DirectoryEntry& entry : Entries_) width = std::max(width, entry.Name.size());
+
+  OptionList rows;
+  for (const DirectoryEntry& entry : Entries_) {
+    const auto column = kNameColumn.substr(0, width);
+    const auto padding = column.substr(std::min(entry.Name.size(), column.size()));
+    const WideString time = FormatEntryTime(entry);
+    WideString row =
+        entry.IsDirectory
+            ? Formatted(u"%s%s          <DIR>        %s", entry.Name, padding, time)
+            : Formatted(u"%s%s     %10d        %s", entry.Name, padding, entry.Size, time);
+    if (!rows.Options.Append(std::move(row))) break;
+  }
+  return rows;
+}

@@ -1,0 +1,90 @@
+#include "update/internet_update.h"
+
+#include <algorithm>
+
+#include "platform/firmware_identity.h"
+#include "platform/format.h"
+#include "platform/settings.h"
+#include "platform/variable.h"
+#include "update/download_progress.h"
+#include "update/flash_utility.h"
+#include "update/network_stack.h"
+#include "update/pages/connection_panels.h"
+#include "update/pages/flash_page.h"
+#include "update/pages/network_page.h"
+
+namespace {
+
+struct UpdateServer {
+  const char* Host;
+  const char* IndexFolder;
+};
+
+constinit AsciiString gDownloadPath;
+
+UpdateServer ChooseServer() {
+  constexpr EFI_GUID kGuid{
+      0x4034591C, 0x48EA, 0x4CDC, {0x86, 0x4F, 0xE7, 0xCB, 0x61, 0xCF, 0xD0, 0xF2}};
+  if (ReadVariable<uint8_t>(u"FTMActiveFlag", kGuid).value_or(1) == 1) {
+    return {kUpdateServerHost, "/AM4/private/"};
+  }
+  return {kReleaseServerHost, "/Z2/"};
+}
+
+uint64_t ReadRunningVersion() {
+  const FIRMWARE_IDENTITY running = ReadFirmwareIdentity();
+  const AsciiString digits = Formatted("%a%a", running.MajorVersion, running.MinorVersion);
+  return ParseUnsigned(digits.view()).value_or(0);
+}
+
+void GiveUp(NetworkResult result) {
+  DisconnectNetwork();
+  ShowInternetState(false);
+  ShowNetworkResult(result);
+}
+
+void FetchUpdateIndex() {
+  const AsciiString indexPath =
+      Formatted("/pub/VORN/mb/idx%a%a.idx", ChooseServer().IndexFolder, kUpdateIndexName);
+  const UPDATE_INDEX_ENTRY* newest = FetchNewestImageEntry(indexPath.c_str());
+  if (!newest) return GiveUp(NetworkResult::NotFound);
+  ShowInternetState(true);
+  if (!newest->Name || newest->Version <= ReadRunningVersion()) {
+    return ShowNetworkResult(NetworkResult::UpToDate);
+  }
+  gDownloadPath = Narrow(Formatted(u"%s/%s", newest->ROMPath, newest->Name));
+  std::ranges::replace(gDownloadPath, '\\', '/');
+  ShowDownloadOffer(newest->Name);
+}
+
+EFI_STATUS DownloadWithProgress(ByteBuffer& image) {
+  const DownloadProgressBox box;
+  return DownloadImage(gDownloadPath.c_str(), image);
+}
+
+}  // namespace
+
+void OpenNetworkUpdatePage() {
+  if (!EnsureNetworkStackEnabled()) return;
+  ShowConnectionTypePanel();
+  if (!IsNetworkConnected()) return;
+  ShowNetworkBusy();
+  FetchUpdateIndex();
+}
+
+void ConnectAndLookForUpdate(ConnectionSettings& settings) {
+  ShowNetworkBusy();
+  settings.Host = ChooseServer().Host;
+  if (ConnectNetwork(settings) != ConnectResult::Connected) {
+    return GiveUp(NetworkResult::ConnectionFailed);
+  }
+  FetchUpdateIndex();
+}
+
+void DownloadAndFlashUpdate() {
+  ShowNetworkBusy();
+  ByteBuffer image;
+  if (EFI_ERROR(DownloadWithProgress(image))) return GiveUp(NetworkResult::NotFound);
+  CloseNetworkPage();
+  UpdateFromDownload(image);
+}

@@ -1,0 +1,91 @@
+#include "update/pages/network_page.h"
+
+#include "engine/hii/strings.h"
+#include "gui/loop.h"
+#include "resources/strings.h"
+#include "setupapp/display.h"
+#include "setupapp/popups/popup.h"
+#include "update/internet_update.h"
+#include "update/pages/styles.h"
+
+namespace {
+
+enum Element : ElementId { kTitle = kFirstPanelElement, kText, kFileName };
+
+constinit NodeRef gNetworkPageRoot;
+
+constexpr DesignRect kOfferArea = theme::FormCard(2);
+constexpr DesignRect kResultArea = theme::Centered(480, 144);
+
+// clang-format off
+constexpr LAYOUT_RECORD kOfferLayout[] = {
+    Root(kNetworkPage, theme::kPopupPage).OnCancel(CloseNetworkPage),
+    Row(kNetworkPage, theme::kPopupCard).Named(kNetworkCard).At(kOfferArea),
+    Row(kNetworkCard, theme::kTitle).At(theme::TitleArea(kOfferArea)).Caption(Str::DownloadNoteTitle),
+    Row(kNetworkCard, theme::kCaption).At(theme::PromptArea(kOfferArea)).Caption(Str::LatestBiosFile),
+    Row(kNetworkCard, theme::kHairline).At(theme::RuleArea(kOfferArea)),
+    Row(kNetworkCard, theme::kTitle).Named(kFileName).At(theme::FormRow(kOfferArea, 0))
+        .With(Property::TextColor, theme::kAccentColor).Holds(ValueKind::Text),
+    Row(kNetworkCard, theme::kParagraph).At(theme::FormRow(kOfferArea, 1)).Caption(Str::ConfirmDownload),
+    Row(kNetworkCard, theme::kCaption).Named(kBusyLine).At(theme::BusyArea(kOfferArea))
+        .Caption(Str::DownloadWait),
+    Row(kNetworkCard, theme::kButton).At(theme::ButtonArea(kOfferArea, 1))
+        .Caption(Str::UpdateOk).OnActivate(DownloadAndFlashUpdate),
+    Row(kNetworkCard, theme::kButton).At(theme::ButtonArea(kOfferArea, 0))
+        .Caption(Str::UpdateCancel).OnActivate(CloseNetworkPage),
+};
+
+constexpr LAYOUT_RECORD kResultLayout[] = {
+    Root(kNetworkPage, theme::kPopupPage).OnCancel(CloseNetworkPage),
+    Row(kNetworkPage, theme::kPopupCard).Named(kNetworkCard).At(kResultArea),
+    Row(kNetworkCard, theme::kTitle).Named(kTitle).At(theme::TitleArea(kResultArea)),
+    Row(kNetworkCard, theme::kParagraph).Named(kText).At(theme::BodyArea(kResultArea)),
+    Row(kNetworkCard, theme::kButton).At(theme::ButtonArea(kResultArea, 0))
+        .Caption(Str::UpdateOk).OnActivate(CloseNetworkPage),
+};
+// clang-format on
+
+struct ResultTexts {
+  Str Title;
+  Str Message;
+};
+
+// By NetworkResult.
+constexpr ResultTexts kResultTexts[] = {{Str::ConnectionFailed, Str::CheckConnection},
+                                        {Str::UpdateNotFound, Str::ServerFailed},
+                                        {Str::UpToDateTitle, Str::UpToDate}};
+
+}  // namespace
+
+ELEMENT_NODE* BuildNetworkPanel(LayoutTable layout) {
+  CloseNetworkPage();
+  BuildPage(gNetworkPageRoot, layout);
+  SetNodeState(FindNetworkElement(kBusyLine), WidgetState::Hidden);
+  return FindNetworkElement(kNetworkCard);
+}
+
+void ShowNetworkPanel() { ShowElementPage(gNetworkPageRoot.get()); }
+
+ELEMENT_NODE* FindNetworkElement(ElementId id) { return FindElementById(gNetworkPageRoot, id); }
+
+void ShowNetworkBusy() {
+  SetNodeState(FindNetworkElement(kBusyLine), WidgetState::Normal);
+  ApplyNodeRefresh(gNetworkPageRoot.get());
+  PaintNow();
+}
+
+void CloseNetworkPage() { DismissPopup(gNetworkPageRoot.get()); }
+
+void ShowNetworkResult(NetworkResult result) {
+  const ResultTexts& texts = kResultTexts[static_cast<size_t>(result)];
+  BuildNetworkPanel(kResultLayout);
+  SetNodeText(FindNetworkElement(kTitle), FetchHiiString(texts.Title));
+  FitPopupText(FindNetworkElement(kText), FetchHiiString(texts.Message));
+  ShowNetworkPanel();
+}
+
+void ShowDownloadOffer(std::u16string_view fileName) {
+  BuildNetworkPanel(kOfferLayout);
+  SetNodeText(FindNetworkElement(kFileName), fileName);
+  ShowNetworkPanel();
+}
