@@ -142,7 +142,8 @@ void ConfirmLeaveSettings() {
 bool SaveSettingsForExit() {
   CommitVyPage();
   if (!Save()) return false;
-  SaveFavourites();
+  // The settings are stored by now, so a list that is not must not keep the user in setup.
+  if (const EFI_STATUS status = SaveFavourites(); EFI_ERROR(status)) ShowSaveFailure(status);
   SaveFrontPageLayoutOrder();
   return true;
 }

@@ -73,9 +73,9 @@ void LoadFavourites() {
 
 bool AreFavouritesLoaded() { return gFavouritesLoaded; }
 
-void SaveFavourites() {
-  if (!gFavouritesLoaded) return;
-  UpdateVariable(kFavouritesName, kSetupToolsGuid, kStoredRuntime, AsBytes(gFavourites));
+EFI_STATUS SaveFavourites() {
+  if (!gFavouritesLoaded) return EFI_SUCCESS;
+  return UpdateVariable(kFavouritesName, kSetupToolsGuid, kStoredRuntime, AsBytes(gFavourites));
 }
 
 void ReleaseFavourites() {

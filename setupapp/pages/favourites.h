@@ -9,10 +9,11 @@
 void LoadFavourites();
 bool AreFavouritesLoaded();
 // Writes the list, if this run has loaded one. Until then a change lasts only for the run.
-void SaveFavourites();
+EFI_STATUS SaveFavourites();
 void ReleaseFavourites();
 
-// In the user's order. A favourite whose question has gone stays in the list, but is not among them.
+// In the user's order. A favourite whose question has gone stays in the list, but is not among
+// them.
 Vector<SETUP_CONTROL*> FindFavouriteQuestions();
 
 // False when it is one already, and without memory.

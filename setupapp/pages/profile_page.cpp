@@ -13,6 +13,7 @@
 #include "setupapp/display.h"
 #include "setupapp/files/directory.h"
 #include "setupapp/files/drive_options.h"
+#include "setupapp/fonts.h"
 #include "setupapp/main_pages.h"
 #include "setupapp/model/layout.h"
 #include "setupapp/pages/frame_styles.h"
@@ -129,33 +130,35 @@ bool ShowsEmblem() { return !gBrandIconHidden; }
 // clang-format off
 constexpr LAYOUT_RECORD kLayout[] = {
     Root(kPage, theme::kNavigablePage).OnEvent(OnOcProfileKey).OnCancel(ConfirmOcProfileExit),
-    Row(kPage, theme::kIcon).At(24, 22).With(Property::SquareSize, 30)
+    Row(kPage, theme::kIcon).At(44, 32).With(Property::SquareSize, 30)
         .With(Property::Image, FrameImage::Emblem).OnlyIf(ShowsEmblem),
-    Row(kPage, theme::kTitle).At(64, 25, 760).Caption(Str::ProfileTitle),
-    Row(kPage, theme::kCaption).At(64, 52, 936).Caption(Str::ProfileIntroduction),
+    Row(kPage, theme::kTitle).At(84, 35, 760).Caption(Str::ProfileTitle),
+    Row(kPage, theme::kCaption).At(47, 68, 933).Caption(Str::ProfileIntroduction),
 
-    Row(kPage, theme::kPanel).At(24, 96, 976, 56),
-    Row(kPage, theme::kIcon).At(40, 112).With(Property::Image, ToolImage::Chip),
-    Row(kPage, theme::kCaption).At(76, 112, 180).Caption(Str::ProfileFlash),
-    Row(kPage, theme::kLabel).At(264, 112, 320).Text(GetModelLine),
-    Row(kPage, theme::kLabel).At(592, 112, 192).Text(GetVersionLine),
-    Row(kPage, theme::kLabel).At(792, 112, 192).Text(GetDateLine),
+    Row(kPage, theme::kPanel).At(40, 100, 940, 64),
+    Row(kPage, theme::kIcon).At(56, 120).With(Property::Image, ToolImage::Chip),
+    Row(kPage, theme::kCaption).At(92, 108, 200).Caption(Str::ProfileFlash),
+    Row(kPage, theme::kLabel).At(92, 132, 400).Text(GetModelLine),
+    Row(kPage, theme::kLabel).At(520, 132, 224).Text(GetVersionLine),
+    Row(kPage, theme::kLabel).At(760, 132, 208).Text(GetDateLine),
 
-    Row(kPage, theme::kLabel).At(24, 168, 976).Text(GetPathLine),
-    Row(kPage, theme::kCaption).At(24, 200, 224).Caption(Str::ProfileDrive),
-    Row(kPage, theme::kList).Named(kDrives).At(24, 228, 224, 404)
+    Row(kPage, theme::kLabel).At(47, 175, 933).Text(GetPathLine),
+    Row(kPage, theme::kCaption).At(47, 204, 256).Caption(Str::ProfileDrive),
+    Row(kPage, theme::kList).Named(kDrives).At(40, 230, 264, 339)
         .Options(GetDriveRows).OnActivate(OnOcDriveChosen),
-    Row(kPage, theme::kCaption).At(264, 200, 736).Caption(Str::ProfileFolder),
-    Row(kPage, theme::kList).Named(kFiles).At(264, 228, 736, 404)
+    Row(kPage, theme::kCaption).At(327, 204, 652).Caption(Str::ProfileFolder),
+    // The columns of its rows are made of blanks.
+    Row(kPage, theme::kList).Named(kFiles).At(320, 230, 660, 339)
+        .With(Property::Font, kMonospacedFontGuid).With(Property::FontSize, theme::kRowTextSize)
         .Options(GetFileRows).OnActivate(OnOcFileChosen),
 
-    Row(kPage, theme::kPanel).At(24, 648, 976, 96),
-    Row(kPage, theme::kIcon).At(42, 662).With(Property::SquareSize, 20)
+    Row(kPage, theme::kPanel).At(40, 585, 940, 105),
+    Row(kPage, theme::kIcon).At(58, 599).With(Property::SquareSize, 20)
         .With(Property::Image, FrameImage::Help),
-    Row(kPage, theme::kLabel).At(76, 660, 908).Caption(Str::ProfileHelp),
-    Row(kPage, theme::kHelp).At(76, 690, 908).Caption(Str::ProfileKeys),
+    Row(kPage, theme::kLabel).At(92, 597, 872).Caption(Str::ProfileHelp),
+    Row(kPage, theme::kHelp).At(92, 627, 872).Caption(Str::ProfileKeys),
 
-    Row(kPage, theme::kButton).At(872, 20).Caption(Str::ProfileExit)
+    Row(kPage, theme::kButton).At(860, 30, 120, 35).Caption(Str::ProfileExit)
         .OnActivate(ConfirmOcProfileExit),
 };
 // clang-format on

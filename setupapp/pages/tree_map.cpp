@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/hii/strings.h"
-#include "setupapp/forms/default_favourites.h"
 #include "gui/controls/page_container.h"
 #include "gui/controls/value_row.h"
 #include "gui/controls/vertical_list_container.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
 #include "setupapp/forms/board_forms.h"
+#include "setupapp/forms/default_favourites.h"
 #include "setupapp/forms/navigation.h"
 #include "setupapp/forms/question_view.h"
 #include "setupapp/forms/tabs.h"
@@ -46,13 +46,15 @@ ELEMENT_NODE* Find(Element id) { return FindElementById(gTreeMapPage, id); }
 
 constexpr int32_t kTabWidth = 152;
 constexpr int32_t kTreeWidth = 464;
+constexpr int32_t kTreeHeight = 532;
 constexpr int32_t kFavouriteWidth = 304;
 constexpr int32_t kScrollBarRoom = 12;
 
 constexpr WidgetStyle kColumn{LayoutType::VerticalList, {{Property::Spacing, 2}}};
 
-constexpr WidgetStyle kBar{LayoutType::PageContainer,
-                           {{Property::NavigationMode, NavigationMode::PassOnAtEnds}}};
+// The arrow keys go on to the next part of the page at its ends, and Tab at once.
+constexpr WidgetStyle kSection{LayoutType::PageContainer,
+                               {{Property::NavigationMode, NavigationMode::PassOnAtEnds}}};
 
 constexpr WidgetStyle kTab{LayoutType::Button,
                            {{Property::Width, kTabWidth},
@@ -82,10 +84,10 @@ constexpr WidgetStyle kFavourite{LayoutType::ValueRow,
                                   {Property::IndicatorHotImage, ToolImage::RemoveHot}},
                                  &kTab};
 
-constexpr WidgetStyle kPagingButton{LayoutType::Button,
-                                    {{Property::Width, theme::kFieldHeight},
-                                     {Property::Height, theme::kFieldHeight}},
-                                    &theme::kFlatButton};
+constexpr WidgetStyle kPagingButton{
+    LayoutType::Button,
+    {{Property::Width, theme::kFieldHeight}, {Property::Height, theme::kFieldHeight}},
+    &theme::kFlatButton};
 
 // ---- The favourites ----
 
@@ -223,14 +225,15 @@ void MarkTab(ELEMENT_NODE& tab, bool active) {
                            {Property::FillColor, active ? theme::kCardColor : theme::kClear}});
 }
 
-constexpr LAYOUT_RECORD kTreeRow = Root(kTree, kColumn).Sized(kTreeWidth, 532);
+constexpr LAYOUT_RECORD kTreeRow = Root(kTree, kColumn).Sized(kTreeWidth, kTreeHeight);
 
 void ShowTreePage(const SETUP_PAGE* page) {
   FreeElementTree(Find(kTree));
   ELEMENT_NODE* const tree = page ? AppendLayout(Find(kTreeArea), kTreeRow) : nullptr;
   if (!tree) return;
   AddTreeItems(*tree, *page);
-  for (const auto& tab : Find(kTabs)->Children) MarkTab(*tab, tab->Descriptor.PageId == page->PageId);
+  for (const auto& tab : Find(kTabs)->Children)
+    MarkTab(*tab, tab->Descriptor.PageId == page->PageId);
   SetTreeExpanded(false);
   ShowElementPage(gTreeMapPage.get(), tree);
 }
@@ -247,7 +250,8 @@ constexpr LAYOUT_RECORD kTabRow = Row(kUnnamed, kTab).Text(GetFormTitle).OnActiv
 void AddFormTabs() {
   for (const SETUP_PAGE* page : GetPages()) {
     if (!IsTabPage(*page) || !IsMapped(*page) || IsBoardForm(page, BoardForm::Favourites)) continue;
-    if (ELEMENT_NODE* tab = AppendLayout(Find(kTabs), kTabRow)) tab->Descriptor.PageId = page->PageId;
+    if (ELEMENT_NODE* tab = AppendLayout(Find(kTabs), kTabRow))
+      tab->Descriptor.PageId = page->PageId;
   }
 }
 
@@ -267,10 +271,9 @@ constexpr LAYOUT_RECORD kLayout[] = {
     Row(kPage, theme::kHelp).At(28, 668, 500).Caption(Str::TreeMapHelp),
 
     Row(kPage, kColumn).Named(kTabs).At(24, 64, kTabWidth, 580),
-    Row(kPage, theme::kGroup).Named(kTreeArea).At(196, 64, kTreeWidth, 532)
-        .With(Property::NavigationMode, NavigationMode::Transparent),
+    Row(kPage, kSection).Named(kTreeArea).At(196, 64, kTreeWidth, kTreeHeight),
 
-    Row(kPage, kBar).Named(kToolBar).At(196, 613, kTreeWidth, theme::kFieldHeight),
+    Row(kPage, kSection).Named(kToolBar).At(196, 613, kTreeWidth, theme::kFieldHeight),
     Row(kToolBar, theme::kToolButton).Named(kExpandButton).Caption(Str::ExpandAll)
         .OnActivate(ToggleExpandAll),
     Row(kToolBar, kPagingButton).At(400, 0).OnActivate(TurnTreePage<KeyAction::PageUp>),
@@ -282,7 +285,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
 
     Row(kPage, kColumn).Named(kFavourites).At(696, 64, kFavouriteWidth, 580),
 
-    Row(kPage, kBar).Named(kButtonBar).At(544, 668, 464, theme::kRowHeight),
+    Row(kPage, kSection).Named(kButtonBar).At(544, 668, 464, theme::kRowHeight),
     Row(kButtonBar, theme::kButton).At(0, 0, 176).Caption(Str::RecoverDefaultFavourites)
         .OnActivate(OnRecoverDefault),
     Row(kButtonBar, theme::kButton).At(184, 0, 136).Caption(Str::DeleteAllFavourites)
