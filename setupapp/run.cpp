@@ -105,7 +105,7 @@ void BuildAndRunGraphicalSetup() {
   if (!GetUiState().QuitRequested && gCurrentPage) RunMainLoop();
 }
 
-void RunWithPictures() {
+EFI_STATUS RunWithPictures() {
   const auto* pictures = LocateProtocol<IMAGE_PROVIDER_PROTOCOL>();
   if (pictures) pictures->OpenPackage(&gUiImagePackageGuid);
   const EFI_STATUS status = OpenScreen(*gSetupGop);
@@ -115,6 +115,7 @@ void RunWithPictures() {
     BuildAndRunGraphicalSetup();
   }
   if (pictures) pictures->ClosePackage(&gUiImagePackageGuid);
+  return status;
 }
 
 void BlankScreen() {
@@ -156,12 +157,12 @@ EFI_STATUS StartGraphicalSetup() {
   if (!gPointerProtocol) return EFI_NOT_FOUND;
 
   LoadFirmwareFonts();
-  RunWithPictures();
+  const EFI_STATUS status = RunWithPictures();
   BlankScreen();
   LeaveGraphicalSetup();
   if (std::exchange(gSetupEngineStarted, false)) CleanupSetupEngine();
   if (gChangesPending) ResetAfterSetup();
-  return EFI_SUCCESS;
+  return status;
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 #include "post/password/access.h"
 
 #include "engine/hooks.h"
+#include "platform/event.h"
 #include "platform/uefi/console.h"
 #include "platform/variable.h"
 #include "post/password/prompt.h"
 #include "post/screen/post_screen.h"
 #include "post/services/override.h"
-#include "platform/event.h"
 
 namespace {
 
-constexpr EFI_GUID kSystemAccessGuid{0xE770BB69, 0xBCB4, 0x4D04, {0x9E, 0x97, 0x23, 0xFF, 0x94, 0x56, 0xFE, 0xAC}};
+constexpr EFI_GUID kSystemAccessGuid{
+    0xE770BB69, 0xBCB4, 0x4D04, {0x9E, 0x97, 0x23, 0xFF, 0x94, 0x56, 0xFE, 0xAC}};
 constexpr uint64_t kTries = 3;
 
 // `text` in a field of `size` bytes, padded with zeros.
@@ -18,15 +19,6 @@ SecretString FitToField(std::u16string_view text, size_t size) {
   SecretString field = WideString::Allocate(size / sizeof(char16_t));
   text.copy(field.data(), field.size());
   return field;
-}
-
-// A field may also have been stored unencoded, in upper case.
-bool MatchesField(std::u16string_view text, ByteSpan field) {
-  if (AllZero(field)) return false;
-  SecretString plain = FitToField(text, field.size());
-  std::ranges::transform(plain, plain.begin(), ToUpperAscii<char16_t>);
-  return SameBytes(AsBytes(plain), field) ||
-         SameBytes(AsBytes(EncodePasswordCopy(text, field.size())), field);
 }
 
 // Only a reset gets the machine out of this. The keys are read so that the keyboard does not jam.
@@ -66,11 +58,19 @@ SecretString EncodePasswordCopy(std::u16string_view text, size_t size) {
   return field;
 }
 
+bool MatchesPasswordField(std::u16string_view text, ByteSpan field) {
+  if (AllZero(field)) return false;
+  SecretString plain = FitToField(text, field.size());
+  std::ranges::transform(plain, plain.begin(), ToUpperAscii<char16_t>);
+  return SameBytes(AsBytes(plain), field) ||
+         SameBytes(AsBytes(EncodePasswordCopy(text, field.size())), field);
+}
+
 AccessLevel MatchPassword(std::u16string_view text) {
   const auto settings = ReadEngineSettings();
   if (!settings) return AccessLevel::NotGranted;
-  if (MatchesField(text, settings->AdministratorPassword)) return AccessLevel::Full;
-  if (!MatchesField(text, settings->UserPassword)) return AccessLevel::NotGranted;
+  if (MatchesPasswordField(text, settings->AdministratorPassword)) return AccessLevel::Full;
+  if (!MatchesPasswordField(text, settings->UserPassword)) return AccessLevel::NotGranted;
   return AllZero(settings->AdministratorPassword) ? AccessLevel::Full : AccessLevel::Restricted;
 }
 

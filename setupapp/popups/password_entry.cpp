@@ -1,13 +1,11 @@
 #include "setupapp/popups/password_entry.h"
 
-#include <algorithm>
-
 #include "engine/hdd_security.h"
-#include "engine/hooks.h"
 #include "engine/ifr/accessors.h"
 #include "engine/questions/callback_value.h"
 #include "engine/questions/callbacks.h"
 #include "engine/variables/roles.h"
+#include "post/password/access.h"
 
 namespace {
 
@@ -25,13 +23,7 @@ SecretString Normalized(const SETUP_CONTROL& question, std::u16string_view typed
 bool IsCurrentPassword(const SETUP_CONTROL& question, std::u16string_view typed) {
   if (IsDrivePassword(question)) return !EFI_ERROR(CheckHddPasswordEntry(question, typed));
   if (!IsEncodedPasswordControl(question)) return SecretString{GetControlText(question)} == typed;
-
-  const SecretBytes stored = SnapshotQuestionValue(question);
-  SecretString field = WideString::Allocate(stored.size() / sizeof(char16_t));
-  if (field.size() < typed.size()) return false;
-  typed.copy(field.data(), field.size());
-  RunHook(HOOK_ENCODE_PASSWORD, {field.data(), field.size()});
-  return SameBytes(AsBytes(field), stored);
+  return MatchesPasswordField(typed, SecretBytes{SnapshotQuestionValue(question)});
 }
 
 }  // namespace
@@ -41,7 +33,7 @@ bool IsPasswordStored(const SETUP_CONTROL& question) {
   if (!IsEncodedPasswordControl(question)) return !SecretString{GetControlText(question)}.empty();
   // Encoding may turn any one character into a zero. What cannot be read counts as set.
   const SecretBytes stored = SnapshotQuestionValue(question);
-  return stored.empty() || std::ranges::any_of(stored, [](uint8_t byte) { return byte != 0; });
+  return stored.empty() || !AllZero(stored);
 }
 
 PasswordVerdict CheckPasswordEntry(const SETUP_CONTROL& question, const PasswordEntry& entry) {

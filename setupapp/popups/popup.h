@@ -18,7 +18,7 @@ void ClosePopup(ELEMENT_NODE& node);
 // Frees a popup that runs in no loop of its own, and shows what was behind it.
 void DismissPopup(ELEMENT_NODE* popup);
 
-// A card fits itself to its contents through these, before it is shown. Each gives a child of the
+// A card fits itself to its contents through these, before it is shown. They give a child of the
 // card, laid out without height, the height that it needs; what comes after it in the table moves
 // down, and the card grows about its middle. A null node is ignored.
 void FitPopupText(ELEMENT_NODE* paragraph, std::u16string_view text);

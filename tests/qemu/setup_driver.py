@@ -1,6 +1,6 @@
 """Takes the reference board into the graphical setup, and works it as a user would."""
 
-from PIL import ImageChops
+from PIL import Image, ImageChops
 
 ACCENT = (0x1C, 0xEC, 0xFE)
 CARD = (0x1A, 0x25, 0x31)
@@ -45,10 +45,17 @@ class SetupDriver:
         self.wait_for_page()
         return self
 
+    def enter_advanced_mode(self):
+        """On a board that opens with the start page, as a new one does."""
+        self.enter().keys("f7")
+        return self
+
     def wait_for_page(self):
         """Until setup has the screen, as after a boot loader has returned to it."""
         self.board.wait_for_screen(self._is_setup, "a page of setup")
-        return self.settle()
+        # The start page never comes to rest: its fans turn.
+        self._wait_for_pass()
+        return self.board.screenshot()
 
     @staticmethod
     def _is_setup(screen):
@@ -92,6 +99,23 @@ class SetupDriver:
         for key in keys:
             screen = self.act(lambda key=key: self.board.press(key), f"{key!r} to show")
         return screen
+
+    def keys(self, *keys):
+        """Waits only until each has been handled, whatever it does. "down*3" is three keys."""
+        for key in keys:
+            name, _, times = key.partition("*") if len(key) > 1 else (key, "", "")
+            for _ in range(int(times or 1)):
+                self.board.press(name)
+                self._wait_for_pass()
+        return self.settle()
+
+    def find_focused_button(self):
+        """The middle of a popup's focused button, the lowest thing outlined in the accent colour."""
+        screen = self.settle()
+        difference = ImageChops.difference(screen, Image.new("RGB", screen.size, ACCENT))
+        left, _, right, bottom = difference.convert("L").point(lambda level: level == 0).getbbox()
+        x, y = (left + right) // 2, bottom - 12
+        return x * DESIGN[0] // screen.width, y * DESIGN[1] // screen.height
 
     def type(self, text):
         """For an edit box, which shows each character."""

@@ -2,10 +2,13 @@
 #include "engine/hii/strings.h"
 #include "engine/upcalls.h"
 #include "gui/application.h"
-#include "gui/controls/list_box.h"
 #include "post/services/post_services.h"
+#include "resources/strings.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
+#include "setupapp/pages/change_log.h"
+#include "setupapp/popups/message_popup.h"
+#include "setupapp/popups/password_popup.h"
 #include "tests/support/setup_test.h"
 
 namespace {
@@ -133,6 +136,24 @@ TEST_F(PopupTest, ProgressReturnsAtOnceAndLeavesNothingBehind) {
   EXPECT_TRUE(GetApplication().CursorView->GetVisible());
   EXPECT_EQ(step(ProgressBoxAction::Update, 0, nullptr), EFI_UNSUPPORTED);
   EXPECT_EQ(step(ProgressBoxAction{9}, 0, &box), EFI_SUCCESS);
+}
+
+TEST_F(PopupTest, PopupsShortOfMemoryCanStillBeLeft) {
+  const SETUP_CONTROL& password = Control(u"User Password");
+  const std::function<void()> openers[] = {
+      [] {
+        AskConfirmation({Str::ErrorTitle, Str::InvalidPassword}, nullptr);
+      },
+      [&] { ShowPasswordPopup(password); },
+      OnLastModifiedButton,
+  };
+  for (const auto& open : openers) {
+    FailEachAllocation([&] {
+      RunInsideSetup(open);
+      if (!IsAdvancedFrame(gCurrentPage)) Press(SCAN_ESC);
+      ASSERT_TRUE(IsAdvancedFrame(gCurrentPage));
+    });
+  }
 }
 
 TEST_F(PopupTest, EditBoxFillsTheCallersBufferOnlyOnOk) {
