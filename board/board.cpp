@@ -8,6 +8,9 @@
 #include "board/debug_log.h"
 #include "board/flash/flash_driver.h"
 #include "board/forms/publish.h"
+#include "board/hardware/fan_chip.h"
+#include "board/hardware/sensors.h"
+#include "board/hardware/system_information.h"
 #include "board/image_provider.h"
 #include "board/locked_variables.h"
 #include "board/network/cards.h"
@@ -35,6 +38,10 @@ void InstallServices() {
   InstallImageProvider();
   InstallNetworkServices();
   PublishForms();
+  // These go by the settings, which the forms have created by now.
+  InstallSystemInformation();
+  InstallFanChip();
+  InstallSensors();
 }
 
 EFI_STATUS StartDrivers(ByteSpan volume) {

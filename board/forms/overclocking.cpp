@@ -3,6 +3,7 @@
 #include "forms/board.h"
 #include "platform/bytes.h"
 #include "platform/crc32.h"
+#include "platform/pending_variable.h"
 #include "platform/processor.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
@@ -16,19 +17,6 @@ using forms::board::Overclocking;
 using forms::board::Setup;
 
 constexpr uint16_t kSafeDramMillivolts = 1500;
-
-// The values that setup is editing, which its next save stores; null outside setup.
-template <typename Store>
-Store* FindPending() {
-  const auto* services = LocateProtocol<SETUP_SERVICES_INTERFACE>();
-  void* data = nullptr;
-  size_t size = 0;
-  if (!services ||
-      EFI_ERROR(services->FindCachedVariable(Store::kName, &Store::kGuid, &data, &size))) {
-    return nullptr;
-  }
-  return size >= sizeof(Store) ? static_cast<Store*>(data) : nullptr;
-}
 
 // A profile file is this header and then the settings. It holds no password.
 struct [[gnu::packed]] PROFILE_HEADER {

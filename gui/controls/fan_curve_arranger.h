@@ -7,18 +7,25 @@
 #include <cstdint>
 
 #include "gui/arranger.h"
+#include "gui/scale.h"
 #include "gui/view.h"
 #include "platform/protocols/fan_profiles.h"
 
-// The graph spans 0 to 100 degrees Celsius, and 100 down to 0 per cent duty.
+// The graph spans 0 to 100 degrees Celsius, and 100 down to 0 per cent duty. In design pixels.
 inline constexpr int32_t kFanGraphWidth = 495;
 inline constexpr int32_t kFanGraphHeight = 246;
 
-// All three round to nearest.
-constexpr int32_t TemperatureAt(int32_t x) { return (200 * x + kFanGraphWidth) / (2 * kFanGraphWidth); }
-constexpr int32_t XOfTemperature(int32_t degrees) { return (degrees * kFanGraphWidth + 50) / 100; }
-constexpr int32_t DutyAt(int32_t y) {
-  return (200 * (kFanGraphHeight - y) + kFanGraphHeight) / (2 * kFanGraphHeight);
+// In pixels of the screen. All three round to nearest.
+inline int32_t TemperatureAt(int32_t x) {
+  const int32_t width = ScaleX(kFanGraphWidth);
+  return (200 * x + width) / (2 * width);
+}
+inline int32_t XOfTemperature(int32_t degrees) {
+  return (degrees * ScaleX(kFanGraphWidth) + 50) / 100;
+}
+inline int32_t DutyAt(int32_t y) {
+  const int32_t height = ScaleY(kFanGraphHeight);
+  return (200 * (height - y) + height) / (2 * height);
 }
 
 class CFanCurveArranger final : public CArranger {

@@ -25,7 +25,9 @@ bool CFanCurveContainer::Build() {
 
 void CFanCurveContainer::ApplyProperty(const PROPERTY_ITEM& item) {
   Plot_.Apply(item);
-  if (const auto* profile = item.Record<FAN_PROFILE>(); profile && item.Id == Property::FanProfile) {
+  if (item.Id == Property::CurveColor) CurveColor_ = item.Color();
+  if (const auto* profile = item.Record<FAN_PROFILE>();
+      profile && item.Id == Property::FanProfile) {
     Profile = *profile;
     StopBelowFirst = Profile.FanOff;
     Type = Profile.Type;
@@ -105,9 +107,9 @@ void CFanCurveContainer::Paint(gfx::Canvas& canvas) {
   if (!Arranger_.HasAllPoints()) return;
   if (Mode_ == FanMode::Manual) {
     PaintManualCurve(canvas, Profile.Manual, kSavedCurveColor);
-    PaintManualCurve(canvas, GetPoints(), kLiveCurveColor);
+    PaintManualCurve(canvas, GetPoints(), ColorOr(CurveColor_, kLiveCurveColor));
   } else if (const FAN_CURVE* curve = Profile.CurveOf(Mode_)) {
-    Plot_.Draw(canvas, *GetView(), *curve, FanPlot::kCurveColor);
+    Plot_.Draw(canvas, *GetView(), *curve, ColorOr(CurveColor_, FanPlot::kCurveColor));
   }
 }
 

@@ -47,5 +47,6 @@ class CFanCurveContainer final : public CControl {
   CView* HostView_ = nullptr;
   CFanCurveArranger Arranger_;
   FanPlot Plot_{.StrokeWidth = 2};
+  gfx::Color CurveColor_ = 0;  // in place of the colours of the presets and the live curve
   FanMode Mode_ = FanMode::Manual;
 };

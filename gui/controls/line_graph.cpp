@@ -39,7 +39,7 @@ void CLineGraph::PaintProfile(gfx::Canvas& canvas) const {
   FAN_CURVE curve = *selected;
   // The first point of the manual curve is only the floor for the others.
   if (Profile.Mode == FanMode::Manual) curve.Y[0] = curve.Y[1];
-  Plot_.Draw(canvas, *GetView(), curve, CurveColor_);
+  Plot_.Draw(canvas, *GetView(), curve, ColorOr(CurveColor_, FanPlot::kCurveColor));
 }
 
 void CLineGraph::PaintSamples(gfx::Canvas& canvas) const {
@@ -47,9 +47,11 @@ void CLineGraph::PaintSamples(gfx::Canvas& canvas) const {
   Vector<gfx::Point> outline;
   if (Display.FullScale == 0 || Samples.empty() || !outline.Resize(Samples.size() + 2)) return;
   const int64_t height = GetView()->GetHeight();
+  const float step = static_cast<float>(GetView()->GetWidth() - 1) /
+                     static_cast<float>(std::max<size_t>(Samples.size() - 1, 1));
   for (size_t i = 0; i < Samples.size(); ++i) {
     const int64_t y = height - height * Samples[i] / Display.FullScale;
-    outline[i] = {static_cast<float>(i), static_cast<float>(y)};
+    outline[i] = {step * static_cast<float>(i), static_cast<float>(y)};
   }
   outline[Samples.size()] = {outline[Samples.size() - 1].X, static_cast<float>(height)};
   outline.back() = {0, static_cast<float>(height)};
@@ -61,5 +63,8 @@ void CLineGraph::PaintSamples(gfx::Canvas& canvas) const {
     canvas.DrawBitmapRect(*fill, fill->Bounds(),
                           gfx::ToRect({0, 0, GetView()->GetWidth(), GetView()->GetHeight()}));
   }
-  canvas.DrawPolyline(std::span{outline}.first(Samples.size()), {.Color = kSampleLineColor});
+  canvas.DrawPolyline(std::span{outline}.first(Samples.size()),
+                      {.Color = ColorOr(CurveColor_, kSampleLineColor),
+                       .StrokeWidth = Plot_.StrokeWidth,
+                       .AntiAlias = true});
 }

@@ -19,7 +19,7 @@ class CLineGraph final : public CControl {
   void Paint(gfx::Canvas& canvas) override;
 
   // After changing any of these, invalidate the view.
-  Vector<uint16_t> Samples;  // one for each pixel of Property::Width
+  Vector<uint16_t> Samples;  // spread over the width; at first one for each pixel
   FAN_PROFILE Profile{};     // with its curves in pixels of the graph
   GraphDisplay Display;
 
@@ -30,6 +30,6 @@ class CLineGraph final : public CControl {
   void PaintProfile(gfx::Canvas& canvas) const;
   void PaintSamples(gfx::Canvas& canvas) const;
 
-  FanPlot Plot_;
-  gfx::Color CurveColor_ = FanPlot::kCurveColor;
+  FanPlot Plot_{.StrokeWidth = 1.5F};
+  gfx::Color CurveColor_ = 0;
 };

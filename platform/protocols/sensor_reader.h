@@ -21,7 +21,7 @@ enum class Sensor : uint16_t {
 // A sensor that is not fitted reads 0.
 struct SENSOR_READER_PROTOCOL {
   static constexpr EFI_GUID kGuid{
-      0x8A4E07D3, 0x61BC, 0x4F29, {0x95, 0x7A, 0x0C, 0xD3, 0xE8, 0x42, 0xB6, 0x1F}};
+      0x4F52A445, 0x7682, 0x45AB, {0xCE, 0xB2, 0x15, 0x2E, 0x0C, 0x2D, 0xB4, 0xE6}};
 
   int32_t (*ReadTemperature)(Sensor sensor);  // Tenths of a degree Celsius.
   int32_t (*ReadFanSpeed)(Sensor sensor);     // Revolutions per minute.

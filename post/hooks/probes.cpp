@@ -1,9 +1,9 @@
 #include "post/hooks/probes.h"
 
+#include "platform/pci_express.h"
 #include "platform/processor.h"
-#include "platform/services.h"
 #include "platform/protocol.h"
-#include "platform/settings.h"
+#include "platform/services.h"
 #include "platform/uefi/pci.h"
 
 bool IsCpuFamily17Model08() {
@@ -31,7 +31,8 @@ bool IsSataOrNvmeController(DevicePathView path) {
   size_t function = 0;
   if (!pci || EFI_ERROR(pci->GetLocation(pci, &segment, &bus, &device, &function))) return false;
 
-  const uint64_t registers = kPciExpressBase + (bus << 20) + (device << 15) + (function << 12);
+  const uint64_t registers = PciExpressAddress(
+      {static_cast<uint8_t>(bus), static_cast<uint8_t>(device), static_cast<uint8_t>(function)});
   if (IsChipsetSataController(device, function, ReadPhysical32(registers))) return false;
   const uint32_t classCode = ReadPhysical32(registers + kClassRegister) >> 16;
   return classCode == kSataClass || classCode == kNvmClass;

@@ -14,12 +14,12 @@
 #include "setupapp/pages/change_log.h"
 #include "setupapp/pages/date_time_page.h"
 #include "setupapp/pages/fan_page.h"
-#include "setupapp/pages/popup_window.h"
-#include "setupapp/pages/tool_images.h"
-#include "setupapp/pages/tree_map.h"
 #include "setupapp/pages/frame_panels.h"
 #include "setupapp/pages/frame_styles.h"
+#include "setupapp/pages/popup_window.h"
 #include "setupapp/pages/start_page.h"
+#include "setupapp/pages/tool_images.h"
+#include "setupapp/pages/tree_map.h"
 
 namespace {
 
@@ -37,7 +37,6 @@ enum Element : ElementId {
 
 constinit NodeRef gFormArea;
 constinit NodeRef gHelpLine;
-constinit NodeRef gMonitor;
 
 bool ShowsEmblem() { return !gBrandIconHidden; }
 bool HasStartPage() { return static_cast<bool>(gVyPage); }
@@ -49,7 +48,6 @@ void OnEscapeKey() {
 void OnFrameTick() {
   FreeOutgoingForm();
   RefreshTimedQuestions();
-  RefreshHardwareMonitorItem(gMonitor.get());
 }
 
 constexpr WidgetStyle kGround{LayoutType::Panel, {{Property::BackgroundColor, theme::kPanelColor}}};
@@ -159,9 +157,8 @@ void BuildAdvancedPages() {
   BuildPage(gAdvancedRoot, kLayout);
   gFormArea = FindElementById(gAdvancedRoot, kFormArea);
   gHelpLine = FindElementById(gAdvancedRoot, kHelpLine);
-  gMonitor = FindElementById(gAdvancedRoot, kMonitor);
   BuildFormTabs(FindElementById(gAdvancedRoot, kTabBar));
-  BuildHardwareMonitorPanel(gMonitor.get());
+  BuildHardwareMonitorPanel(FindElementById(gAdvancedRoot, kMonitor));
 }
 
 void ShowAdvancedFrame() {

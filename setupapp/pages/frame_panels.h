@@ -4,10 +4,9 @@
 
 #include "setupapp/model/node.h"
 
-// Fills the advanced frame's side panel, a group of 180 x 608 whose ground is already drawn.
+// Fills the advanced frame's side panel, a group of 180 x 608 whose ground is already drawn. It
+// keeps itself up to date while its page is shown.
 void BuildHardwareMonitorPanel(ELEMENT_NODE* panel);
-// The frame calls this once a second while it is the page shown.
-void RefreshHardwareMonitorItem(ELEMENT_NODE* panel);
 
 // Opens the list of languages under a button.
 void OnLanguageButton(ELEMENT_NODE& button);

@@ -53,11 +53,22 @@ EFI_STATUS CalculateCrc32(const void* data, size_t size, uint32_t* crc) {
   return EFI_SUCCESS;
 }
 
+// One range of 16 GB, whatever has been allocated.
+EFI_STATUS GetMemoryMap(size_t* size, EFI_MEMORY_DESCRIPTOR* map, size_t* /*key*/, size_t* stride,
+                        uint32_t* /*version*/) {
+  *stride = sizeof(*map);
+  if (std::exchange(*size, sizeof(*map)) < sizeof(*map)) return EFI_BUFFER_TOO_SMALL;
+  *map = {};
+  map->Type = EfiConventionalMemory;
+  map->NumberOfPages = uint64_t{16} << 18;
+  return EFI_SUCCESS;
+}
+
 void ConnectMemoryServices(EFI_BOOT_SERVICES& table) {
   constexpr auto kPool = &Machine::Pool;
   table.AllocatePages = CallUpTo<TPL_NOTIFY, kPool, &MemoryPool::AllocatePages>;
   table.FreePages = CallUpTo<TPL_NOTIFY, kPool, &MemoryPool::FreePages>;
-  table.GetMemoryMap = Unsupported;
+  table.GetMemoryMap = GetMemoryMap;
   table.AllocatePool = CallUpTo<TPL_NOTIFY, kPool, &MemoryPool::AllocatePool>;
   table.FreePool = CallUpTo<TPL_NOTIFY, kPool, &MemoryPool::FreePool>;
   table.CopyMem = [](void* to, const void* from, size_t size) {

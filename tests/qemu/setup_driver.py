@@ -4,11 +4,16 @@ from PIL import Image, ImageChops
 
 ACCENT = (0x1C, 0xEC, 0xFE)
 CARD = (0x1A, 0x25, 0x31)
+PANEL = (0x12, 0x1A, 0x23)
 
 # The driver reports this progress code once the password check is behind it.
 SETUP_ENTERED = "03050007"
-# The clock and the hardware monitor change by themselves, in design pixels.
-LIVE_AREAS = [(0, 0, 1024, 80), (844, 80, 1024, 700)]
+# What changes by itself, in design pixels: the clock, the hardware monitor and the waves.
+CLOCK_AND_WAVES = [(0, 0, 1024, 80), (0, 700, 370, 768)]
+LIVE_AREAS = [*CLOCK_AND_WAVES, (844, 80, 1024, 700)]
+# The start page's fans turn behind a popup too; its readings stand still then.
+START_PAGE_FANS = (24, 436, 344, 484)
+START_PAGE_READINGS = (16, 186, 696, 372)
 DESIGN = (1024, 768)
 
 
@@ -21,6 +26,17 @@ def shows_popup(screen):
     """A popup's card lies over the middle of the screen, and the page around it is dimmed."""
     row = screen.crop((0, screen.height // 2, screen.width, screen.height // 2 + 1))
     return count(row, CARD) > 0 and max(screen.getpixel((2, screen.height // 2))) < 20
+
+
+def live_areas(screen):
+    def at(x, y):
+        return screen.getpixel((x * screen.width // DESIGN[0], y * screen.height // DESIGN[1]))
+
+    # Only the start page has two cards, one above the other, at the right edge.
+    if not at(1004, 115) == at(1004, 260) == at(4, 60) != at(1004, 146) == at(1016, 260):
+        return LIVE_AREAS
+    dimmed = at(4, 60) != PANEL
+    return [*CLOCK_AND_WAVES, START_PAGE_FANS, *([] if dimmed else [START_PAGE_READINGS])]
 
 
 class SetupDriver:
@@ -59,12 +75,12 @@ class SetupDriver:
 
     @staticmethod
     def _is_setup(screen):
-        return count(screen, CARD) > 1000 or count(screen, (0x12, 0x1A, 0x23)) > 1000
+        return count(screen, CARD) > 1000 or count(screen, PANEL) > 1000
 
     def still_picture(self):
         """The screen without the parts that change by themselves."""
         screen = self.board.screenshot()
-        for area in LIVE_AREAS:
+        for area in live_areas(screen):
             screen.paste(0, self._scaled(area, screen.size))
         return screen
 

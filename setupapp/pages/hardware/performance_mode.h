@@ -1,0 +1,25 @@
+// The performance mode: one choice that stands for two of the overclocking settings. All of this
+// works on the pending values.
+#pragma once
+
+#include <cstdint>
+
+enum class PerformanceMode : uint8_t {
+  PowerSaving,
+  Normal,
+  Optimal,
+  Customized,  // the two settings were changed by hand
+};
+
+PerformanceMode GetPerformanceMode();
+// Another mode than the present one changes the two settings with it.
+void SetPerformanceMode(PerformanceMode mode);
+
+// Takes the two settings, as they are, to be those of the mode.
+void RecordPerformanceMode();
+// Makes the mode Customized if they have changed since.
+void SyncPerformanceMode();
+
+// These go round the modes that the processor offers.
+PerformanceMode NextPerformanceMode(PerformanceMode mode);
+PerformanceMode PreviousPerformanceMode(PerformanceMode mode);
