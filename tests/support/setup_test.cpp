@@ -63,7 +63,7 @@ SetupTest::SetupTest() : GuiUser(static_cast<firmware::Machine&>(*this)) {
 
 void SetupTest::TearDown() {
   // With nothing to boot, POST would enter setup again and again.
-  const AnnouncementWatch powerOff{kAfterSetupGuid, [this] { Power.Stop(); }};
+  AnnouncementWatch powerOff{kAfterSetupGuid, [this] { Power.Stop(); }};
   Stop();
 }
 

@@ -4,10 +4,11 @@
 #include "engine/state.h"
 #include "engine/upcalls.h"
 #include "gui/scale.h"
-#include "platform/processor.h"
+#include "platform/protocols/boot_announcements.h"
 #include "post/services/post_services.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
+#include "tests/support/boot_options.h"
 #include "tests/support/setup_test.h"
 
 namespace {
@@ -60,6 +61,17 @@ TEST_F(RunTest, QuietRunGivesBackAllThatItTook) {
       std::ranges::all_of(Display.Pixels(), [](uint32_t pixel) { return pixel << 8 == 0; }));
   const LeakCheck leaks;
   run();
+}
+
+TEST_F(RunTest, BootMenuComesInTheRunsModeWhateverThePasswordPromptLeft) {
+  Display.SetModes({{800, 600}, {1024, 768}});
+  AnnouncementWatch prompt{kSetupEntryGuid, [&] {
+                             if (prompt.Count == 1) gSetupGop->SetMode(gSetupGop, 0);
+                           }};
+  BootPressing(SCAN_F8);
+  EXPECT_EQ(prompt.Count, 2U);
+  EXPECT_EQ(gSetupGop->Mode->Info->HorizontalResolution, 1024U);
+  EXPECT_TRUE(EqualsFullRedraw());
 }
 
 TEST_F(RunTest, SetupIsNotEnteredWithoutAPointerOrADisplay) {
