@@ -63,9 +63,21 @@ bool SetOrderOptions(SETUP_CONTROL& control, OptionStrings& strings, size_t coun
   return true;
 }
 
+struct CopiedString {
+  EFI_HII_HANDLE From;
+  EFI_STRING_ID Id;
+  EFI_STRING_ID Copy;
+};
+
+// A string cannot be taken out of a package again, so each is copied only once.
+constinit Vector<CopiedString> gCopiedStrings;
+
 EFI_STRING_ID CopyToOwnStrings(EFI_HII_HANDLE from, EFI_STRING_ID id) {
+  for (const CopiedString& known : gCopiedStrings) {
+    if (known.From == from && known.Id == id) return known.Copy;
+  }
   const EFI_STRING_ID copy = AddStringAllLanguages(gModuleHiiHandle, {});
-  if (copy == kNoStringId) return copy;
+  if (copy == kNoStringId || !gCopiedStrings.Append({from, id, copy})) return kNoStringId;
   for (const LANGUAGE_ENTRY& language : Languages()) {
     SetHiiStringInLanguage(gModuleHiiHandle, copy, language.Code,
                            FetchHiiString(from, id, language.Code));

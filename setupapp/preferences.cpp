@@ -1,16 +1,12 @@
 #include "setupapp/preferences.h"
 
-#include "engine/tables/tables.h"
-#include "engine/variables/cache.h"
+#include "platform/pending_variable.h"
 #include "post/board_setup.h"
 
 namespace {
 
 uint8_t GetPendingByte(SetupByte field) {
-  const auto setup = FindSetupVariable([](const SETUP_VARIABLE& variable) {
-    return variable.Guid == kSetupGuid && variable.NameView() == kSetupName;
-  });
-  return setup ? GetSetupByte(CachedVariable(*setup), field).value_or(0) : 0;
+  return GetSetupByte(FindPendingVariable(kSetupName, kSetupGuid), field).value_or(0);
 }
 
 }  // namespace

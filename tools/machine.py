@@ -28,7 +28,7 @@ def escape(path):
 class Machine:
     state: Path
     disks: list[Path] | None = None  # None stands for the default disk.
-    loader: Path = FIRMWARE_BUILD / "board.efi"
+    loader: Path | None = FIRMWARE_BUILD / "board.efi"  # None leaves OVMF to itself.
     volume: Path = FIRMWARE_BUILD / "volume.fd"  # What a new machine's flash chip holds.
     ovmf_code: Path = OVMF / "OVMF_CODE_4M.fd"
     ovmf_vars: Path = OVMF / "OVMF_VARS_4M.fd"
@@ -62,7 +62,8 @@ class Machine:
 
     def command(self):
         command = ["qemu-system-x86_64", "-name", "Foyer", "-nodefaults", "-m", "512"]
-        command += ["-machine", "q35,accel=tcg", "-kernel", str(self.loader)]
+        command += ["-machine", "q35,accel=tcg"]
+        command += ["-kernel", str(self.loader)] if self.loader else []
         command += ["-drive", f"if=pflash,format=raw,readonly=on,file={escape(self.ovmf_code)}"]
         command += ["-drive", f"if=pflash,format=raw,file={escape(self.vars)}"]
         command += drive("flash", self.flash) + ["-device", "virtio-blk-pci,drive=flash"]

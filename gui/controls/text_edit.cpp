@@ -162,11 +162,18 @@ bool CTextEdit::Erase(char16_t character) {
 
 bool CTextEdit::OnPlusOrMinus(KeyAction action, char16_t character) {
   const bool plus = action == KeyAction::Increase;
+  // In a signed box that has been emptied, '-' begins a number.
+  const bool isSign = !plus && IsSignedKind(Kind_) && Edited_ && Length_ == 0 && Buffer_;
+  if (isSign) {
+    SetEditText(u"-");
+    return true;
+  }
   if (IsNumberKind(Kind_)) {
     StepNumber(plus ? Direction::Forward : Direction::Backward);
     return false;
   }
-  if (Kind_ == ValueKind::Text && AutoCommit_) {
+  // Within an entry they are characters: host names and URLs need them.
+  if (Kind_ == ValueKind::Text && AutoCommit_ && !Edited_) {
     const ScopedValue flags{gEditBoxInputFlags, plus ? kEditBoxPlusPressed : kEditBoxMinusPressed};
     return Commit();
   }

@@ -47,7 +47,7 @@ bool CVerticalListContainer::OnKey(KeyAction action) {
           ScrollToEnd(action == KeyAction::Home ? Direction::Forward : Direction::Backward));
       return true;
     default:
-      return false;
+      return Focused_ && CControl::OnKey(action);
   }
 }
 
@@ -71,6 +71,7 @@ void CVerticalListContainer::OnNotify(Notification code) {
 }
 
 void CVerticalListContainer::Step(Direction way) {
+  if (Focused_) return TurnPage(way);
   if (!GetView()->GetChainNext()) return;
   SettleScroll();
   CView* target = FindFocusBesideChild(way, false);
@@ -141,5 +142,6 @@ int32_t CVerticalListContainer::PageDistance(Direction way) const {
 void CVerticalListContainer::Reveal(const CView& target) {
   const CView* row = &target;
   while (row && row->GetParent() != Content_) row = row->GetParent();
-  ScrollIntoView(row && row->GetHeight() <= InnerView_->GetHeight() ? *row : target, Axis::Vertical);
+  ScrollIntoView(row && row->GetHeight() <= InnerView_->GetHeight() ? *row : target,
+                 Axis::Vertical);
 }

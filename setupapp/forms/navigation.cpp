@@ -5,6 +5,7 @@
 #include "engine/hii/strings.h"
 #include "engine/questions/special_controls.h"
 #include "gui/controls/page_container.h"
+#include "gui/controls/vertical_list_container.h"
 #include "gui/focus_manager.h"
 #include "setupapp/display.h"
 #include "setupapp/exit_actions.h"
@@ -31,8 +32,14 @@ struct RowKey {
   uint16_t Item = 0;
 };
 
+// How the user left a form.
+struct FormPosition {
+  RowKey FocusedRow;
+  int32_t ScrollY = 0;
+};
+
 // By page id.
-constinit Vector<RowKey> gFocusedRows;
+constinit Vector<FormPosition> gPositions;
 
 // The form that fades out while the next one slides in.
 constinit NodeRef gPrevFormPage;
@@ -40,15 +47,46 @@ constinit NodeRef gPrevFormPage;
 // While the favourites tab is the active one: how many submenus lie between it and the form shown.
 constinit std::optional<size_t> gFavouritesDepth;
 
+// Null without memory.
+FormPosition* GetPosition(uint16_t pageId) {
+  if (pageId == kNoPage || (pageId >= gPositions.size() && !gPositions.Resize(pageId + 1)))
+    return nullptr;
+  return &gPositions[pageId];
+}
+
 void RememberQuestion(uint16_t pageId, const RowKey& key) {
-  if (pageId < gFocusedRows.size() || gFocusedRows.Resize(pageId + 1)) gFocusedRows[pageId] = key;
+  if (FormPosition* position = GetPosition(pageId)) position->FocusedRow = key;
+}
+
+CVerticalListContainer* GetRowList() {
+  if (!gCurrentFormPage || gCurrentFormPage->Children.empty()) return nullptr;
+  return gCurrentFormPage->Children.front()->WidgetAs<CVerticalListContainer>();
+}
+
+void RememberScroll() {
+  CVerticalListContainer* const list = GetRowList();
+  FormPosition* const position = GetPosition(gCurrentFormId);
+  if (!list || !position) return;
+  list->SettleScroll();
+  position->ScrollY = list->GetChildHostView()->GetY();
+}
+
+void RestoreScroll() {
+  const CVerticalListContainer* list = GetRowList();
+  const FormPosition* position = GetPosition(gCurrentFormId);
+  if (!list || !position || position->ScrollY == 0) return;
+  RunPendingDelegates();  // rows find their heights only now
+  CView& rows = *list->GetChildHostView();
+  const int32_t lowest = std::min(list->GetView()->GetHeight() - rows.GetHeight(), 0);
+  rows.SetY(std::max(position->ScrollY, lowest));
 }
 
 ELEMENT_NODE* FindRememberedRow() {
-  if (gCurrentFormId >= gFocusedRows.size()) return nullptr;
-  return FindNode(gCurrentFormPage.get(), [](const ELEMENT_NODE& node) {
+  const FormPosition* position = GetPosition(gCurrentFormId);
+  if (!position) return nullptr;
+  return FindNode(gCurrentFormPage.get(), [position](const ELEMENT_NODE& node) {
     return node.Descriptor.Kind == ControlKind::QuestionRow &&
-           RowKey::Of(*node.Descriptor.Question) == gFocusedRows[gCurrentFormId];
+           RowKey::Of(*node.Descriptor.Question) == position->FocusedRow;
   });
 }
 
@@ -57,6 +95,15 @@ void FocusCurrentForm() {
   ELEMENT_NODE* const row = FindRememberedRow();
   gReturnPageContext = row ? row : gCurrentFormPage.get();
   if (IsAdvancedFrame(gCurrentPage)) FocusNearNode(gReturnPageContext.get());
+}
+
+// A long form with nothing to choose takes the focus as a whole, so that the keys can scroll it.
+void LetKeysScroll() {
+  CVerticalListContainer* const list = GetRowList();
+  if (!list || CView::FindNextFocus(list->GetChildHostView()->GetFirstChild())) return;
+  RunPendingDelegates();
+  list->SetInteractive(list->GetChildHostView()->GetHeight() > list->GetView()->GetHeight());
+  if (IsAdvancedFrame(gCurrentPage)) list->UpdateFocusRegistration();
 }
 
 void MakeInert(const ELEMENT_NODE& node) {
@@ -93,6 +140,7 @@ void ShowForm(const SETUP_PAGE& page, Transition transition) {
       focused && IsAdvancedFrame(gCurrentPage)) {
     GetFocusManager().DropFocus(*focused);
   }
+  RememberScroll();
   FreeElementTree(gPrevFormPage.get());
   gPrevFormPage = gCurrentFormPage;
   if (transition == Transition::None) FreeElementTree(gPrevFormPage.get());
@@ -101,6 +149,8 @@ void ShowForm(const SETUP_PAGE& page, Transition transition) {
   gCurrentFormId = page.PageId;
   gCurrentFormPage = RenderFormPage(GetFormArea(), page);
   ApplyNodeRefresh(gCurrentFormPage.get());
+  RestoreScroll();
+  LetKeysScroll();
   MarkTabOf(page);
   PlayPageTransition();
   FocusCurrentForm();
@@ -128,7 +178,7 @@ const SETUP_PAGE* FindPageAboveCurrent() {
 
 void ResetFormNavigation() {
   gCurrentFormId = kNoPage;
-  gFocusedRows.Clear();
+  gPositions.Clear();
   gFavouritesDepth.reset();
 }
 
@@ -199,7 +249,9 @@ void RememberFocusedRow(ELEMENT_NODE& row) {
 
 void DropFormPage(const SETUP_PAGE& page) {
   FreeElementTree(gPrevFormPage.get());
-  if (page.PageId == gCurrentFormId) FreeElementTree(gCurrentFormPage.get());
+  if (page.PageId != gCurrentFormId) return;
+  RememberScroll();
+  FreeElementTree(gCurrentFormPage.get());
 }
 
 void RebindFormPageControls() {

@@ -112,6 +112,8 @@ void OnQuestionValue(ELEMENT_NODE& node, const ControlValue& value) {
   }
   CommitValue(question, value);
   if (variable == kLanguageVariable) gPageReloadRequest = true;
+  // The rows that boot a device go by its place in the order.
+  if (IsOrderVariable(variable)) return RebindFormPageControls();
   // The widget shows what was entered, which need not be what was kept.
   node.RaiseRefresh(RefreshLevel::Caption);
   RefreshCurrentFormTexts();

@@ -41,7 +41,9 @@ inline constexpr WidgetStyle kLinkBand{
 
 // As tall as its texts.
 inline constexpr WidgetStyle kTextBand{
-    LayoutType::WheelContainer, {{Property::AutoHeight, true}, {Property::StartY, 6}}, &kBand};
+    LayoutType::WheelContainer,
+    {{Property::AutoHeight, true}, {Property::StartY, theme::kSmallGap}},
+    &kBand};
 
 inline constexpr WidgetStyle kCloseTextBand{
     LayoutType::WheelContainer, {{Property::StartY, 1}}, &kTextBand};

@@ -28,6 +28,7 @@ enum Element : ElementId {
   kMainArea,
   kTabBar,
   kFormArea,
+  kHelpIcon,
   kHelpLine,
   kTitleBar,
   kTools,
@@ -36,6 +37,7 @@ enum Element : ElementId {
 };
 
 constinit NodeRef gFormArea;
+constinit NodeRef gHelpIcon;
 constinit NodeRef gHelpLine;
 
 bool ShowsEmblem() { return !gBrandIconHidden; }
@@ -101,6 +103,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
     Row(kMainArea, kFormAreaStyle).Named(kFormArea).At(0, 30, 837, 466),
     Row(kMainArea, theme::kHairline).At(16, 499, 811, 1),
     Row(kMainArea, theme::kIcon)
+        .Named(kHelpIcon)
         .At(20, 512)
         .With(Property::SquareSize, 20)
         .With(Property::Image, FrameImage::Help),
@@ -156,7 +159,9 @@ void BuildAdvancedPages() {
   ResetFormNavigation();
   BuildPage(gAdvancedRoot, kLayout);
   gFormArea = FindElementById(gAdvancedRoot, kFormArea);
+  gHelpIcon = FindElementById(gAdvancedRoot, kHelpIcon);
   gHelpLine = FindElementById(gAdvancedRoot, kHelpLine);
+  SetHelpLine({});
   BuildFormTabs(FindElementById(gAdvancedRoot, kTabBar));
   BuildHardwareMonitorPanel(FindElementById(gAdvancedRoot, kMonitor));
 }
@@ -171,5 +176,8 @@ ELEMENT_NODE* GetFormArea() { return gFormArea.get(); }
 
 void SetHelpLine(std::u16string_view text) {
   SetNodeText(gHelpLine.get(), text);
+  SetNodeState(gHelpIcon.get(),
+               TrimTrailingBlanks(text).empty() ? WidgetState::Hidden : WidgetState::Normal);
+  ApplyNodeRefresh(gHelpIcon.get());
   ApplyNodeRefresh(gHelpLine.get());
 }

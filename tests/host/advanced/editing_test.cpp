@@ -1,0 +1,185 @@
+// Changing settings, and what becomes of the changes.
+#include <map>
+
+#include "engine/state.h"
+#include "engine/tables/tables.h"
+#include "engine/variables/cache.h"
+#include "post/board_setup.h"
+#include "tests/host/advanced/advanced_test.h"
+
+namespace {
+
+using firmware::Bytes;
+using firmware::Ending;
+using Stores = std::map<std::u16string, Bytes>;
+
+class EditingTest : public AdvancedTest {
+ protected:
+  Stores StoredSettings() {
+    Stores stores;
+    for (const SETUP_VARIABLE& variable : GetSetupVariables()) {
+      if (variable.Has(kVariableNeverWritten | kVariableCacheOnly)) continue;
+      Guids[variable.Name] = variable.Guid;
+    }
+    for (const auto& [name, guid] : Guids) stores[name] = Variables.Data(name, guid);
+    return stores;
+  }
+
+  static void Expect(Stores& stores, std::u16string_view prompt, ByteSpan value) {
+    const ControlStorage storage = GetControlStorage(Control(prompt)).value();
+    Bytes& data = stores[GetSetupVariable(storage.Variable)->Name];
+    std::ranges::copy(value, data.begin() + static_cast<ptrdiff_t>(storage.Offset));
+  }
+
+  std::map<std::u16string, EFI_GUID> Guids;
+};
+
+class ByHand : public EditingTest, public testing::WithParamInterface<Hand> {
+ protected:
+  ByHand() { Using = GetParam(); }
+};
+
+TEST_P(ByHand, SavingStoresExactlyWhatWasEdited) {
+  constexpr std::u16string_view kTag = u"RACK-07/SLOT+16B";
+  EnterAdvancedMode();
+  Stores expected = StoredSettings();
+
+  Open(u"Security");
+  Enter(u"Asset Tag", kTag);
+  Expect(expected, u"Asset Tag", AsBytes(kTag));
+
+  OpenTab(u"Tuning");
+  EXPECT_FALSE(PageShows(u"Base Clock"));
+  Pick(u"Overclock Tuner", u"Manual", 1);
+  EXPECT_TRUE(PageShows(u"Base Clock"));
+  Expect(expected, u"Overclock Tuner", BytesOf(uint8_t{1}));
+  SwitchOn(u"Core Voltage Offset");
+  Expect(expected, u"Core Voltage Offset", BytesOf(uint8_t{1}));
+  Enter(u"Offset (mV)", u"\b-125");
+  Expect(expected, u"Offset (mV)", BytesOf(int16_t{-125}));
+
+  OpenTab(u"Advanced");
+  Open(u"Onboard Devices");
+  Reach(u"I/O Address");
+  Type(u"2e8");  // F10 has to commit it
+  Expect(expected, u"I/O Address", BytesOf(uint16_t{0x2E8}));
+
+  Press(SCAN_F10);
+  EXPECT_TRUE(PageShows(u"Overclock Tuner [Auto]->[Manual]"));
+  EXPECT_TRUE(PageShows(u"[0]->[-125]"));
+  Answer(u"Ok");
+  EXPECT_EQ(Ended(), Ending::Reset);
+  for (const auto& [name, data] : StoredSettings()) {
+    EXPECT_EQ(data, expected[name]) << testing::PrintToString(name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ByHand, testing::Values(Hand::Keyboard, Hand::Pointer));
+
+TEST_F(EditingTest, AGreyRowIsPassedByUntilItsConditionEnds) {
+  EnterAdvancedMode();
+  OpenTab(u"Tuning");
+  Reach(u"Core Performance Boost");
+  Press(SCAN_DOWN);
+  EXPECT_TRUE(FocusShows(u"Automatic Overclocking"));
+
+  Press(SCAN_UP);
+  Type(u"-");
+  Press(SCAN_DOWN);
+  EXPECT_TRUE(FocusShows(u"Processor Ratio"));
+  EXPECT_TRUE(EqualsFullRedraw());
+}
+
+TEST_F(EditingTest, RefusedValuesGiveWayToTheOldOnes) {
+  EnterAdvancedMode();
+  OpenTab(u"Tuning");
+  Pick(u"DRAM Voltage", u"1.650 V", 5);
+  EXPECT_TRUE(PageShows(u"This voltage can damage"));
+  Answer(u"Ok");
+  EXPECT_TRUE(FocusShows(u"Auto"));
+  EXPECT_EQ(Pending(u"DRAM Voltage"), 0);
+
+  Open(u"Power Limits");
+  Enter(u"Peak Power (W)", u"999");
+  EXPECT_TRUE(PageShows(u"Invalid Input Range"));
+  Answer(u"Ok");
+  EXPECT_TRUE(FocusShows(u"88"));
+  EXPECT_EQ(Pending(u"Peak Power (W)"), 88);
+}
+
+TEST_F(EditingTest, ANoSubmitConditionKeepsSetupOpenWithTheEdits) {
+  EnterAdvancedMode();
+  const Stores before = StoredSettings();
+  OpenTab(u"Tuning");
+  Open(u"Power Limits");
+  Enter(u"Sustained Power (W)", u"200");
+
+  const auto expectRefusal = [&] {
+    Answer(u"Ok");
+    EXPECT_TRUE(PageShows(u"The sustained power"));
+    Answer(u"Ok");
+    ASSERT_EQ(Ended(), std::nullopt);
+    EXPECT_TRUE(IsAdvancedFrame(gCurrentPage));
+    EXPECT_FALSE(gChangesSaved);
+    EXPECT_EQ(Pending(u"Sustained Power (W)"), 200);
+    EXPECT_EQ(StoredSettings(), before);
+  };
+  Press(SCAN_F10);
+  expectRefusal();
+  OpenTab(u"Exit");
+  Open(u"Save Changes");
+  expectRefusal();
+}
+
+TEST_F(EditingTest, DiscardingStoresNothingAndCallsTheResetOff) {
+  EnterAdvancedMode();
+  const Stores before = StoredSettings();
+  OpenTab(u"Tuning");
+  Pick(u"Overclock Tuner", u"Manual", 1);
+  ASSERT_TRUE(gChangesPending);
+
+  Press(SCAN_ESC);
+  Answer(u"Ok");
+  EXPECT_TRUE(PageShows(u"Continue Booting"));
+  EXPECT_FALSE(gChangesPending);
+  EXPECT_EQ(Pending(u"Overclock Tuner"), 0);
+  EXPECT_EQ(StoredSettings(), before);
+}
+
+TEST_F(EditingTest, DefaultsAndPreviousValuesShowAtOnce) {
+  EnterAdvancedMode();
+  OpenTab(u"Tuning");
+  Pick(u"Overclock Tuner", u"Manual", 1);
+  OpenTab(u"Exit");
+  Open(u"Save Changes");
+  Answer(u"Ok");
+  OpenTab(u"Tuning");
+
+  Press(SCAN_F5);
+  Answer(u"Cancel");
+  EXPECT_TRUE(FocusShows(u"Manual"));
+  Press(SCAN_F5);
+  Answer(u"Ok");
+  EXPECT_TRUE(FocusShows(u"Auto"));
+  EXPECT_FALSE(PageShows(u"Base Clock"));
+  Press(SCAN_F2);
+  Answer(u"Ok");
+  EXPECT_TRUE(FocusShows(u"Manual"));
+
+  // What was saved needs its reset, whatever is discarded afterwards.
+  OpenTab(u"Exit");
+  Open(u"Discard Changes & Exit");
+  Answer(u"Ok");
+  EXPECT_EQ(Ended(), Ending::Reset);
+}
+
+TEST_F(EditingTest, AValueThatIsNoOptionIsReplacedByTheOneShown) {
+  EnterAdvancedMode();
+  SetControlNumber(Control(u"Current Capability"), 7);
+  OpenTab(u"Tuning");
+  Reach(u"Current Capability");
+  EXPECT_TRUE(FocusShows(u"100%"));
+  EXPECT_EQ(Pending(u"Current Capability"), 100);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+"""Forms that we did not write: those of OVMF's own drivers, reached from the Advanced tab."""
+
+import socket
+
+import pytest
+from setup_driver import SetupDriver, same, shows_popup
+
+# The rows at the end of the tab, counted from the last.
+FORM_SETS = ["HTTP", "IPv6", "IPv4", "VLAN", "iSCSI", "Platform", "TLS", "RAM", "Health", "Secure"]
+
+
+@pytest.fixture
+def setup(make_board):
+    board = make_board(network="user")
+    driver = SetupDriver(board).enter_advanced_mode()
+    settings = board.variables.get("Setup")
+    driver.keys("right*2")
+    yield driver
+    assert board.variables.get("Setup") == settings
+
+
+def open_form_set(setup, name):
+    return setup.keys("end", f"up*{FORM_SETS.index(name)}", "enter")
+
+
+def stored(setup, part):
+    """The variables whose data hold these bytes."""
+    return [name for (name, _), data in setup.board.variables.all().items() if part in data]
+
+
+def test_a_fixed_address_survives_a_reset(setup):
+    open_form_set(setup, "IPv4")
+    setup.keys("down", "enter", "down*2", *"10.0.2.77", "down", *"255.255.255.0", "down")
+    setup.keys(*"10.0.2.2", "down*2")
+    filled_in = setup.still_picture()
+    assert shows_popup(setup.press("enter"))
+    setup.keys("esc", "f10")
+    setup.board.press("enter")
+    setup.board.wait_for_reset()
+
+    setup.enter_advanced_mode().keys("right*2")
+    assert stored(setup, socket.inet_aton("10.0.2.77"))
+    open_form_set(setup, "IPv4")
+    setup.keys("end")
+    assert same(setup.still_picture(), filled_in)
+
+
+def test_a_vlan_is_added_and_removed(setup):
+    open_form_set(setup, "VLAN")
+    setup.keys("down", "enter", "end", "up")
+    without = setup.still_picture()
+
+    setup.keys("up*2", *"1234", "down*2", "enter")
+    assert not same(setup.still_picture(), without)
+    assert "525400123456" in stored(setup, (1234).to_bytes(2, "little"))
+
+    setup.keys("down", "enter", "down", "enter", "end", "up")
+    assert same(setup.still_picture(), without)
+
+
+def test_an_iscsi_attempt_is_added_and_removed(setup):
+    name = "iqn.2026-12.org.example"
+    open_form_set(setup, "iSCSI")
+    setup.keys("down", *name, "enter", "end")
+    without = setup.still_picture()
+    assert stored(setup, name.encode())
+
+    setup.keys("up*2", "enter", "down", "enter", "end", "up", "enter", "esc", "end")
+    assert not same(setup.still_picture(), without)
+    assert setup.board.variables.find("AttemptOrder")
+
+    setup.keys("up", "enter", "down", "enter", "down", "enter", "end")
+    assert same(setup.still_picture(), without)
+    assert not setup.board.variables.find("AttemptOrder")
+
+
+def test_a_ram_disk_is_created(setup):
+    open_form_set(setup, "RAM")
+    setup.keys("home")
+    without = setup.still_picture()
+    setup.keys("down*2", "enter", "down", *"10000", "down", "enter", "home")
+    assert not same(setup.still_picture(), without)
+    # Only the new disk's row can lie between these two.
+    setup.keys("end", "up", "enter", "down", "enter", "home")
+    assert same(setup.still_picture(), without)
+
+
+def test_custom_secure_boot_shows_its_submenu(setup):
+    open_form_set(setup, "Secure")
+    fifth_row, path = (8, 310, 824, 340), (50, 120, 824, 156)
+    assert len(setup.settle().crop(fifth_row).getcolors()) == 1
+
+    custom = setup.keys("down", "enter", "down", "enter", "home")
+    assert len(custom.crop(fifth_row).getcolors(4096)) > 1
+    submenu = setup.keys("down*2", "enter")
+    assert not same(submenu.crop(path), custom.crop(path))

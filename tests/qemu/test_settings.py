@@ -1,0 +1,60 @@
+"""The main road on real firmware: Del, change settings, F10, and the machine comes back with them."""
+
+import struct
+
+import pytest
+from setup_driver import SetupDriver, shows_popup
+
+TAG = "RACK-07/SLOT+16B"
+TUNING = "VARSTORE_OCMR_SETTINGS_NAME"
+SERIAL_PORT_ADDRESS, ASSET_TAG = 73, 95
+
+
+def edit_by_keyboard(setup):
+    setup.keys("end", "enter", "end")
+    setup.keys(*TAG, "enter")
+    setup.keys("right", "enter", "down", "enter")  # Overclock Tuner: Manual
+    setup.keys("right", "down*2", "enter", "end", "up", *"2e8")
+    assert shows_popup(setup.press("f10"))
+    setup.board.press("enter")
+
+
+def edit_by_pointer(setup):
+    setup.click(100, 550)  # Security
+    setup.click(660, 294)
+    setup.keys(*TAG)
+    setup.click(220, 90)
+    setup.click(660, 170)
+    setup.click(660, 236)
+    setup.click(305, 90)
+    setup.click(120, 210)
+    setup.click(660, 386)
+    setup.keys(*"2e8")
+    setup.click(595, 90)  # Exit
+    assert shows_popup(setup.click(120, 138))
+    setup.board.click(*setup.find_focused_button())
+
+
+def changed_bytes(before, after):
+    return {offset: new for offset, (old, new) in enumerate(zip(before, after)) if old != new}
+
+
+@pytest.mark.parametrize("edit", [edit_by_keyboard, edit_by_pointer])
+def test_edited_settings_survive_the_reset(make_board, edit):
+    board = make_board()
+    setup = SetupDriver(board).enter_advanced_mode()
+    stores = ("Setup", TUNING)
+    before = {name: board.variables.get(name) for name in stores}
+
+    edit(setup)
+    board.wait_for_reset()
+    setup.enter_advanced_mode()
+
+    expected = bytearray(before["Setup"])
+    struct.pack_into("<H", expected, SERIAL_PORT_ADDRESS, 0x2E8)
+    expected[ASSET_TAG : ASSET_TAG + 2 * len(TAG)] = TAG.encode("utf-16-le")
+    assert board.variables.get("Setup") == expected
+    tuning = changed_bytes(before[TUNING], board.variables.get(TUNING))
+    assert list(tuning.values()) == [1]
+    log = board.variables.get("BiosEventLog").decode("utf-16-le")
+    assert "Overclock Tuner [Auto]->[Manual]" in log and TAG in log
