@@ -101,3 +101,9 @@ void CClockDisplay::UpdateVisualState() {
 void CClockDisplay::OnClick(const PointerEvent& /*event*/) {
   if (IsEnabled()) Activate();
 }
+
+// The page that a click opens takes the pointer away without a word.
+void CClockDisplay::OnFocusLost() {
+  Hovered_ = false;
+  CResponsiveControl::OnFocusLost();
+}

@@ -13,6 +13,7 @@ class CClockDisplay final : public CResponsiveControl {
 
   void OnClick(const PointerEvent& event) override;
   bool OnKey(KeyAction action) override { return ActivateOnEnter(action); }
+  void OnFocusLost() override;
 
  private:
   bool Build() override;

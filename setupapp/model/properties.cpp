@@ -39,6 +39,9 @@ bool MergeStyle(Vector<PROPERTY_ITEM>& list, const WidgetStyle* style) {
 }  // namespace
 
 PROPERTY_ITEM ScaleProperty(const PROPERTY_ITEM& item) {
+  // A hairline is one pixel on any screen; scaled down, it would be none.
+  if ((item.Id == Property::Width || item.Id == Property::Height) && item.Number() == 1)
+    return item;
   if (std::ranges::count(kHorizontalLengths, item.Id) != 0) return {item.Id, ScaleX(item.Number())};
   if (std::ranges::count(kVerticalLengths, item.Id) != 0) return {item.Id, ScaleY(item.Number())};
   return item;

@@ -7,6 +7,7 @@
 #include "gui/upcalls.h"
 #include "platform/bytes.h"
 #include "platform/protocol.h"
+#include "setupapp/display.h"
 #include "setupapp/run.h"
 #include "setupapp/theme.h"
 
@@ -206,6 +207,9 @@ void ToggleExternalPopupWindow() {
 }
 
 void UpdatePopupWindowForPage() {
+  // An edit box that was freed with its page could not take its keyboard away.
+  const ELEMENT_NODE* focused = GetFocusedNode();
+  if (!focused || focused->ControlType != LayoutType::TextEdit) HideExternalPopupWindow();
   if (IsWindowVisible()) gPopupWindowHost->GetView()->BringToFront();
 }
 

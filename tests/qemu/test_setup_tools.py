@@ -13,13 +13,6 @@ POPUP = (272, 300, 752, 468)
 ALMOST_A_STICK = 62 << 20
 
 
-def enter_advanced_mode(board):
-    setup = SetupDriver(board).enter()
-    board.press("f7")
-    setup.settle()
-    return setup
-
-
 def capture(setup):
     """Saves the screen on the first drive, and returns the message that follows."""
     question = setup.press("f12")
@@ -32,7 +25,7 @@ def capture(setup):
 
 def test_capture_equals_the_screen_and_is_named_by_the_clock_that_was_set(make_board):
     board = make_board()
-    setup = enter_advanced_mode(board)
+    setup = SetupDriver(board).enter_advanced_mode()
     setup.click(*CLOCK)
     for field in ("8", "21", "2031", "9", "5", "0"):
         board.type(field)
@@ -58,7 +51,7 @@ def test_full_and_read_only_sticks_are_told_apart_and_left_as_they_were(make_boa
     ):
         board = make_board(**options)
         files = board.usb.names()
-        setup = enter_advanced_mode(board)
+        setup = SetupDriver(board).enter_advanced_mode()
         messages.append(capture(setup).crop(POPUP))
         setup.save(name)
         board.power_off()

@@ -62,6 +62,12 @@ TEST_F(KeyboardTest, NumberBoxGetsDigitsAndTheWindowCanBeDragged) {
   ClickOn(u"Save");
   EXPECT_EQ(Calendar.Now().Year, 2031);
   EXPECT_FALSE(IsShown());
+
+  RunInsideSetup(OpenDateTimePage);
+  Click(*FocusedView());
+  EXPECT_TRUE(IsShown());
+  Press(SCAN_ESC);
+  EXPECT_FALSE(IsShown());
 }
 
 TEST_F(KeyboardTest, WindowOfTheButtonStaysWhenAnEditBoxIsLeft) {
