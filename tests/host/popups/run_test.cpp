@@ -59,6 +59,8 @@ TEST_F(RunTest, QuietRunGivesBackAllThatItTook) {
   EXPECT_TRUE(SameBytes(BytesOf(gPostServices), BytesOf(services)));
   EXPECT_TRUE(
       std::ranges::all_of(Display.Pixels(), [](uint32_t pixel) { return pixel << 8 == 0; }));
+  // Caches that outlive a run, such as that of the pictures, take one more to fill.
+  run();
   const LeakCheck leaks;
   run();
 }
