@@ -27,6 +27,11 @@ target_link_libraries(foyer_host PUBLIC foyer_driver foyer_board GTest::gmock Pk
 # Relative to the build folder, where the programs run, so that checkouts share a compiler cache.
 target_compile_definitions(foyer_host PUBLIC FOYER_SOURCE_DIR="../..")
 
+# A reset abandons the stack with references to the driver's globals still on it, so the programs
+# that see those globals must not destroy them at exit either.
+set(keep_globals -fno-c++-static-destructors)
+set_source_files_properties(tests/support/setup_test.cpp PROPERTIES COMPILE_OPTIONS ${keep_globals})
+
 function(foyer_host_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE foyer_host)
@@ -63,7 +68,7 @@ if(FOYER_MACHINE STREQUAL host)
   foreach(area IN LISTS areas)
     foyer_glob(sources tests/host/${area})
     foyer_host_program(${area}_tests ${sources})
-    target_compile_options(${area}_tests PRIVATE -O0)
+    target_compile_options(${area}_tests PRIVATE -O0 ${keep_globals})
     target_link_libraries(${area}_tests PRIVATE GTest::gtest_main)
     # The driver has global state, so each test gets a process of its own.
     gtest_discover_tests(${area}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120

@@ -9,6 +9,7 @@
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/uefi/console.h"
+#include "platform/uefi/image.h"
 
 namespace {
 
@@ -21,12 +22,22 @@ namespace {
   for (;;) DelayMilliseconds(1000);
 }
 
+// QEMU hands the loader over on a file system of its own, which setup would offer as a drive.
+void WithdrawLoaderVolume() {
+  const auto* loaded = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(gImageHandle);
+  if (!loaded) return;
+  if (auto* volume = HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(loaded->DeviceHandle)) {
+    UninstallProtocol(loaded->DeviceHandle, volume);
+  }
+}
+
 }  // namespace
 
 extern "C" EFI_STATUS BoardEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) {
   InitPlatform(image, systemTable);
   // OVMF takes us for an operating system's loader, which gets five minutes.
   gBS->SetWatchdogTimer(0, 0, 0, nullptr);
+  WithdrawLoaderVolume();
   board::ConnectAllControllers();
 
   const auto chip = board::FlashChip::Find();

@@ -60,6 +60,7 @@ ELEMENT_NODE* BuildConfirmPopup(std::u16string_view title, std::u16string_view t
   gOnCancel = onCancel;
   BuildPage(gConfirmPopup, kLayout);
   SetNodeText(FindElementById(gConfirmPopup, kTitle), title);
+  if (title.empty()) GrowPopupBelow(FindElementById(gConfirmPopup, kTitle), -theme::kRowHeight);
   FitPopupText(FindElementById(gConfirmPopup, kText), text);
   ChooseButtons(buttons);
   return gConfirmPopup.get();

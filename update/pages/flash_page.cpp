@@ -84,20 +84,30 @@ void ShowDirectory(bool couldBeRead) {
   ShowWithFocusOn(gBrowser.Entries().empty() ? kDriveList : kFileList);
 }
 
-void OnFlashDriveChosen(ELEMENT_NODE& /*list*/, const ControlValue& row) {
+// A click alone would leave the highlight where it was.
+void Highlight(ELEMENT_NODE& list, const ControlValue& row) { list.Widget()->SetValue(row); }
+
+void OnFlashDriveChosen(ELEMENT_NODE& list, const ControlValue& row) {
+  Highlight(list, row);
   ShowDirectory(gBrowser.OpenDrive(row.Number()));
 }
 
-void HandleFlashFileChoice(ELEMENT_NODE& /*list*/, const ControlValue& row) {
+void HandleFlashFileChoice(ELEMENT_NODE& list, const ControlValue& row) {
   if (row.Number() >= gBrowser.Entries().size()) return;
   const DirectoryEntry& entry = gBrowser.Entries()[row.Number()];
   if (entry.IsDirectory) return ShowDirectory(gBrowser.OpenDirectory(entry));
+  Highlight(list, row);
   ShowWithFocusOn(kFileList);
   UpdateFromFile(gBrowser.Drives(), Formatted(u"%s%s", gBrowser.Path(), entry.Name));
 }
 
 AuxData DriveRows(const ELEMENT_NODE& /*list*/) { return gBrowser.DriveRows(); }
 AuxData FileRows(const ELEMENT_NODE& /*list*/) { return gBrowser.EntryRows(); }
+
+// An empty list has no row that could show the focus.
+WidgetState FileListState(const ELEMENT_NODE& /*list*/) {
+  return gBrowser.Entries().empty() ? WidgetState::Disabled : WidgetState::Normal;
+}
 
 bool HasDrives() { return !gBrowser.Drives().Volumes.empty(); }
 bool HasNoDrives() { return !HasDrives(); }
@@ -150,7 +160,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
     Row(kPage, theme::kList).Named(kDriveList).At(kDrivesArea)
         .Options(DriveRows).OnActivate(OnFlashDriveChosen).OnlyIf(HasDrives),
     Row(kPage, kFileListStyle).Named(kFileList).At(kFilesArea)
-        .Options(FileRows).OnActivate(HandleFlashFileChoice).OnlyIf(HasDrives),
+        .Options(FileRows).State(FileListState).OnActivate(HandleFlashFileChoice).OnlyIf(HasDrives),
     Row(kPage, theme::kIconButton).Named(kInternetButton).At(kLeft, 435, kDrivesWidth)
         .Caption(Str::InternetOffline).OnActivate(OpenNetworkUpdatePage)
         .OnlyIf(IsInternetUpdateAllowed),

@@ -1,0 +1,137 @@
+"""Real updates: after the reset the machine runs the new image, or else still the old one."""
+
+import struct
+
+from build_capsule import build_capsule
+from disk_images import tool
+from machine import FIRMWARE_BUILD, SAMPLE_UPDATE
+from network_peers import dsl_line, wired_network
+from setup_driver import shows_popup
+from update_driver import (
+    ENTER_UPDATE,
+    NETWORK_STACK,
+    OLD_LOGO,
+    UpdateDriver,
+    active_slot,
+    progress,
+    publish,
+    set_flag,
+    slot_offset,
+)
+
+STORAGE, INTERNET = 0, 1
+DHCP, PPPOE = 0, 1
+EXIT_BUTTON = (945, 731)
+CAPSULE_ON_DISK = struct.pack("<Q", 4)
+CAPSULE = "EFI/UpdateCapsule/BIOS.CAP"
+
+
+def start_writing(board):
+    """Picks the one file in the stick's one folder."""
+    user = UpdateDriver(board).open()
+    user.choose(STORAGE)
+    user.press("enter", "enter", "down", "enter")
+    user.confirm_twice()
+    return user
+
+
+def test_a_file_on_the_stick_becomes_the_running_image(make_board):
+    board = make_board(disks=[], stick_files={"BIOS/UPDATE.CAP": SAMPLE_UPDATE})
+    user = start_writing(board)
+    settings = board.variables.get("Setup")
+    early = progress(user.wait_for_progress(0.02))
+    for key in "esc", "enter", "enter":
+        board.tap(key)
+    board.click(*EXIT_BUTTON)
+    assert not shows_popup(user.wait_for_progress(min(early + 0.1, 0.9)))
+
+    user.expect_new_image()
+    user.enter().save("new_image")
+    assert settings and board.variables.get("Setup") == settings
+
+
+def test_a_power_cut_in_the_middle_of_the_write_leaves_the_old_image(make_board):
+    board = make_board(disks=[], stick_files={"BIOS/UPDATE.CAP": SAMPLE_UPDATE})
+    before = board.machine.flash.read_bytes()
+    user = start_writing(board)
+    user.wait_for_progress(0.1)
+    board.power_off()
+    assert board.machine.flash.read_bytes() != before and active_slot(board) == 0
+
+    board.power_on()
+    assert user.wait_for_logo() == OLD_LOGO
+
+
+def test_a_capsule_is_flashed_without_questions_unless_another_key_signed_it(make_board, folder):
+    tool("openssl", "genrsa", "-out", folder / "other.pem", 2048)
+    forged = build_capsule(FIRMWARE_BUILD, key=folder / "other.pem")
+    board = make_board(disks=[], stick_files={CAPSULE: forged})
+    user = UpdateDriver(board)
+    before = board.machine.flash.read_bytes()
+    board.variables.set("OsIndications", CAPSULE_ON_DISK)
+    board.power_on().wait_for_screen(shows_popup, "the refusal")
+    user.save("refused")
+    board.power_off()
+    assert board.machine.flash.read_bytes() == before
+
+    board.usb.write(CAPSULE, SAMPLE_UPDATE)
+    board.variables.set("OsIndications", CAPSULE_ON_DISK)
+    board.power_on()
+    user.expect_new_image()
+
+
+def test_a_damaged_image_is_replaced_in_recovery_mode(make_board):
+    board = make_board(disks=[], stick_files={"UPDATE.CAP": SAMPLE_UPDATE})
+    with board.machine.flash.open("r+b") as chip:
+        chip.seek(slot_offset(0) + 5000)
+        chip.write(b"worn out")
+    user = UpdateDriver(board)
+    board.power_on()
+    user.wait_for_page()
+    user.press("enter", "enter")
+    user.confirm_twice()
+    user.expect_new_image()
+    assert active_slot(board) == 0
+
+
+def download_and_flash(user):
+    user.wait_for_index()
+    user.confirm_twice()
+    user.expect_new_image()
+
+
+def test_an_update_by_dhcp_first_enables_the_network_and_is_then_the_newest(make_board, folder):
+    with wired_network(folder, publish(folder)) as options:
+        board = make_board(disks=[], **options)
+        user = UpdateDriver(board).open()
+        user.choose(INTERNET)
+        board.press("enter")
+        board.wait_for_reset()
+        assert user.wait_for_logo() == OLD_LOGO
+        user.wait_for_page()
+        assert board.variables.get(*ENTER_UPDATE) == b"\0"
+
+        user.choose(INTERNET)
+        user.choose(DHCP)
+        download_and_flash(user)
+        board.power_off()
+        assert board.usb.read(SAMPLE_UPDATE.name) == SAMPLE_UPDATE.read_bytes()
+
+        # The new image knows its own version: OK only closes a message.
+        user.open().choose(INTERNET)
+        user.choose(DHCP)
+        user.wait_for_index(times=2)
+        user.save("up_to_date")
+        assert not shows_popup(user.press("enter"))
+        assert board.debug_log().count("Download_File") == 1
+
+
+def test_an_update_by_pppoe(make_board, folder):
+    with dsl_line(folder, publish(folder), "chap", "ann", "pass") as options:
+        board = make_board(disks=[], **options)
+        set_flag(board, NETWORK_STACK, b"\1".ljust(8, b"\0"))
+        user = UpdateDriver(board).open()
+        user.choose(INTERNET)
+        user.choose(PPPOE)
+        user.press(*"ann", "enter", *"pass", "enter", "enter")
+        download_and_flash(user)
