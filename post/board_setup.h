@@ -42,6 +42,3 @@ inline void SetSetupByte(MutableByteSpan setup, SetupByte field, uint8_t value) 
 
 // Empty when it cannot be read.
 inline ByteBuffer ReadStoredSetup() { return ReadVariableToPool(kSetupName, kSetupGuid); }
-
-// The cache's own memory; empty outside setup, and when there is no such variable.
-MutableByteSpan FindPendingValue(const char16_t* name, const EFI_GUID& guid);

@@ -3,6 +3,7 @@
 #include "engine/hii/strings.h"
 #include "platform/format.h"
 #include "platform/hob.h"
+#include "platform/pending_variable.h"
 #include "platform/protocol.h"
 #include "platform/scope.h"
 #include "platform/update_request.h"
@@ -72,7 +73,7 @@ void OfferImage(ByteSpan image, ImageSource source) {
 
 // A new BIOS changes what the security chip measures, and with that the key to an encrypted drive.
 bool MayLockDrives() {
-  const ByteSpan pending = FindPendingValue(kSetupName, kSetupGuid);
+  const ByteSpan pending = FindPendingVariable(kSetupName, kSetupGuid);
   return GetSetupByte(pending, SetupByte::SecurityDeviceAbsent) == 0 &&
          GetSetupByte(ReadStoredSetup(), SetupByte::SecurityDevice) == 1;
 }

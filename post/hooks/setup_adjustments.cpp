@@ -3,11 +3,11 @@
 #include "engine/tables/tables.h"
 #include "engine/variables/defaults.h"
 #include "platform/event.h"
+#include "platform/pending_variable.h"
 #include "platform/processor.h"
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
 #include "platform/protocols/platform_hooks.h"
-#include "platform/protocols/setup_services.h"
 #include "post/board_setup.h"
 
 namespace {
@@ -26,12 +26,12 @@ uint8_t ChooseCsmAutomatically(MutableByteSpan setup) {
   SetSetupByte(setup, SetupByte::StorageOptionRom, kLegacyRom);
   SetSetupByte(setup, SetupByte::VideoOptionRom, kLegacyVideoRom);
   SetSetupByte(setup, SetupByte::OtherOptionRom, kLegacyRom);
-  const ByteSpan secureBoot = FindPendingValue(u"SecureBootSetup", kMainFormSetGuid);
+  const ByteSpan secureBoot = FindPendingVariable(u"SecureBootSetup", kMainFormSetGuid);
   return ReadAt<uint8_t>(secureBoot, 0) == 1 && !gForceCsmPresent ? kCsmDisabled : kCsmEnabled;
 }
 
 void AdjustSetupOnSave(EFI_EVENT /*event*/, void* /*context*/) {
-  const MutableByteSpan setup = FindPendingValue(kSetupName, kSetupGuid);
+  const MutableByteSpan setup = FindPendingVariable(kSetupName, kSetupGuid);
   if (setup.size() < kSetupSize) return;
   uint8_t state = GetSetupByte(setup, SetupByte::CsmChoice).value_or(0);
   if (state == 0) state = ChooseCsmAutomatically(setup);
@@ -84,7 +84,7 @@ void RefreshTpmSettings() {
   constexpr EFI_GUID kPcrBitmapGuid{
       0x70FFF0FF, 0xA543, 0x45B9, {0x8B, 0xE3, 0x1B, 0xDB, 0x90, 0x41, 0x20, 0x80}};
 
-  const ByteSpan setup = FindPendingValue(kSetupName, kSetupGuid);
+  const ByteSpan setup = FindPendingVariable(kSetupName, kSetupGuid);
   const auto* tpm = LocateProtocol<TPM_INFORMATION_RECORD>();
   if (setup.empty() || !tpm) return;
   SetTpmSetting(kAbsentSetting, IsSelectedTpmAbsent(setup));

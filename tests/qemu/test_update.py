@@ -13,10 +13,10 @@ from update_driver import (
     OLD_LOGO,
     UpdateDriver,
     active_slot,
+    damage,
     progress,
     publish,
     set_flag,
-    slot_offset,
 )
 
 STORAGE, INTERNET = 0, 1
@@ -38,7 +38,7 @@ def start_writing(board):
 def test_a_file_on_the_stick_becomes_the_running_image(make_board):
     board = make_board(disks=[], stick_files={"BIOS/UPDATE.CAP": SAMPLE_UPDATE})
     user = start_writing(board)
-    settings = board.variables.get("Setup")
+    settings = {name: board.variables.get(name) for name in ("Setup", "Timeout")}
     early = progress(user.wait_for_progress(0.02))
     for key in "esc", "enter", "enter":
         board.tap(key)
@@ -47,11 +47,12 @@ def test_a_file_on_the_stick_becomes_the_running_image(make_board):
 
     user.expect_new_image()
     user.enter().save("new_image")
-    assert settings and board.variables.get("Setup") == settings
+    assert all(value and board.variables.get(name) == value for name, value in settings.items())
 
 
 def test_a_power_cut_in_the_middle_of_the_write_leaves_the_old_image(make_board):
     board = make_board(disks=[], stick_files={"BIOS/UPDATE.CAP": SAMPLE_UPDATE})
+    damage(board, slot=1)  # Or the new image would begin just like what is there.
     before = board.machine.flash.read_bytes()
     user = start_writing(board)
     user.wait_for_progress(0.1)
@@ -82,9 +83,7 @@ def test_a_capsule_is_flashed_without_questions_unless_another_key_signed_it(mak
 
 def test_a_damaged_image_is_replaced_in_recovery_mode(make_board):
     board = make_board(disks=[], stick_files={"UPDATE.CAP": SAMPLE_UPDATE})
-    with board.machine.flash.open("r+b") as chip:
-        chip.seek(slot_offset(0) + 5000)
-        chip.write(b"worn out")
+    damage(board, slot=0)
     user = UpdateDriver(board)
     board.power_on()
     user.wait_for_page()

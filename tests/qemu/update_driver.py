@@ -26,7 +26,7 @@ def publish(folder, image=SAMPLE_UPDATE, version=5301):
     served = folder / "www"
     (served / INDEX).parent.mkdir(parents=True)
     (served / INDEX).write_bytes(
-        b"<version>%d\r\n<release-date>2/3/2026\r\n<path>\\pub\\new.zip\r\n" % version
+        b"<version>%d\r\n<release-date>2/3/2026\r\n<path>/pub/new.zip\r\n" % version
     )
     zip_archive(served / "pub/new.zip", image)
     return served
@@ -54,8 +54,10 @@ def active_slot(board):
         return struct.unpack("<8xI", chip.read(12))[0]
 
 
-def slot_offset(slot):
-    return fv.FLASH_FIRST_SLOT + slot * fv.FLASH_SLOT_SIZE
+def damage(board, slot):
+    with board.machine.flash.open("r+b") as chip:
+        chip.seek(fv.FLASH_FIRST_SLOT + slot * fv.FLASH_SLOT_SIZE + 5000)
+        chip.write(b"worn out")
 
 
 class UpdateDriver(SetupDriver):

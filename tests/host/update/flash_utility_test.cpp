@@ -143,6 +143,7 @@ TEST_F(FlashUtility, WarnsOfDriveEncryptionWhenTheSecurityChipIsOn) {
 }
 
 TEST_F(FlashUtility, LeavingAsksFirstEvenWithoutADrive) {
+  Display.SetModes({{1024, 600}});
   Stick.Unplug();
   OpenBrowser();
   SaveScreenshot("update_no_drive");

@@ -1,4 +1,5 @@
 // The internet update's pages, against simulated servers.
+#include "platform/protocols/post_services.h"
 #include "platform/update_request.h"
 #include "post/board_setup.h"
 #include "tests/host/update/update_test.h"
@@ -61,6 +62,22 @@ TEST_F(InternetUpdate, ByDhcpTheNewestImageIsCopiedToTheStickAndFlashed) {
   EXPECT_TRUE(RunsUpdate());
 }
 
+TEST_F(InternetUpdate, ProgressIsPaintedOnlyWhenThePercentageChanges) {
+  static std::vector<uint64_t> painted;
+  OpenNetworkPage();
+  PressTwice(u"DHCP");
+  LocateProtocol<POST_SERVICES_INTERFACE>()->ShowPostProgressMessageBox =
+      [](ProgressBoxAction action, const char16_t*, const char16_t*, const char16_t*,
+         uint64_t percent, void**, POST_KEY*) {
+        if (action == ProgressBoxAction::Update) painted.push_back(percent);
+        return EFI_SUCCESS;
+      };
+  Network.SegmentSize = 2;  // So slow that the timer often finds the same percentage.
+  Download();
+  EXPECT_GT(painted.size(), 50U);
+  EXPECT_EQ(std::ranges::adjacent_find(painted, std::greater_equal{}), painted.end());
+}
+
 TEST_F(InternetUpdate, APppoeLoginMayBeCorrected) {
   Peer.Name = "a-b@line";
   Peer.Password = "se-same";
@@ -81,6 +98,7 @@ TEST_F(InternetUpdate, APppoeLoginMayBeCorrected) {
 }
 
 TEST_F(InternetUpdate, FixedAddressesAreClampedAndUsed) {
+  Display.SetModes({{1024, 600}});
   InstallProtocol<void>(nullptr, kIp4ConfigProtocolGuid);
   EFI_IPv4_ADDRESS asked{};
   Network.NameServer = [&](EFI_IPv4_ADDRESS server, const std::string& query) {
