@@ -6,8 +6,18 @@
 #include "engine/variables/cache.h"
 #include "platform/services.h"
 #include "platform/uefi/console.h"
+#include "engine/state.h"
+#include "engine/upcalls.h"
+
+namespace {
+
+// This deep in the boot-time flow, a text-mode application is waiting for a boot to return.
+constexpr uint64_t kDepthOfBootFromSetup = 3;
+
+}  // namespace
 
 void CleanupSetupEngine() {
+  if (gPostFlowDepth < kDepthOfBootFromSetup) EndTextApplication();
   SendCallbackToAllQuestions(CallbackRequest::FormClose);
   gVariableCache.Clear();
   ReleaseDynamicTables();

@@ -11,6 +11,7 @@
 #include "platform/variable.h"
 #include "resources/strings.h"
 #include "engine/variables/cache.h"
+#include "engine/upcalls.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ void LinkToForm(SETUP_CONTROL& control, EFI_HII_HANDLE form) {
   control.DestinationPage = page.PageId;
   page.Flags &= ~kPageHidden;
   page.ParentPageId = control.PageId;
+  GoToTextPage(page.PageId);
 }
 
 bool UserAgrees(Str question) {

@@ -46,7 +46,7 @@ EFI_STATUS SendForm(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, const EFI_HII_HA
                     size_t handleCount, const EFI_GUID* formSetGuid, EFI_FORM_ID /*formId*/,
                     const EFI_SCREEN_DESCRIPTOR* /*screen*/,
                     EFI_BROWSER_ACTION_REQUEST* /*actionRequest*/) {
-  if (gSetupRunning) {
+  if (gSetupRunning || HasTextApplication()) {
     ShowNotice(u"SendForm Unsupported",
                u"SendForm Not suppored Nestedly or from Valid Setup Context!");
     return EFI_UNSUPPORTED;

@@ -7,6 +7,7 @@
 #include "platform/board_item_control.h"
 #include "platform/variable.h"
 #include "resources/strings.h"
+#include "engine/upcalls.h"
 
 namespace {
 
@@ -83,7 +84,10 @@ void SelectHddSecurityDrive(size_t drive) {
   if (!variable.empty()) SetCachedValue(kHddSecurityVariable, 0, variable);
 }
 
-void RefreshHddPasswordState() { SelectHddSecurityDrive(gHddCurrentDrive); }
+void RefreshHddPasswordState() {
+  SelectHddSecurityDrive(gHddCurrentDrive);
+  RepaintTextPage();
+}
 
 EFI_STRING_ID UpdateIdeSecDevEntry(size_t drive) {
   ByteBuffer variable = ReadVariableToPool(kIdeSecDevName, kIdeSecDevGuid);

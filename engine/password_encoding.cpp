@@ -1,7 +1,18 @@
 #include "engine/password_encoding.h"
 
+#include "engine/hooks.h"
 #include "platform/settings.h"
-#include "platform/text.h"
+
+namespace {
+
+// `text` in a field of `size` bytes, padded with zeros.
+SecretString FitToField(std::u16string_view text, size_t size) {
+  SecretString field = WideString::Allocate(size / sizeof(char16_t));
+  text.copy(field.data(), field.size());
+  return field;
+}
+
+}  // namespace
 
 void EncodePassword(std::span<char16_t> password) {
   uint16_t mask = 0;
@@ -9,4 +20,18 @@ void EncodePassword(std::span<char16_t> password) {
     mask += kPasswordMultiplier;
     unit = ToUpperAscii(unit) ^ mask;
   }
+}
+
+SecretString EncodePasswordCopy(std::u16string_view text, size_t size) {
+  SecretString field = FitToField(text, size);
+  if (!text.empty()) RunHook(HOOK_ENCODE_PASSWORD, {field.data(), field.size()});
+  return field;
+}
+
+bool MatchesPasswordField(std::u16string_view text, ByteSpan field) {
+  if (AllZero(field)) return false;
+  SecretString plain = FitToField(text, field.size());
+  std::ranges::transform(plain, plain.begin(), ToUpperAscii<char16_t>);
+  return SameBytes(AsBytes(plain), field) ||
+         SameBytes(AsBytes(EncodePasswordCopy(text, field.size())), field);
 }

@@ -18,6 +18,16 @@ struct SETUP_PAGE;
 bool ConfirmWithUser(const Confirmation& confirmation);
 // Fills in the version and title strings in every language.
 void UpdateVersionAndTitleStrings();
+// Whether a text-mode application exists. Without one, the next five do nothing.
+bool HasTextApplication();
+void RepaintTextPage();
+// The same after all values were replaced: an edit that is under way is dropped.
+void ResetTextPage();
+// The tables have changed, so the pages are to be made anew.
+void InvalidateTextPages();
+void GoToTextPage(uint16_t pageId);
+// Has the application's loop end.
+void EndTextApplication();
 
 // Defined in post/.
 

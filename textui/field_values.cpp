@@ -1,6 +1,5 @@
 #include "textui/field_values.h"
 
-#include "engine/questions/storage.h"
 #include "platform/format.h"
 
 uint64_t ParseNumber(std::u16string_view text, NumberBase base) {
@@ -17,9 +16,4 @@ uint64_t ParseNumber(std::u16string_view text, NumberBase base) {
 
 std::u16string_view FormatTwoDigits(uint32_t value, std::span<char16_t> buffer) {
   return {buffer.data(), FormatWide(buffer, u"%02d", value)};
-}
-
-bool IsPasswordValueSet(const SETUP_CONTROL& control) {
-  const SecretString password = GetControlText(control);
-  return !UpToTerminator(password.view()).empty();
 }

@@ -1,11 +1,9 @@
-// Numbers and passwords as the text-mode controls read and show them.
+// Numbers as the text-mode controls read and show them.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-#include "engine/tables/records.h"
 
 enum class NumberBase : uint8_t { Decimal, Hexadecimal, SignedDecimal };
 
@@ -14,6 +12,3 @@ uint64_t ParseNumber(std::u16string_view text, NumberBase base);
 
 // The value with a leading zero when it is below 10, in `buffer`.
 std::u16string_view FormatTwoDigits(uint32_t value, std::span<char16_t> buffer);
-
-// Whether a password question holds a password.
-bool IsPasswordValueSet(const SETUP_CONTROL& control);

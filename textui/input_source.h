@@ -1,6 +1,7 @@
 // The events that drive text-mode dialogs: keys from the console and the ticks of a timer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -38,6 +39,9 @@ struct TM_INPUT_EVENT {
   // What a key or pointer event asks for.
   KeyAction Action() const;
 };
+
+// Keys that the keyboard reports by their place alone; they are neither typed nor refused.
+inline constexpr std::array<uint32_t, 3> kSilentKeyCodes = {31, 85, 103};
 
 // Waits up to 50 ms for a key. Keys typed ahead of it are dropped.
 std::optional<KeyRecord> ReadKeyWithTimeout();

@@ -15,13 +15,12 @@ enum class ControlEventKind : uint8_t {
   GoToPage,      // Index: the page id.
   PageSelected,  // Index: the page id, from the page list.
   ValueChanged,
-  PasswordEntered,
 };
 
 struct TM_CONTROL_EVENT {
   ControlEventKind Kind = ControlEventKind::Cancelled;
   uint16_t Index = 0;
-  // For a value or a password: where it is stored, and its bytes. They last only for the call.
+  // For a value: where it is stored, and its bytes. They last only for the call.
   uint32_t VariableIndex = 0;
   uint16_t Offset = 0;
   ByteSpan Value{};

@@ -137,6 +137,7 @@ void ApplyNotifications() {
   CommitPageList();
   PublishDynamicPageCount();
 
+  InvalidateTextPages();
   RebindFormPageControls();
   if (std::ranges::count(changes, shownHandle, &PENDING_HII_NOTIFICATION::HiiHandle) != 0) {
     const SETUP_PAGE* successor = FindPageByHandleAndFormId(shownHandle, shownForm);

@@ -2,6 +2,7 @@
 
 #include "engine/expressions/evaluator.h"
 #include "engine/expressions/operands.h"
+#include "engine/ifr/accessors.h"
 #include "engine/questions/config_access.h"
 #include "engine/questions/storage.h"
 #include "engine/tables/tables.h"
@@ -112,13 +113,32 @@ EFI_STATUS LoadComputedDefault(const SETUP_CONTROL& control, const ControlStorag
                          SnapshotQuestionValue(control));
 }
 
+// Check boxes and options may name the standard and the manufacturing default by a flag instead.
+std::optional<uint64_t> FindFlaggedDefault(IfrOp question, uint16_t storeId) {
+  if (storeId > EFI_HII_DEFAULT_CLASS_MANUFACTURING) return std::nullopt;
+  const bool standard = storeId == EFI_HII_DEFAULT_CLASS_STANDARD;
+  if (question.Is(EFI_IFR_CHECKBOX_OP)) {
+    const uint8_t flag = standard ? EFI_IFR_CHECKBOX_DEFAULT : EFI_IFR_CHECKBOX_DEFAULT_MFG;
+    if ((question.As<EFI_IFR_CHECKBOX>().Flags & flag) != 0) return 1;
+  }
+  if (!question.Is(EFI_IFR_ONE_OF_OP)) return std::nullopt;
+  const uint8_t flag = standard ? EFI_IFR_OPTION_DEFAULT : EFI_IFR_OPTION_DEFAULT_MFG;
+  for (const IfrOp op : question.Descendants()) {
+    if (op.Is(EFI_IFR_ONE_OF_OPTION_OP) && (op.As<EFI_IFR_ONE_OF_OPTION>().Flags & flag) != 0) {
+      return GetOptionValue(op);
+    }
+  }
+  return std::nullopt;
+}
+
 EFI_STATUS LoadControlDefault(const SETUP_CONTROL& control, uint16_t storeId) {
   const auto storage = GetControlStorage(control);
   if (!storage) return EFI_SUCCESS;
   if (control.Has(kControlComputedDefault)) return LoadComputedDefault(control, *storage, storeId);
   const ByteSpan value = control.DefaultOfStore(storeId);
-  if (value.size() != storage->Width) return EFI_SUCCESS;
-  return SetCachedValue(storage->Variable, storage->Offset, value);
+  if (value.size() == storage->Width) return SetCachedValue(storage->Variable, storage->Offset, value);
+  const auto flagged = FindFlaggedDefault(control.Question, storeId);
+  return flagged ? SetStoredNumber(*storage, *flagged) : EFI_SUCCESS;
 }
 
 }  // namespace

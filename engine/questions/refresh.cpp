@@ -3,6 +3,7 @@
 #include "engine/questions/callbacks.h"
 #include "engine/questions/storage.h"
 #include "platform/event.h"
+#include "engine/upcalls.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constinit Vector<std::unique_ptr<Watch>> gWatches;
 
 void RefreshQuestionOnEvent(const SETUP_CONTROL& control) {
   RefreshControlValue(control);
+  RepaintTextPage();
   if (!control.IsInteractive()) return;
   SaveOldValueForCallback(&control);
   InvokeQuestionCallback(control, CallbackRequest::Change);

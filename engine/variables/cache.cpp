@@ -8,6 +8,7 @@
 #include "engine/state.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/orders.h"
+#include "engine/upcalls.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ EFI_STATUS PublishEdit(uint32_t index) {
       RefreshCachedVariable(index);
       return status;
     }
+    RepaintTextPage();
   }
   if (!IsSilent(index)) {
     RunHook(HOOK_VALUE_CHANGED);

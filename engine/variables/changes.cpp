@@ -40,6 +40,7 @@ EFI_STATUS DiscardChanges(bool ask) {
   PublishLegacyDeviceCount();
   gChangesPending = gChangesPending && gChangesSaved;
   SendCallbackToAllQuestions(CallbackRequest::Retrieve);
+  ResetTextPage();
   NotifyProtocolListeners(kChangesDiscardedGuid);
   return status;
 }

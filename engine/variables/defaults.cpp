@@ -114,4 +114,5 @@ void LoadDefaultValues(const VariableCache& defaults, const Confirmation* confir
   PublishLegacyDeviceCount();
   gChangesPending = true;
   RunHook(HOOK_DEFAULTS_APPLIED);
+  ResetTextPage();
 }

@@ -22,6 +22,7 @@
 #include "post/status_codes.h"
 #include "textui/console.h"
 #include "textui/screen.h"
+#include "engine/tables/records.h"
 
 namespace {
 
@@ -220,6 +221,18 @@ EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID& file) {
 EFI_STATUS BootShortFormDevicePath(std::u16string_view file) {
   return LaunchOnEachHandle(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid,
                             [&](EFI_HANDLE volume) { return BuildFileDevicePath(volume, file); });
+}
+
+EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record) {
+  EFI_STATUS status = EFI_NOT_FOUND;
+  if (record.Has(kSpecialBootsFile)) status = BootFirmwareVolumeFile(record.Guid);
+  std::u16string_view names = record.Has(kSpecialBootsByName) ? record.Targets : u"";
+  while (EFI_ERROR(status) && !names.empty()) {
+    const EFI_STATUS tried = BootShortFormDevicePath(TakeUpTo(names, u'|'));
+    // That one file was refused says more than that another is missing.
+    if (!EFI_ERROR(tried) || status != EFI_SECURITY_VIOLATION) status = tried;
+  }
+  return status;
 }
 
 void RestoreLogoResolution() {

@@ -7,6 +7,7 @@
 
 #include "platform/device_path.h"
 #include "platform/uefi/base.h"
+#include "textui/upcalls.h"
 
 // The firmware file of the built-in shell, on a board that has one.
 inline constexpr EFI_GUID kBuiltInApplicationGuid{
@@ -20,9 +21,6 @@ EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, Bo
 // `restOfOrder` is BootOrder from this option on: its legacy groups are the legacy BIOS's
 // fall-back.
 EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> restOfOrder = {});
-
-// Takes an index of post/boot/devices.h. EFI_OUT_OF_RESOURCES when it is past the last device.
-EFI_STATUS BootDeviceByIndex(size_t index);
 
 // These try each firmware volume, or each file system, until a launch succeeds. EFI_UNSUPPORTED
 // when there was none to try.

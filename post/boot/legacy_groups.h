@@ -8,6 +8,7 @@
 #include "engine/boot_options.h"
 #include "engine/legacy_order.h"
 #include "platform/protocols/legacy_bios.h"
+#include "textui/upcalls.h"
 
 // The device paths of the devices that the user has disabled, one after the other.
 inline constexpr char16_t kDisabledDevsName[] = u"DisabledDevs";
@@ -45,12 +46,7 @@ void BuildLegacyGroups();
 // Writes the cached LegacyDevOrder, with its markers turned back into disabled devices.
 EFI_STATUS WriteLegacyDevOrder(ByteBuffer& cached);
 
-// Makes the n-th legacy group of gBootOptions the one that is being edited.
-void SelectLegacyGroup(size_t n);
 
 // The name of the group's first device; empty when the cache has no such group.
 std::u16string_view GetLegacyGroupName(const BOOT_OPTION& group);
 
-// The entry before or after the one at byte `offset` of the cached LegacyDevOrder, within the group
-// being edited. At either end of the enabled devices it is that entry itself.
-std::optional<uint16_t> GetAdjacentLegacyDevice(size_t offset, bool before);

@@ -14,6 +14,7 @@
 #include "post/boot/legacy_groups.h"
 #include "post/boot/options.h"
 #include "resources/strings.h"
+#include "textui/app/application.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ void ShowSaveFailure(EFI_STATUS status) {
 
 bool SaveChangesWithConfirm(const Confirmation* confirmation) {
   if (confirmation && !ConfirmWithUser(*confirmation)) return false;
+  if (gTextApplication && gTextApplication->ReportInconsistency()) return false;
   const EFI_STATUS status = SaveChanges();
   ShowSaveFailure(status);
   return !EFI_ERROR(status);

@@ -1,6 +1,5 @@
 #include "post/password/access.h"
 
-#include "engine/hooks.h"
 #include "platform/event.h"
 #include "platform/uefi/console.h"
 #include "platform/variable.h"
@@ -13,13 +12,6 @@ namespace {
 constexpr EFI_GUID kSystemAccessGuid{
     0xE770BB69, 0xBCB4, 0x4D04, {0x9E, 0x97, 0x23, 0xFF, 0x94, 0x56, 0xFE, 0xAC}};
 constexpr uint64_t kTries = 3;
-
-// `text` in a field of `size` bytes, padded with zeros.
-SecretString FitToField(std::u16string_view text, size_t size) {
-  SecretString field = WideString::Allocate(size / sizeof(char16_t));
-  text.copy(field.data(), field.size());
-  return field;
-}
 
 // Only a reset gets the machine out of this. The keys are read so that the keyboard does not jam.
 [[noreturn]] void Halt() {
@@ -50,20 +42,6 @@ InstalledPasswords GetPasswordsInstalled() {
   const auto settings = ReadEngineSettings();
   if (!settings) return {};
   return {!AllZero(settings->UserPassword), !AllZero(settings->AdministratorPassword)};
-}
-
-SecretString EncodePasswordCopy(std::u16string_view text, size_t size) {
-  SecretString field = FitToField(text, size);
-  if (!text.empty()) RunHook(HOOK_ENCODE_PASSWORD, {field.data(), field.size()});
-  return field;
-}
-
-bool MatchesPasswordField(std::u16string_view text, ByteSpan field) {
-  if (AllZero(field)) return false;
-  SecretString plain = FitToField(text, field.size());
-  std::ranges::transform(plain, plain.begin(), ToUpperAscii<char16_t>);
-  return SameBytes(AsBytes(plain), field) ||
-         SameBytes(AsBytes(EncodePasswordCopy(text, field.size())), field);
 }
 
 AccessLevel MatchPassword(std::u16string_view text) {

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "engine/password_encoding.h"
 #include "engine/state.h"
 #include "platform/bytes.h"
 #include "platform/text.h"
@@ -15,14 +16,6 @@ struct InstalledPasswords {
 };
 
 InstalledPasswords GetPasswordsInstalled();
-
-// `text` as it is stored in a password field of `size` bytes: cut or padded to fit, then encoded.
-// An empty text gives zeros, which stand for no password. Null when memory is short.
-SecretString EncodePasswordCopy(std::u16string_view text, size_t size);
-
-// Whether `text` is the password in a field, which may also have been stored unencoded, in upper
-// case. Nothing matches a field of zeros.
-bool MatchesPasswordField(std::u16string_view text, ByteSpan field);
 
 // The level that typing `text` earns.
 AccessLevel MatchPassword(std::u16string_view text);

@@ -34,18 +34,6 @@ EFI_STATUS BootFromSetup(Launch launch) {
   return status;
 }
 
-EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record) {
-  EFI_STATUS status = EFI_NOT_FOUND;
-  if (record.Has(kSpecialBootsFile)) status = BootFirmwareVolumeFile(record.Guid);
-  std::u16string_view names = record.Has(kSpecialBootsByName) ? record.Targets : u"";
-  while (EFI_ERROR(status) && !names.empty()) {
-    const EFI_STATUS tried = BootShortFormDevicePath(TakeUpTo(names, u'|'));
-    // That one file was refused says more than that another is missing.
-    if (!EFI_ERROR(tried) || status != EFI_SECURITY_VIOLATION) status = tried;
-  }
-  return status;
-}
-
 void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
   if (!MayBootNow()) return;
   const EFI_STATUS status = BootFromSetup([&] { return BootNamedFile(record); });

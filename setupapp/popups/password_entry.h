@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/tables/records.h"
+#include "engine/questions/passwords.h"
 
 struct PasswordEntry {
   std::u16string_view Current;
@@ -14,11 +14,5 @@ struct PasswordEntry {
 
 enum class PasswordVerdict : uint8_t { Accepted, ClearRequested, Rejected, WrongCurrentPassword };
 
-bool IsPasswordStored(const SETUP_CONTROL& question);
-
 // Stores nothing. A drive's current password is checked by unlocking the drive with it.
 PasswordVerdict CheckPasswordEntry(const SETUP_CONTROL& question, const PasswordEntry& entry);
-
-// Hands the password to the value cache or the drive, and to the question's driver, which may
-// refuse it. An empty one clears it.
-EFI_STATUS StorePassword(const SETUP_CONTROL& question, std::u16string_view password);

@@ -1,7 +1,6 @@
 #include "textui/dialogs/edit_popup.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/hooks.h"
 #include "engine/ifr/accessors.h"
@@ -16,9 +15,6 @@ constexpr char16_t kMaskCharacter = u'*';
 constexpr size_t kFrameCells = 2;
 constexpr size_t kTextMargins = 4;
 constexpr size_t kScreenMargins = 10;
-
-// Keys that the keyboard reports by their place alone; they are neither typed nor refused.
-constexpr std::array<uint32_t, 3> kSilentKeyCodes = {31, 85, 103};
 
 bool IsSilentKey(const KeyRecord& key) {
   if (key.UnicodeChar != CHAR_NULL && key.UnicodeChar != CHAR_CARRIAGE_RETURN) return false;
@@ -167,4 +163,22 @@ void TM_EDIT_POPUP::Cancel() {
   Editing = false;
   Paint();
   Report({.Kind = ControlEventKind::Cancelled});
+}
+
+bool RunEditPopup(TM_EDIT_POPUP& popup) {
+  const ScopedCursorVisibility cursor;
+  const ScopedInputSource input;
+  DialogOutcome outcome;
+  popup.BindCallback(&outcome);
+  for (bool changed = true; !outcome.Ended;) {
+    if (changed) {
+      popup.Paint();
+      FlushScreenBuffer();
+      popup.ShowCursor();
+    }
+    TM_INPUT_EVENT* const event = input->Next();
+    changed = event && !EFI_ERROR(popup.OnInput(*event));
+  }
+  popup.BindCallback(nullptr);
+  return !outcome.Cancelled;
 }

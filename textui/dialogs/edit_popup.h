@@ -57,3 +57,6 @@ class TM_EDIT_POPUP : public TM_POPUP {
   SecretString SavedText_;  // As it was before the edit, while Editing is set.
   bool Masked_ = false;
 };
+
+// Runs an initialised popup until it is answered: true for Enter, false for Esc.
+bool RunEditPopup(TM_EDIT_POPUP& popup);

@@ -1,0 +1,86 @@
+#include "textui/app/special_actions.h"
+
+#include <bit>
+
+#include "engine/driver_health.h"
+#include "engine/hdd_security.h"
+#include "engine/questions/callbacks.h"
+#include "engine/questions/special_controls.h"
+#include "engine/state.h"
+#include "engine/variables/cache.h"
+#include "engine/variables/changes.h"
+#include "platform/services.h"
+#include "textui/app/application.h"
+#include "textui/dialogs/engine_messages.h"
+#include "textui/upcalls.h"
+
+namespace {
+
+// Settings that need a reset come first: an operating system must not start without them.
+bool MayBootNow(TM_APPLICATION& application) {
+  if (!gChangesPending) return !gStayInSetup;
+  if (SaveConfiguration()) application.RequestExit();
+  return false;
+}
+
+// Lends the console to what is booted.
+template <std::invocable Launch>
+EFI_STATUS BootFromPage(TM_APPLICATION& application, Launch launch) {
+  if (auto* console = gST->ConOut) {
+    console->Reset(console, false);
+    console->SetAttribute(console, kHighlightAttribute);
+    console->ClearScreen(console);
+  }
+  const EFI_STATUS status = launch();
+  application.RestoreConsole();
+  return status;
+}
+
+bool LaunchFile(TM_APPLICATION& application, const SETUP_SPECIAL_CONTROL& record) {
+  if (!MayBootNow(application)) return gChangesPending;
+  if (!EFI_ERROR(BootFromPage(application, [&] { return BootNamedFile(record); }))) return true;
+  application.Paint();
+  RunMessageBox(GetEngineMessage(EngineMessage::SecureBootShell), MessageBoxType::Ok);
+  return false;
+}
+
+bool RunTypedAction(TM_APPLICATION& application, SETUP_CONTROL& control,
+                    const SpecialControl& special) {
+  const uint16_t value = special.Value;
+  switch (special.Record->Type) {
+    case SpecialType::BootOption:
+      if (MayBootNow(application)) BootFromPage(application, [=] { return BootDeviceByIndex(value); });
+      return true;
+    case SpecialType::ExitAction:
+      application.RunExitAction(value);
+      return true;
+    case SpecialType::DriverCallback:
+      SendChangedCallback(control.HiiHandle, value, std::bit_cast<uintptr_t>(special.Record));
+      return false;
+    case SpecialType::LegacyGroup:
+      SelectLegacyGroup(value);
+      PublishLegacyDeviceCount();
+      return false;
+    case SpecialType::DriveSecurity:
+      SelectHddSecurityDrive(value);
+      return false;
+    case SpecialType::DriverHealth:
+      UpdateDriverHealthCount(value);
+      return false;
+    case SpecialType::ControllerHealth:
+      RepairHealthController(control, value);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool RunSpecialControlAction(SETUP_CONTROL& control) {
+  const auto special = FindSpecialControlRecord(control);
+  if (!special || !gTextApplication) return false;
+  const SETUP_SPECIAL_CONTROL& record = *special->Record;
+  if (record.Has(kSpecialTypedAction)) return RunTypedAction(*gTextApplication, control, *special);
+  return record.Has(kSpecialBootsFile | kSpecialBootsByName) && LaunchFile(*gTextApplication, record);
+}

@@ -1,0 +1,22 @@
+// What the text mode needs from the layers above it, which define these functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "platform/uefi/base.h"
+
+struct SETUP_SPECIAL_CONTROL;
+
+// Defined in post/boot/.
+
+// Takes an index of post/boot/devices.h. EFI_OUT_OF_RESOURCES when it is past the last device.
+EFI_STATUS BootDeviceByIndex(size_t index);
+// Tries the firmware file and the names that the record stands for, until a launch succeeds.
+EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record);
+// Makes the n-th legacy group of gBootOptions the one that is being edited.
+void SelectLegacyGroup(size_t n);
+// The entry before or after the one at byte `offset` of the cached LegacyDevOrder, within the group
+// being edited. At either end of the enabled devices it is that entry itself.
+std::optional<uint16_t> GetAdjacentLegacyDevice(size_t offset, bool before);
