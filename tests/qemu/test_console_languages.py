@@ -37,7 +37,7 @@ def has_top_right_corner(box):
     return box.crop((box.width - CELL_WIDTH, 0, box.width, CELL_HEIGHT)).getbbox()
 
 
-@pytest.mark.parametrize("language", ["ja-JP"])
+@pytest.mark.parametrize("language", ["ru-RU", "ja-JP"])
 def test_password_prompt_is_legible_and_its_frame_whole(make_board, language):
     board = make_board(disks=[])
     options.set_passwords(board, "user", "administrator")
