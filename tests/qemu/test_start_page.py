@@ -50,7 +50,8 @@ def test_a_dragged_boot_order_and_fan_curve_are_there_after_the_reset(make_board
     setup.save("start")
 
     show_manual_curve(setup)
-    setup.click(*OPTIMIZE_ALL)
+    board.click(*OPTIMIZE_ALL)  # Without it no point goes below 60%.
+    board.wait_until(lambda: board.variables.find("FanCalibrateFlag"), "the calibration")
     setup.click(*MANUAL)
     drag(setup, fan_point(30, 60), fan_point(20, 30))
     curve = setup.click(*APPLY).crop(FAN_GRAPH)
