@@ -5,7 +5,13 @@ import time
 from boot_options import set_timeout
 from harness import Board
 from PIL import ImageChops
-from setup_driver import LIVE_AREAS, SetupDriver
+from setup_driver import (
+    CLOCK_AND_WAVES,
+    LIVE_AREAS,
+    START_PAGE_FANS,
+    START_PAGE_READINGS,
+    SetupDriver,
+)
 
 ROUNDS = 5
 PROBES = 6
@@ -96,6 +102,8 @@ def measure_ours(state):
     board = Board(state)
     try:
         SetupDriver(board).enter()  # The first boot writes the settings.
+        moving = [*CLOCK_AND_WAVES, START_PAGE_FANS, START_PAGE_READINGS]
+        start_page_key = Stopwatch(board, moving).time_both_ways("left", "right")
         board.power_off()
         settings = bytearray(board.variables.get("Setup"))
         settings[START_PAGE], settings[ANIMATIONS_OFF] = 0, 1
@@ -107,7 +115,8 @@ def measure_ours(state):
         watch = Stopwatch(board, [*LIVE_AREAS, (500, 440, 844, 520)])
         opening = watch.time_opening("delete", lambda: restart_until_lit(board))
         board.press("right", "right")
-        return opening, watch.time_both_ways("down", "up"), watch.time_both_ways("enter", "esc")
+        row = watch.time_both_ways("down", "up")
+        return opening, row, watch.time_both_ways("enter", "esc"), start_page_key
     finally:
         board.power_off()
 
@@ -126,6 +135,6 @@ def measure_peer(state):
 
 
 def measure(folder):
-    figures = ("Opening", "RowMove", "PageChange")
+    figures = ("Opening", "RowMove", "PageChange", "StartPageKey")
     times = {"Setup": measure_ours(folder / "ours"), "TextMenu": measure_peer(folder / "peer")}
     return {who + what: value for who in times for what, value in zip(figures, times[who])}

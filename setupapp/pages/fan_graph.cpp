@@ -85,9 +85,10 @@ bool FanGraph::IsManualCurveChanged() const {
           IsFanOff() != Widget_.Profile.FanOff);
 }
 
+// The points then move to the whole degrees and per cent that were stored.
 void FanGraph::Apply() const {
-  Widget_.SavePoints();
   Send();
+  LoadCurves();
 }
 
 void FanGraph::Undo() const {
