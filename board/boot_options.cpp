@@ -24,20 +24,29 @@ struct StoredOption {
   DevicePathView Path() const { return DevicePathView{Fields().PathList}; }
 };
 
-// Malformed ones too, as they use up their numbers.
-Vector<StoredOption> ReadNumberedVariables(std::u16string_view prefix) {
+// Malformed ones too, as they use up their numbers. Nothing unless all could be read: a number that
+// only seems to be free must not be written over.
+std::optional<Vector<StoredOption>> ReadNumberedVariables(std::u16string_view prefix) {
   Vector<StoredOption> found;
-  for (VariableWalk walk; walk.Next();) {
+  VariableWalk walk;
+  while (walk.Next()) {
     const auto number = ParseOptionName(walk.Name(), prefix);
     if (!number || walk.Guid() != kGlobalVariableGuid) continue;
-    if (!found.Append({*number, ReadVariableToPool(walk.Name(), kGlobalVariableGuid)})) break;
+    StoredOption option{*number, {}};
+    if (EFI_ERROR(GetVariableAlloc(walk.Name(), kGlobalVariableGuid, option.Bytes)) ||
+        !found.Append(std::move(option))) {
+      return std::nullopt;
+    }
   }
+  if (walk.Status() != EFI_NOT_FOUND) return std::nullopt;
   return found;
 }
 
 // Its number will be used again, and must not bring a place in the order or a hot key with it.
-void DeleteOption(uint16_t number) {
-  for (const StoredOption& key : ReadNumberedVariables(u"Key")) {
+bool DeleteOption(uint16_t number) {
+  const auto keys = ReadNumberedVariables(u"Key");
+  if (!keys) return false;
+  for (const StoredOption& key : *keys) {
     const auto header = ReadAt<KEY_OPTION_HEADER>(key.Bytes, 0);
     if (header && header->BootOption == number) {
       DeleteVariable(OptionName{u"Key", key.Number}.c_str(), kGlobalVariableGuid);
@@ -46,7 +55,7 @@ void DeleteOption(uint16_t number) {
   if (auto order = ReadOptionOrder(kBootOrderName); order && order->Remove(number)) {
     WriteOptionOrder(kBootOrderName, *order);
   }
-  DeleteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid);
+  return !EFI_ERROR(DeleteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid));
 }
 
 bool IsHostFirmwareMenu(const StoredOption& option) {
@@ -61,16 +70,23 @@ bool IsMediaOption(const StoredOption& option) {
          !option.Path().Find(MEDIA_DEVICE_PATH, MEDIA_FILEPATH_DP);
 }
 
-bool HasDefaultBootFile(EFI_HANDLE volume) {
+EFI_STATUS FindDefaultBootFile(EFI_HANDLE volume) {
   auto* files = HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(volume);
   EFI_FILE_PROTOCOL* root = nullptr;
-  if (!files || EFI_ERROR(files->OpenVolume(files, &root))) return false;
+  EFI_STATUS status = files ? files->OpenVolume(files, &root) : EFI_NOT_FOUND;
+  if (EFI_ERROR(status)) return status;
   EFI_FILE_PROTOCOL* file = nullptr;
-  const bool found =
-      !EFI_ERROR(root->Open(root, &file, EFI_REMOVABLE_MEDIA_FILE_NAME, EFI_FILE_MODE_READ, 0));
-  if (found) file->Close(file);
+  status = root->Open(root, &file, EFI_REMOVABLE_MEDIA_FILE_NAME, EFI_FILE_MODE_READ, 0);
+  if (!EFI_ERROR(status)) file->Close(file);
   root->Close(root);
-  return found;
+  return status;
+}
+
+// A lack of memory says nothing about the medium.
+bool IsMediumGone(const StoredOption& option) {
+  const auto [volume, rest] = LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, option.Path());
+  const EFI_STATUS status = rest.empty() ? FindDefaultBootFile(volume) : EFI_NOT_FOUND;
+  return EFI_ERROR(status) && status != EFI_OUT_OF_RESOURCES;
 }
 
 struct BootableDevice {
@@ -88,10 +104,9 @@ BootableDevice Describe(EFI_HANDLE volume) {
   const bool isUsb = path.Find(MESSAGING_DEVICE_PATH, MSG_USB_DP).has_value();
   if (!isUsb && blocks && !blocks->Media->RemovableMedia && last &&
       last->Is(MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP)) {
-    return {WideString::Copy(kFixedDiskDescription),
-            JoinDevicePaths(DevicePathView{last->Bytes},
-                            BuildFileDevicePath(nullptr, EFI_REMOVABLE_MEDIA_FILE_NAME)),
-            true};
+    const DevicePath file = BuildFileDevicePath(nullptr, EFI_REMOVABLE_MEDIA_FILE_NAME);
+    if (!file) return {};
+    return {WideString::Copy(kFixedDiskDescription), JoinDevicePaths(DevicePathView{last->Bytes}, file), true};
   }
   const bool isOptical = last && last->Is(MEDIA_DEVICE_PATH, MEDIA_CDROM_DP);
   const char16_t* kind = isOptical ? u"Optical Drive" : isUsb ? u"USB Drive" : u"Drive";
@@ -101,12 +116,12 @@ BootableDevice Describe(EFI_HANDLE volume) {
 Vector<BootableDevice> FindBootableDevices() {
   Vector<BootableDevice> devices;
   for (EFI_HANDLE volume : LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) {
-    if (!DevicePathOf(volume).IsValid() || !HasDefaultBootFile(volume)) continue;
+    if (!DevicePathOf(volume).IsValid() || EFI_ERROR(FindDefaultBootFile(volume))) continue;
     BootableDevice device = Describe(volume);
     // Fixed disks first: a stick that was left plugged in should not take the machine over.
     const size_t place =
         device.Fixed ? std::ranges::count(devices, true, &BootableDevice::Fixed) : devices.size();
-    if (device.Path && !devices.Insert(place, std::move(device))) break;
+    if (device.Path && device.Description && !devices.Insert(place, std::move(device))) break;
   }
   return devices;
 }
@@ -124,23 +139,22 @@ void AddOption(const BootableDevice& device, Vector<StoredOption>& options) {
 }  // namespace
 
 void RemoveHostFirmwareMenu() {
-  for (const StoredOption& option : ReadNumberedVariables(kBootPrefix)) {
+  const auto options = ReadNumberedVariables(kBootPrefix);
+  if (!options) return;
+  for (const StoredOption& option : *options) {
     if (IsHostFirmwareMenu(option)) DeleteOption(option.Number);
   }
 }
 
 void UpdateBootOptions() {
-  const Vector<BootableDevice> devices = FindBootableDevices();
-  const auto pathOf = [](const BootableDevice& device) { return device.Path.view(); };
-  Vector<StoredOption> options = ReadNumberedVariables(kBootPrefix);
-  options.RemoveIf([&](const StoredOption& option) {
-    const bool gone = IsMediaOption(option) && std::ranges::count(devices, option.Path(), pathOf) == 0;
-    if (gone) DeleteOption(option.Number);
-    return gone;
+  auto options = ReadNumberedVariables(kBootPrefix);
+  if (!options) return;
+  options->RemoveIf([](const StoredOption& option) {
+    return IsMediaOption(option) && IsMediumGone(option) && DeleteOption(option.Number);
   });
-  for (const BootableDevice& device : devices) {
-    if (std::ranges::count(options, pathOf(device), &StoredOption::Path) == 0) {
-      AddOption(device, options);
+  for (const BootableDevice& device : FindBootableDevices()) {
+    if (std::ranges::count(*options, device.Path.view(), &StoredOption::Path) == 0) {
+      AddOption(device, *options);
     }
   }
 }

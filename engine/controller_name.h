@@ -1,4 +1,4 @@
-// Names for devices: from the drivers that manage them, or from their device paths.
+// Names for devices, from the drivers that manage them.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,3 @@ struct ControllerName {
 
 // The English name that a driver of `controller` has for it or, if given, for its `child`.
 ControllerName GetControllerDisplayName(EFI_HANDLE controller, EFI_HANDLE child = nullptr);
-
-// How the device is attached, in at most 50 characters; empty when its path does not tell.
-// `sataCapabilities` is word 76 of the drive's identify data, which tells a SATA drive on an ATA
-// channel from a parallel one.
-WideString BuildDeviceDescription(EFI_HANDLE device, uint16_t sataCapabilities = 0);

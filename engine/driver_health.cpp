@@ -211,9 +211,8 @@ EFI_STATUS UpdateDriverHealthCount(size_t driver) {
   const EFI_STATUS status = WriteVariable(u"DrvHealthCtrlCnt", kControllerCountGuid,
                                           kVolatileBootOnly, BytesOf(uint64_t{gHealthNodes.size()}));
   // The forms read the count from the cache.
-  const auto variables = GetSetupVariables();
-  const auto count = std::ranges::find(variables, kControllerCountGuid, &SETUP_VARIABLE::Guid);
-  RefreshCachedVariable(static_cast<uint32_t>(count - variables.begin()));
+  const auto count = FindSetupVariable([](const SETUP_VARIABLE& variable) { return variable.Guid == kControllerCountGuid; });
+  if (count) RefreshCachedVariable(*count);
   return status;
 }
 

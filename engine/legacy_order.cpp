@@ -1,18 +1,14 @@
 #include "engine/legacy_order.h"
 
-#include "platform/device_path.h"
-#include "platform/protocol.h"
-#include "platform/protocols/legacy_bios.h"
 #include "platform/variable.h"
+#include "engine/bbs_table.h"
 
 namespace {
 
 bool StartsWithUsbDevice(ByteSpan order, const LegacyGroup& group,
-                         std::span<const BBS_TABLE> devices) {
+                         const BbsInfo& bbs) {
   if (group.Count == 0) return false;
-  const size_t index = group.Entry(order, 0) & kLegacyEntryIndexMask;
-  if (index >= devices.size()) return false;
-  const DevicePathView path = DevicePathOf(devices[index].Controller);
+  const DevicePathView path = bbs.PathOf(group.Entry(order, 0));
   return path.Find(MESSAGING_DEVICE_PATH, MSG_USB_DP) ||
          path.Find(MESSAGING_DEVICE_PATH, MSG_USB_CLASS_DP) ||
          path.Find(MESSAGING_DEVICE_PATH, MSG_USB_WWID_DP);
@@ -20,12 +16,12 @@ bool StartsWithUsbDevice(ByteSpan order, const LegacyGroup& group,
 
 // Hard disks come in two groups of the same type: those on USB and the others.
 std::optional<LegacyGroup> FindDefaultGroup(ByteSpan defaults, uint32_t deviceType, bool isUsb,
-                                            std::span<const BBS_TABLE> devices) {
+                                            const BbsInfo& bbs) {
   for (size_t offset = 0; const auto group = ReadLegacyGroup(defaults, offset);
        offset = group->End()) {
     if (group->DeviceType != deviceType) continue;
     if (deviceType != BBS_TYPE_HARDDRIVE ||
-        StartsWithUsbDevice(defaults, *group, devices) == isUsb) {
+        StartsWithUsbDevice(defaults, *group, bbs) == isUsb) {
       return group;
     }
   }
@@ -54,15 +50,8 @@ std::optional<LegacyGroup> ReadLegacyGroup(ByteSpan order, size_t offset) {
 }
 
 ByteBuffer MergeDefaultLegacyOrder(ByteSpan defaults) {
-  auto* bios = LocateProtocol<EFI_LEGACY_BIOS_PROTOCOL>();
-  uint16_t channelCount = 0;
-  HDD_INFO* channels = nullptr;
-  uint16_t deviceCount = 0;
-  BBS_TABLE* table = nullptr;
-  if (!bios || EFI_ERROR(bios->GetBbsInfo(bios, &channelCount, &channels, &deviceCount, &table))) {
-    return {};
-  }
-  const std::span<const BBS_TABLE> devices{table, deviceCount};
+  const auto bbs = GetBbsInfo();
+  if (!bbs) return {};
   const ByteBuffer current = ReadVariableToPool(kLegacyDevOrderName, kLegacyDevOrderGuid);
   if (current.size() != defaults.size()) return {};
 
@@ -70,7 +59,7 @@ ByteBuffer MergeDefaultLegacyOrder(ByteSpan defaults) {
   for (size_t offset = 0; const auto group = ReadLegacyGroup(current, offset);
        offset = group->End()) {
     const auto match = FindDefaultGroup(defaults, group->DeviceType,
-                                        StartsWithUsbDevice(current, *group, devices), devices);
+                                        StartsWithUsbDevice(current, *group, *bbs), *bbs);
     if (!match || match->Size != group->Size || !merged.AppendAll(match->Bytes(defaults)))
       return {};
   }

@@ -3,16 +3,11 @@
 #include "engine/hooks.h"
 #include "platform/settings.h"
 
-namespace {
-
-// `text` in a field of `size` bytes, padded with zeros.
 SecretString FitToField(std::u16string_view text, size_t size) {
   SecretString field = WideString::Allocate(size / sizeof(char16_t));
   text.copy(field.data(), field.size());
   return field;
 }
-
-}  // namespace
 
 void EncodePassword(std::span<char16_t> password) {
   uint16_t mask = 0;

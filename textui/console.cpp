@@ -26,12 +26,16 @@ std::optional<size_t> FindModeOfLayout(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console)
 
 }  // namespace
 
+// The console's own instance has no device path, and is there even without a display.
+EFI_HANDLE FindDisplayHandle() {
+  for (EFI_HANDLE handle : LocateHandles(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid)) {
+    if (HandleHasProtocol(handle, EFI_DEVICE_PATH_PROTOCOL::kGuid)) return handle;
+  }
+  return nullptr;
+}
+
 EFI_GRAPHICS_OUTPUT_PROTOCOL* FindGraphicsOutput() {
-  // The console's own instance has no device path, and is there even without a display.
-  const bool hasDisplay = std::ranges::any_of(
-      LocateHandles(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid),
-      [](EFI_HANDLE handle) { return HandleHasProtocol(handle, EFI_DEVICE_PATH_PROTOCOL::kGuid); });
-  gGraphicsOutput = hasDisplay ? LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>() : nullptr;
+  gGraphicsOutput = FindDisplayHandle() ? LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>() : nullptr;
   return gGraphicsOutput;
 }
 

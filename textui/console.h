@@ -14,7 +14,10 @@ inline constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphicsOutput = nullptr;
 // Null until the POST screen has been started with Console Control present.
 inline constinit CONSOLE_CONTROL_PROTOCOL* gConsoleControl = nullptr;
 
-// Refreshes gGraphicsOutput and returns it: null unless a real display has the protocol.
+// The first real display; null when there is none.
+EFI_HANDLE FindDisplayHandle();
+
+// Refreshes gGraphicsOutput and returns it: null unless there is such a display.
 EFI_GRAPHICS_OUTPUT_PROTOCOL* FindGraphicsOutput();
 
 // Fills the display with black.

@@ -23,15 +23,18 @@ def main():
 
     form_set = FormSet(arguments.source)
     setup_data = SetupData(form_set)
-    package_list, blob = form_set.package_list(arguments.po), setup_data.encode()
+    form_sets = form_set.with_companions()
+    package_lists = [each.package_list(arguments.po) for each in form_sets]
+    blob = setup_data.encode()
 
     name, folder = arguments.source.stem, arguments.out / "forms"
-    sources = " ".join(str(path).replace(" ", r"\ ") for path in form_set.description.files)
+    files = [path for each in form_sets for path in each.description.files]
+    sources = " ".join(str(path).replace(" ", r"\ ") for path in files)
     target = str(folder / f"{name}.hii").replace(" ", r"\ ")
-    write_if_changed(folder / f"{name}.hii", package_list)
+    write_if_changed(folder / f"{name}.hii", package_lists[0])
     write_if_changed(folder / f"{name}.setupdata", blob)
     write_if_changed(folder / f"{name}.h", layout_header(name, form_set, setup_data))
-    write_if_changed(folder / f"{name}_data.h", data_header(name, form_set, package_list, blob))
+    write_if_changed(folder / f"{name}_data.h", data_header(name, form_set, package_lists, blob))
     write_if_changed(folder / f"{name}.d", f"{target}: {sources}\n")
 
 

@@ -23,7 +23,8 @@ def main():
     entries = read_string_list(ROOT / "resources/strings.txt")
     update_folder("resources/po", [entry.message for entry in entries])
     board = FormSet(ROOT / "board/forms/board.form")
-    update_folder("board/forms/po", list(board.strings.messages.values()))
+    tables = [each.strings.messages for each in board.with_companions()]
+    update_folder("board/forms/po", [message for table in tables for message in table.values()])
 
 
 if __name__ == "__main__":

@@ -71,7 +71,11 @@ constexpr struct [[gnu::packed]] {
   EFI_DEVICE_PATH_PROTOCOL End = kEndOfDevicePath;
 } kDevicePath;
 
-EFI_STATUS RegisterPackageList() {
+const EFI_HII_PACKAGE_LIST_HEADER* AsPackageList(const uint8_t* bytes) {
+  return reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(bytes);
+}
+
+EFI_STATUS RegisterPackageLists() {
   const auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
   if (!database) return EFI_NOT_FOUND;
 
@@ -80,9 +84,12 @@ EFI_STATUS RegisterPackageList() {
   if (!EFI_ERROR(status)) status = InstallProtocol(driver, &kConfigAccess);
   if (EFI_ERROR(status)) return status;
 
-  const auto* list =
-      reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(forms::board::kPackageList);
-  return database->NewPackageList(database, list, driver, &gFormsHandle);
+  // The pages of the boot flows hold only texts, so they need no driver, and setup can do without them.
+  for (const uint8_t* list : forms::board::kCompanionPackageLists) {
+    EFI_HII_HANDLE handle = nullptr;
+    database->NewPackageList(database, AsPackageList(list), nullptr, &handle);
+  }
+  return database->NewPackageList(database, AsPackageList(forms::board::kPackageList), driver, &gFormsHandle);
 }
 
 }  // namespace
@@ -92,7 +99,7 @@ EFI_STATUS PublishForms() {
   const EFI_STATUS access = WriteStore(SystemAccess{.IsRestricted = 0});
   // A full or broken variable store must not keep the user out of setup.
   const EFI_STATUS settings = CreateDefaultSettings();
-  const EFI_STATUS forms = RegisterPackageList();
+  const EFI_STATUS forms = RegisterPackageLists();
   if (EFI_ERROR(forms)) return forms;
   return EFI_ERROR(settings) ? settings : access;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint16_t kTopLevelForms[] = {10003, 10004, 10009, 10010, 10013, 10015, 10017, 10018};
+
 
 // A wider gap sets off the links that come after this many.
 constexpr size_t kLinksInFirstGroup = 7;
@@ -39,10 +39,7 @@ class RootPageBuilder {
   }
 
   bool AddTab(const SETUP_PAGE& page) {
-    if (GetPageFormSet(page).Guid != kMainFormSetGuid ||
-        std::ranges::count(kTopLevelForms, page.FormId) == 0) {
-      return true;
-    }
+    if (!IsTopLevelForm(page)) return true;
     return AddSeparators() && AddLink(page, {page.Title, 0}, kControlValid);
   }
 
@@ -77,6 +74,12 @@ class RootPageBuilder {
 };
 
 }  // namespace
+
+bool IsTopLevelForm(const SETUP_PAGE& page) {
+  constexpr uint16_t kTopLevelForms[] = {10003, 10004, 10009, 10010, 10013, 10015, 10017, 10018};
+  return GetPageFormSet(page).Guid == kMainFormSetGuid &&
+         std::ranges::count(kTopLevelForms, page.FormId) > 0;
+}
 
 EFI_STATUS BuildRootPage() {
   SETUP_PAGE& root = *GetPageByIndex(kRootPage);

@@ -4,6 +4,9 @@
 
 #include "engine/tables/records.h"
 
+// Whether the page is one of the board's eight tabs.
+bool IsTopLevelForm(const SETUP_PAGE& page);
+
 // Replaces its rows: a link to each of the board's form sets, then to each of its tabs, then to
 // each other form set.
 EFI_STATUS BuildRootPage();

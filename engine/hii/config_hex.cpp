@@ -7,7 +7,6 @@ namespace {
 constexpr std::u16string_view kUpperDigits = u"0123456789ABCDEF";
 constexpr std::u16string_view kLowerDigits = u"0123456789abcdef";
 constexpr unsigned kBitsPerDigit = 4;
-constexpr size_t kDigitsPerByte = 2;
 constexpr size_t kDigitsPerUnit = kDigitsPerByte * sizeof(char16_t);
 
 // All three forms are runs of big-endian numbers, and differ only in the digits to a number.

@@ -8,6 +8,9 @@
 #include "platform/bytes.h"
 #include "platform/text.h"
 
+inline constexpr unsigned kHexadecimal = 16;
+inline constexpr size_t kDigitsPerByte = 2;
+
 struct ConfigField {
   std::u16string_view Name;
   std::u16string_view Value;

@@ -6,9 +6,8 @@
 #include "engine/ifr/accessors.h"
 #include "engine/state.h"
 #include "engine/tables/tables.h"
-#include "platform/protocol.h"
-#include "platform/protocols/post_services.h"
 #include "resources/strings.h"
+#include "engine/post_message.h"
 
 namespace {
 
@@ -50,15 +49,11 @@ ControlState EvaluateDisplayConditions(const SETUP_CONTROL& control) {
 bool ReportFailedCheck(const SETUP_PAGE& page, ControlState failure, Str title) {
   for (const SETUP_CONTROL* control : page.Controls) {
     if (!control->IsCheck() || EvaluateControlState(*control) != failure) continue;
-    const auto* post = LocateProtocol<POST_SERVICES_INTERFACE>();
-    if (!post) return false;
+    
     const EFI_STRING_ID error = control->Condition.As<EFI_IFR_INCONSISTENT_IF>().Error;
     const WideString message =
         error == kNoStringId ? WideString{} : FetchHiiString(control->HiiHandle, error);
-    uint8_t answer = 0;
-    post->ShowPostMessageBox(FetchHiiString(title).c_str(), message.c_str(), MessageBoxType::Ok,
-                             &answer);
-    return true;
+    return ShowNotice(FetchHiiString(title).c_str(), message.c_str()) != EFI_NOT_FOUND;
   }
   return false;
 }

@@ -12,8 +12,6 @@ namespace {
 
 using View = std::u16string_view;
 
-constexpr size_t kDigitsPerByte = 2;
-constexpr unsigned kHexadecimal = 16;
 
 // A network card's own settings, which setup shows but must never write back.
 constexpr View kUndiDataName = u"UndiNVData";

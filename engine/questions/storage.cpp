@@ -1,12 +1,12 @@
 #include "engine/questions/storage.h"
 
-#include "engine/hooks.h"
 #include "engine/ifr/accessors.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/config_access.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
 #include "platform/services.h"
+#include "engine/password_encoding.h"
 
 namespace {
 
@@ -133,14 +133,9 @@ WideString GetControlText(const SETUP_CONTROL& control) {
 EFI_STATUS SetControlText(const SETUP_CONTROL& control, std::u16string_view text) {
   const auto storage = GetControlStorage(control);
   if (!storage) return EFI_INVALID_PARAMETER;
-  SecretString field = WideString::Allocate(storage->Width / sizeof(char16_t));
+  const auto makeField = IsEncodedPasswordControl(control) ? EncodePasswordCopy : FitToField;
+  const SecretString field = makeField(text, storage->Width);
   if (!field) return EFI_OUT_OF_RESOURCES;
-  text.copy(field.data(), field.size());
-
-  // All zeros is how "no password" is stored.
-  if (IsEncodedPasswordControl(control) && !text.empty()) {
-    RunHook(HOOK_ENCODE_PASSWORD, {field.data(), field.size()});
-  }
   return SetCachedValue(storage->Variable, storage->Offset, AsBytes(field));
 }
 

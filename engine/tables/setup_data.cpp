@@ -6,6 +6,7 @@
 #include "platform/protocol.h"
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/image.h"
+#include "platform/firmware_file.h"
 
 namespace {
 
@@ -179,13 +180,10 @@ class BlobReader {
 
 EFI_STATUS LoadFromFile(const EFI_FIRMWARE_VOLUME2_PROTOCOL& volume, const EFI_GUID& file) {
   for (size_t instance = 0;; ++instance) {
-    PoolPtr<uint8_t> section;
-    size_t size = 0;
-    uint32_t authentication = 0;
-    const EFI_STATUS status = volume.ReadSection(&volume, &file, EFI_SECTION_FREEFORM_SUBTYPE_GUID,
-                                                 instance, OutPtr(section), &size, &authentication);
+    ByteBuffer section;
+ const EFI_STATUS status = ReadFvSection(volume, file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance, section);
     if (EFI_ERROR(status)) return status;
-    ByteReader reader{{section.get(), size}};
+    ByteReader reader{section};
     if (reader.Read<EFI_GUID>() == kSetupDataSectionGuid)
       return ParseSetupDataHeader(reader.Rest());
   }

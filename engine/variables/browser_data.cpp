@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr unsigned kHexadecimal = 16;
 
 // Config Routing wants a header in front of the blocks, though it only converts them.
 constexpr std::u16string_view kHeaderToNowhere =

@@ -141,10 +141,7 @@ ByteBuffer GetVariableCachedOrStored(uint32_t index) {
 }
 
 std::optional<uint32_t> FindVariableWithId(uint32_t varStoreId) {
-  const auto variables = GetSetupVariables();
-  const auto found = std::ranges::find(variables, varStoreId, &SETUP_VARIABLE::VarStoreId);
-  if (found == variables.end()) return std::nullopt;
-  return static_cast<uint32_t>(found - variables.begin());
+  return FindSetupVariable([varStoreId](const SETUP_VARIABLE& variable) { return variable.VarStoreId == varStoreId; });
 }
 
 void PublishLegacyDeviceCount() {

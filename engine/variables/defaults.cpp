@@ -17,15 +17,9 @@ namespace {
 
 // The language, and records that describe the machine rather than settings.
 bool IsNeverReset(uint32_t index) {
-  constexpr uint32_t kKept[] = {kLanguageVariable,
-                                kSnapshotVariable,
-                                kHddSecurityVariable,
-                                9,
-                                10,
-                                13,
-                                kLegacyDeviceCountVariable,
-                                24,
-                                25};
+  constexpr uint32_t kFirstScratchVariable = 10;
+  constexpr uint32_t kSecondScratchVariable = 24;
+  constexpr uint32_t kKept[] = {kLanguageVariable, kSnapshotVariable, kHddSecurityVariable, kDeleteBootOptionVariable, kFirstScratchVariable, kLegacyGroupCountVariable, kLegacyDeviceCountVariable, kSecondScratchVariable, kDeleteDriverOptionVariable};
   return std::ranges::binary_search(kKept, index);
 }
 

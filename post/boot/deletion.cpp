@@ -7,6 +7,9 @@
 #include "post/boot/legacy_groups.h"
 #include "post/boot/options.h"
 #include "resources/strings.h"
+#include "engine/generated_options.h"
+#include "engine/questions/options.h"
+#include "engine/questions/rewrite.h"
 
 namespace {
 
@@ -37,6 +40,21 @@ EFI_STATUS ShowSuccess(Str text) {
 }
 
 }  // namespace
+
+bool BuildDeletionOptions(SETUP_CONTROL& list) {
+  const bool isBoot = list.VariableIndex == kDeleteBootOptionVariable;
+  const std::span<const BOOT_OPTION> options = isBoot ? gBootOptions : gDriverOptions;
+  const auto nameOf = isBoot ? GetBootOptionStringId : GetDriverOptionStringId;
+
+  auto choices = CollectQuestionOptions(list);
+  if (!choices || !choices->Items.Resize(1)) return false;
+  for (size_t index = 0; index < options.size(); ++index) {
+    const BOOT_OPTION& option = options[index];
+    if (IsLegacyGroup(option) || (gHideHiddenOptions && option.IsHidden())) continue;
+    if (!choices->Items.Append({nameOf(list.HiiHandle, index), option.Number})) return false;
+  }
+  return SetQuestionOptions(list, choices->Items);
+}
 
 EFI_STATUS DeleteBootOption(uint16_t number) {
   EFI_STATUS status = RemoveOption(kBootFamily, number);

@@ -23,6 +23,7 @@
 #include "textui/console.h"
 #include "textui/screen.h"
 #include "engine/tables/records.h"
+#include "post/screen/post_screen.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ class [[nodiscard]] ShellWatch {
     auto& watch = *static_cast<ShellWatch*>(context);
     watch.OldShell_.Close();
     watch.Shell_.Close();
-    ClearBootLogoDisplayedStatus();
-    BlankGraphicsScreen();
+    EraseBootLogo();
     if (auto* console = gST->ConOut) {
       console->ClearScreen(console);
       console->EnableCursor(console, true);

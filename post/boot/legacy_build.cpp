@@ -8,10 +8,9 @@
 namespace {
 
 // A device that cannot be identified stays disabled.
-bool IsDeviceInDisabledDevs(DevicePathView device) {
+bool IsDeviceInDisabledDevs(DevicePathView device, ByteSpan disabledDevs) {
   if (!device.IsValid()) return true;
-  const ByteBuffer disabled = ReadVariableToPool(kDisabledDevsName, kBootManagerGuid);
-  for (ByteSpan rest = disabled;;) {
+  for (ByteSpan rest = disabledDevs;;) {
     const DevicePathView path{rest};
     if (!path.IsValid()) return false;
     if (path == device) return true;
@@ -28,12 +27,12 @@ bool BbsGroupBelongsToOption(const BOOT_OPTION& option, DevicePathView firstDevi
 }
 
 // Enables the devices that the user did not disable, and moves the others behind them.
-void NormalizeGroup(const BbsInfo& bbs, const LegacyGroup& group, MutableByteSpan order) {
+void NormalizeGroup(const BbsInfo& bbs, ByteSpan disabledDevs, const LegacyGroup& group, MutableByteSpan order) {
   size_t enabled = 0;
   for (size_t position = 0; position < group.Count; ++position) {
     const uint16_t entry = group.Entry(order, position);
     if (IsLegacyEntryDisabled(entry) && group.DeviceType != BBS_TYPE_EMBEDDED_NETWORK &&
-        IsDeviceInDisabledDevs(bbs.PathOf(entry))) {
+        IsDeviceInDisabledDevs(bbs.PathOf(entry), disabledDevs)) {
       continue;
     }
     group.SetEntry(order, position, group.Entry(order, enabled));
@@ -43,7 +42,7 @@ void NormalizeGroup(const BbsInfo& bbs, const LegacyGroup& group, MutableByteSpa
 
 class GroupBuilder {
  public:
-  GroupBuilder(const BbsInfo& bbs, ByteBuffer stored) : Bbs_(bbs), Stored_(std::move(stored)) {}
+  GroupBuilder(const BbsInfo& bbs, ByteSpan stored, ByteSpan disabledDevs) : Bbs_(bbs), Stored_(stored), DisabledDevs_(disabledDevs) {}
 
   // False when a group is corrupt or memory ran out.
   bool Add(BOOT_OPTION& option) {
@@ -76,7 +75,7 @@ class GroupBuilder {
     if (!group || !Taken_.Append(stored.Offset) || !option.LegacyDevices.Resize(group->Count)) {
       return false;
     }
-    NormalizeGroup(Bbs_, *group, Layout_.Order());
+    NormalizeGroup(Bbs_, DisabledDevs_, *group, Layout_.Order());
     for (size_t position = 0; position < group->Count; ++position) {
       const uint16_t index = group->Entry(Layout_.Order(), position) & kLegacyEntryIndexMask;
       option.LegacyDevices[position] = {index, NameLegacyDevice(Bbs_, index)};
@@ -85,7 +84,8 @@ class GroupBuilder {
   }
 
   BbsInfo Bbs_;
-  ByteBuffer Stored_;
+  ByteSpan Stored_;
+  ByteSpan DisabledDevs_;
   Vector<size_t> Taken_;  // The offsets of the stored groups that have their option.
   LegacyLayout Layout_;
   OptionOrder BootOrder_;
@@ -94,11 +94,16 @@ class GroupBuilder {
 // The number of groups; nothing when the build was given up.
 std::optional<size_t> RebuildGroups(const BbsInfo& bbs) {
   uint32_t attributes = 0;
-  ByteBuffer stored = ReadVariableToPool(kLegacyDevOrderName, kLegacyDevOrderGuid, &attributes);
+  const ByteBuffer stored = ReadVariableToPool(kLegacyDevOrderName, kLegacyDevOrderGuid, &attributes);
   const auto bootOrder = ReadOptionOrder(kBootOrderName);
   if (stored.empty() || !bootOrder || bootOrder->empty()) return 0;
 
-  GroupBuilder builder{bbs, std::move(stored)};
+  // To go on without this list would enable every device for good.
+  ByteBuffer disabledDevs;
+  const EFI_STATUS status = GetVariableAlloc(kDisabledDevsName, kBootManagerGuid, disabledDevs);
+  if (EFI_ERROR(status) && status != EFI_NOT_FOUND) return std::nullopt;
+
+  GroupBuilder builder{bbs, stored, disabledDevs};
   for (const uint16_t number : *bootOrder) {
     BOOT_OPTION* option = FindBootOption(number);
     if (option && !builder.Add(*option)) return std::nullopt;

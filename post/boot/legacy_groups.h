@@ -7,8 +7,8 @@
 
 #include "engine/boot_options.h"
 #include "engine/legacy_order.h"
-#include "platform/protocols/legacy_bios.h"
 #include "textui/upcalls.h"
+#include "engine/bbs_table.h"
 
 // The device paths of the devices that the user has disabled, one after the other.
 inline constexpr char16_t kDisabledDevsName[] = u"DisabledDevs";
@@ -18,20 +18,6 @@ bool IsLegacyPath(DevicePathView path);
 inline bool IsLegacyGroup(const BOOT_OPTION& option) { return IsLegacyPath(option.Path()); }
 // The BBS type of the devices of a legacy group.
 uint16_t GetLegacyDeviceType(const BOOT_OPTION& group);
-
-// The legacy BIOS's own tables.
-struct BbsInfo {
-  std::span<BBS_TABLE> Devices;
-  std::span<const HDD_INFO> Channels;
-
-  // The device that an entry of LegacyDevOrder names, or null.
-  BBS_TABLE* Find(uint16_t entry) const;
-  // Its device path, which is not valid when it has none.
-  DevicePathView PathOf(uint16_t entry) const;
-};
-
-// Nothing without a legacy BIOS.
-std::optional<BbsInfo> GetBbsInfo();
 
 // Hands over to the legacy BIOS, for the option with that path or, without one, for any device.
 EFI_STATUS LegacyBoot(DevicePathView path);

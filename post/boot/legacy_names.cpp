@@ -1,6 +1,5 @@
 #include "post/boot/legacy_names.h"
 
-#include "engine/controller_name.h"
 #include "engine/hii/strings.h"
 #include "platform/format.h"
 #include "platform/processor.h"
@@ -9,6 +8,7 @@
 #include "post/boot/disk_names.h"
 #include "resources/strings.h"
 #include "platform/protocols/disk_controller.h"
+#include "engine/device_path_text.h"
 
 namespace {
 

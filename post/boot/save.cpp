@@ -52,11 +52,16 @@ EFI_STATUS WriteAttributes(BOOT_OPTION& option, uint32_t attributes) {
   return EFI_SUCCESS;
 }
 
-// Setup cannot show a hidden option, and so cannot change whether it is active.
-uint32_t PendingAttributes(const BOOT_OPTION& option, const OptionOrder& pending) {
-  if (option.IsHidden()) return option.Attributes;
-  return pending.Contains(option.Number) ? option.Attributes | BOOT_OPTION::kActive
-                                         : option.Attributes & ~BOOT_OPTION::kActive;
+// Writes the options that `pending` makes active, or else those that it makes inactive. Setup cannot
+// show a hidden option, and so cannot change it.
+EFI_STATUS WriteActiveFlags(const OptionFamily& family, const OptionOrder& pending, bool active) {
+  Outcome outcome;
+  for (BOOT_OPTION& option : family.Options) {
+    if (option.IsHidden() || pending.Contains(option.Number) != active) continue;
+    const uint32_t others = option.Attributes & ~BOOT_OPTION::kActive;
+    outcome.Note(WriteAttributes(option, active ? others | BOOT_OPTION::kActive : others));
+  }
+  return outcome.Status();
 }
 
 // Puts the disabled options in the place of their markers.
@@ -68,16 +73,20 @@ void ResolveMarkers(const OptionFamily& family, OptionOrder& order) {
   order.RemoveIf([&](uint16_t number) { return number == family.Marker; });
 }
 
+// Options are enabled before any is taken away, so that a save that fails or loses its power half way
+// leaves something to boot.
 void SaveOptions(const OptionFamily& family, Outcome& outcome) {
-  CommitDeletions(family, outcome);
   auto order = ParseOptionOrder(CachedVariable(family.OrderVariable));
   if (!order) return outcome.Note(EFI_OUT_OF_RESOURCES);
   // An order that never reached the cache says nothing about the options.
-  if (order->empty() && !family.Options.empty()) return;
+  if (order->empty() && !family.Options.empty()) return CommitDeletions(family, outcome);
   order->Truncate(family.Options.size());
 
-  for (BOOT_OPTION& option : family.Options) {
-    outcome.Note(WriteAttributes(option, PendingAttributes(option, *order)));
+  const EFI_STATUS enabled = WriteActiveFlags(family, *order, true);
+  outcome.Note(enabled);
+  if (!EFI_ERROR(enabled)) {
+    outcome.Note(WriteActiveFlags(family, *order, false));
+    CommitDeletions(family, outcome);
   }
   ResolveMarkers(family, *order);
   if (&family == &kBootFamily &&
@@ -98,9 +107,7 @@ void SaveOrders(Outcome& outcome) {
 // Only what has changed: a write to another driver's store makes it reconfigure its device.
 void SaveOtherVariables(Outcome& outcome) {
   for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
-    const bool isOrder = index == kBootOrderVariable || index == kLegacyDevOrderVariable ||
-                         index == kDriverOrderVariable;
-    if (isOrder || CachedVariable(index).empty()) continue;
+    if (IsOrderVariable(index) || CachedVariable(index).empty()) continue;
     const ByteBuffer stored = ReadVariableByIndex(index);
     if (SameBytes(CachedVariable(index), stored)) continue;
     outcome.Note(WriteVariableByIndex(index, CachedVariable(index)));

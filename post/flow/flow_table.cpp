@@ -14,6 +14,7 @@
 #include "textui/console.h"
 #include "textui/dialogs/post_boxes.h"
 #include "textui/screen.h"
+#include "engine/forms/root_page.h"
 
 namespace {
 
@@ -120,6 +121,15 @@ void ShowFlowMessage(Str message, uint16_t seconds) {
   ShowInfoBox(nullptr, FetchHiiString(message).c_str(), seconds, nullptr);
 }
 
+bool OnlyListsOtherPages(const SETUP_PAGE& page) {
+  constexpr uint16_t kListingForms[] = {10001, 10019};
+  constexpr EFI_GUID kListingFormSetGuid{
+      0x941BC855, 0xBF7E, 0x4FCB, {0x88, 0x2F, 0x7A, 0xEA, 0xD1, 0x5C, 0x9D, 0x47}};
+  const EFI_GUID& formSet = GetPageFormSet(page).Guid;
+  if (formSet == kListingFormSetGuid) return page.FormId == 0;
+  return formSet == kMainFormSetGuid && std::ranges::count(kListingForms, page.FormId) > 0;
+}
+
 }  // namespace
 
 BootFlow ReadBootFlowVariable() {
@@ -176,18 +186,8 @@ EFI_STATUS BootByBootFlow() {
 }
 
 void AdjustPagesForBootFlow() {
-  constexpr uint16_t kTabs[] = {10003, 10004, 10009, 10010, 10013, 10015, 10017, 10018};
-  constexpr uint16_t kListingForms[] = {10001, 10019};
-  constexpr EFI_GUID kListingFormSetGuid{
-      0x941BC855, 0xBF7E, 0x4FCB, {0x88, 0x2F, 0x7A, 0xEA, 0xD1, 0x5C, 0x9D, 0x47}};
   for (SETUP_PAGE* page : GetPages()) {
-    const EFI_GUID& formSet = GetPageFormSet(*page).Guid;
-    const auto isOneOf = [&](const auto& forms) {
-      return formSet == kMainFormSetGuid && std::ranges::count(forms, page->FormId) > 0;
-    };
-    if (isOneOf(kTabs)) page->ParentPageId = kRootPage;
-    if (isOneOf(kListingForms) || (formSet == kListingFormSetGuid && page->FormId == 0)) {
-      page->Flags = (page->Flags | kPageHidden) & ~kPageAddedByDriver;
-    }
+    if (IsTopLevelForm(*page)) page->ParentPageId = kRootPage;
+    if (OnlyListsOtherPages(*page)) page->Flags = (page->Flags | kPageHidden) & ~kPageAddedByDriver;
   }
 }

@@ -59,8 +59,11 @@ Timeout ReadTimeout() {
   constexpr uint16_t kDefaultSeconds = 10;
   constexpr uint16_t kForever = 0xFFFF;
   constexpr uint64_t kLongest = 6'553'400;
-  const auto stored = ReadAt<uint16_t>(ReadVariableByIndex(kTimeoutVariable), 0);
-  if (!stored) WriteVariableByIndex(kTimeoutVariable, BytesOf(kDefaultSeconds));
+  ByteBuffer value;
+  // A value that could not be read for lack of memory is not missing, and must not be replaced.
+  const bool read = !EFI_ERROR(ReloadCacheEntry(value, kTimeoutVariable));
+  const auto stored = ReadAt<uint16_t>(read ? MutableByteSpan{value} : CachedVariable(kTimeoutVariable), 0);
+  if (read && !stored) WriteVariableByIndex(kTimeoutVariable, BytesOf(kDefaultSeconds));
   const uint16_t seconds = stored.value_or(kDefaultSeconds);
   if (seconds == kForever) return std::nullopt;
   return seconds >= kLongest / 1000 ? kLongest : seconds * uint64_t{1000};
@@ -138,9 +141,15 @@ void EnsureSettingsExist() {
   CleanupSetupEngine();
 }
 
+// The first load may have run out of memory, or have been for a fast boot that was then called off.
+void EnsureOptionsLoaded() {
+  if (!gAllOptionsLoaded && gBootFlowValue != BootFlow::BootAtOnce) LoadBootAndDriverOptions();
+}
+
 EFI_STATUS AlternateSetupAndBoot() {
   BootWalk walk;
   for (bool enterSetup = gEnterSetup;; enterSetup = true) {
+    EnsureOptionsLoaded();
     EnterSetupIf(enterSetup);
     if (gStayInSetup) continue;
     EnsureSettingsExist();

@@ -5,8 +5,7 @@
 #include "platform/protocols/setup_request.h"
 #include "post/board_setup.h"
 #include "post/flow/flow_table.h"
-#include "post/logo/bgrt.h"
-#include "textui/console.h"
+#include "post/screen/post_screen.h"
 
 namespace {
 
@@ -57,8 +56,7 @@ void CheckSetupRequest() {
   auto* request = LocateProtocol<SETUP_REQUEST_INTERFACE>();
   if (!request || !IsRequestPending(*request)) return;
 
-  BlankGraphicsScreen();
-  ClearBootLogoDisplayedStatus();
+  EraseBootLogo();
   uint8_t enterSetup = 0;
   if (request->GetRequest(&enterSetup) == SETUP_REQUEST_INTERFACE::kEnterSetup || enterSetup == 1) {
     gEnterSetup = true;

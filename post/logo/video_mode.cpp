@@ -32,13 +32,6 @@ void ForEachMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, Visitor visit) {
 
 uint64_t Distance(uint32_t a, uint32_t b) { return std::max(a, b) - std::min(a, b); }
 
-EFI_HANDLE FindDisplayHandle() {
-  for (EFI_HANDLE handle : LocateHandles(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid)) {
-    if (HandleHasProtocol(handle, EFI_DEVICE_PATH_PROTOCOL::kGuid)) return handle;
-  }
-  return nullptr;
-}
-
 // 0 x 0 when the panel does not say.
 PictureSize ReadNativeResolution(const EFI_EDID_DISCOVERED_PROTOCOL* panel) {
   if (!panel || !panel->Edid) return {};

@@ -107,7 +107,7 @@ void OnQuestionButton(ELEMENT_NODE& prompt) {
 void OnQuestionValue(ELEMENT_NODE& node, const ControlValue& value) {
   const SETUP_CONTROL& question = *node.Descriptor.Question;
   const uint32_t variable = question.VariableIndex;
-  if (variable == kDeleteBootOptionVariable || variable == kDeleteDriverOptionVariable) {
+  if (IsDeletionVariable(variable)) {
     return DeleteChosenOption(question, value.Number());
   }
   CommitValue(question, value);

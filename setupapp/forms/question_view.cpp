@@ -42,7 +42,7 @@ NodeValue GetChosenOption(const SETUP_CONTROL& question) {
   const auto value = GetControlNumber(question);
   if (!options || options->Items.empty()) return {};
   const uint32_t variable = question.VariableIndex;
-  if (variable == kDeleteBootOptionVariable || variable == kDeleteDriverOptionVariable) {
+  if (IsDeletionVariable(variable)) {
     return uint64_t{0};
   }
   if (const auto index = FindOption(options->Items, value)) return *index;

@@ -4,10 +4,6 @@
 #include "engine/tables/records.h"
 #include "setupapp/model/node.h"
 
-// The one-ofs of these variables delete the option that is chosen, and hold no value.
-inline constexpr uint32_t kDeleteBootOptionVariable = 9;
-inline constexpr uint32_t kDeleteDriverOptionVariable = 25;
-
 // Of a row: what its conditions make of it.
 WidgetState EvaluateNodeCondition(const ELEMENT_NODE& row);
 // Of a node in a row.

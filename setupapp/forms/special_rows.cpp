@@ -17,6 +17,7 @@
 #include "post/boot/options.h"
 #include "resources/strings.h"
 #include "setupapp/forms/question_row.h"
+#include "post/boot/deletion.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ struct Item {
   WideString Caption = {};
 };
 
-uint16_t CountItems(const SpecialControl& special) {
-  if (special.Record->Type == SpecialType::Language) return 1;
+uint16_t CountItems(const SETUP_CONTROL& pattern, const SpecialControl& special) {
+  if (special.Record->Type == SpecialType::Language || IsDeletionVariable(pattern.VariableIndex)) return 1;
   if (special.Variable == kBootManagerVariable) RefreshCachedVariable(special.Variable);
   return static_cast<uint16_t>(
       GetStoredNumber({special.Variable, 0, sizeof(uint16_t)}).value_or(0));
@@ -82,6 +83,7 @@ bool FillChoice(Item& item, SpecialType type, size_t number) {
   SETUP_CONTROL& control = item.Control;
   item.Caption = NumberPrompt(control, number);
   if (!SetQuestionOffset(control, item.Index * sizeof(uint16_t))) return false;
+  if (IsDeletionVariable(control.VariableIndex)) return BuildDeletionOptions(control);
   if (type == SpecialType::Language) BuildLanguageOptions(control);
   if (type == SpecialType::LegacyGroup) BuildLegacyGroupOrderOptions(control, item.Index);
   if (control.VariableIndex == kBootOrderVariable) BuildBootOrderOptions(control, item.Index);
@@ -197,7 +199,7 @@ void ExpandSpecialControl(ELEMENT_NODE& list, const SETUP_CONTROL& pattern,
   }
   if (record.Type == SpecialType::FormSetList) gAddedFormSetParentPage = pattern.PageId;
 
-  const uint16_t count = CountItems(special);
+  const uint16_t count = CountItems(pattern, special);
   size_t number = 0;
   for (uint16_t index = 0; index < count; ++index) {
     if (IsLeftOut(pattern, special, index)) continue;

@@ -134,7 +134,7 @@ TEST_F(BoardForms, AnUnreadableStoreIsLeftAloneAndTheFormsAreStillPublished) {
   EXPECT_EQ(board::PublishForms(), EFI_DEVICE_ERROR);
 
   EXPECT_EQ(Stored<KORVEPSetup>().AdministratorPassword[0], u's');
-  EXPECT_EQ(Hii.Lists().size(), lists + 1);
+  EXPECT_EQ(Hii.Lists().size(), lists + 1 + std::size(forms::board::kCompanionPackageLists));
 }
 
 TEST_F(BoardForms, OpeningSetupCountsTheDriversThatReportTheirHealth) {

@@ -115,14 +115,14 @@ TEST_F(CompiledSetupData, TheBoardHasItsTemplatesAndExitActions) {
     }
   }
   using enum SpecialType;
-  EXPECT_EQ(templates, (std::map<SpecialType, int>{{BootOption, 2},
+  EXPECT_EQ(templates, (std::map<SpecialType, int>{{BootOption, 3},
                                                    {Language, 1},
                                                    {LegacyGroup, 2},
                                                    {DriveSecurity, 1},
                                                    {FormSetList, 1},
                                                    {DriverHealth, 1},
                                                    {ControllerHealth, 1},
-                                                   {DriverOption, 1}}));
+                                                   {DriverOption, 2}}));
   EXPECT_THAT(exitActions, testing::UnorderedElementsAre(0x27, 2, 3, 4, 5, 6, 7, 9, 10));
 }
 

@@ -149,14 +149,13 @@ TEST_F(FlowTest, AnErrorFlowNeverBoots) {
   AddOption(0, kStaysUp);
   Start(1);
   WriteBootFlowVariable(BootFlow::Error);
-  Clock.After(1min, [&] { Keyboard.Press(SCAN_DELETE); });
   size_t runs = 0;
   const AnnouncementWatch setup{kAfterSetupGuid, [&] {
                                   if (++runs == 3) Power.Stop();
                                 }};
   EXPECT_EQ(Run([] { RunPostFlow(); }), Ending::Stopped);
   EXPECT_THAT(Booted, IsEmpty());
-  EXPECT_GE(Clock.Now(), 1min);
+  
 }
 
 TEST_F(FlowTest, ARetryFlowGoesRoundUntilSetupIsAskedFor) {

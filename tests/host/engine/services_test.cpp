@@ -6,6 +6,7 @@
 #include "platform/uefi/status_code.h"
 #include "platform/uefi/storage.h"
 #include "tests/host/engine/engine_test.h"
+#include "engine/device_path_text.h"
 
 namespace {
 

@@ -173,9 +173,10 @@ def _set_defaults(control, question):
 class PageBuilder:
     """Makes a page of each form, in the order of the description."""
 
-    def __init__(self, form_set, form_set_index, variable_of):
+    def __init__(self, form_set, form_set_index, variable_of, first_page):
         self._variable_of = variable_of
-        self._page_ids = {form_id: n for n, form_id in enumerate(form_set.forms, FIRST_PAGE)}
+        self._first_page = first_page
+        self._page_ids = {form_id: n for n, form_id in enumerate(form_set.forms, first_page)}
         self.pages = [
             self._page(node, condition, form_set_index)
             for node, condition in _governed(form_set.root.children)
@@ -242,8 +243,8 @@ class PageBuilder:
         for page in reached:
             for control in page.controls:
                 target = by_id.get(control.target_page)
-                if target and target.id != FIRST_PAGE and not target.parent:
+                if target and target.id != self._first_page and not target.parent:
                     target.parent = page.id
                     reached.append(target)
         for page in self.pages[1:]:
-            page.parent = page.parent or FIRST_PAGE
+            page.parent = page.parent or self._first_page

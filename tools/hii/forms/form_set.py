@@ -19,7 +19,7 @@ STANDARD_FORM_METHOD = uuid.UUID("3bd2f4ec-e524-46e4-a9d8-510117425562")
 _MAX_CLASS_GUIDS = 3
 _EXTENSION_GUID = uuid.UUID("b1f3c5a8-27d9-4e06-9c4b-6a80d2e71f35")
 _EXTENSIONS = {"class": 3, "subclass": 4}
-_PROPERTIES = ("help", "class_guids", "variables", "special", "struct", "string")
+_PROPERTIES = ("help", "class_guids", "variables", "special", "struct", "string", "companion")
 
 
 @dataclass
@@ -59,6 +59,18 @@ def _register(table, name, value, statement, kind):
     table[name] = value
 
 
+def _read_companion(statement):
+    """`companion "file"`: a further form set that the same setup data describes."""
+    with statement.arguments() as arguments:
+        path = statement.location.path.parent / arguments.take("text").value
+    if not path.is_file():
+        raise statement.error(f"there is no file {path}")
+    for inner in Description(path).root.walk():
+        if inner.keyword in ("companion", "store", "special", *QUESTION_KINDS):
+            raise inner.error("a companion holds only texts")
+    return FormSet(path)
+
+
 class FormSet:
     """`form_set GUID "Title" { ... }`, compiled."""
 
@@ -84,6 +96,12 @@ class FormSet:
         self.guid = None
         self.root = self._compile_form_set()
         self.package = forms_package(self.root)
+        self.companions = [
+            _read_companion(each) for each in self.statement.children if each.keyword == "companion"
+        ]
+
+    def with_companions(self):
+        return [self, *self.companions]
 
     def package_list(self, po_folder=None):
         strings = string_packages(self.strings.messages, po_folder)

@@ -114,11 +114,23 @@ def _seeded_stores(form_set):
     ]
 
 
-def data_header(name, form_set, package_list, blob):
+def _companions(package_lists):
+    names = [f"Companion{number}" for number in range(len(package_lists))]
+    if not names:
+        return []
+    table = ", ".join(f"k{name}" for name in names)
+    return [
+        *map(_array, names, package_lists),
+        f"inline constexpr const uint8_t* kCompanionPackageLists[] = {{{table}}};\n",
+    ]
+
+
+def data_header(name, form_set, package_lists, blob):
     languages = ", ".join(f'"{code}"' for code in LANGUAGES)
     sections = [
         f"inline constexpr const char* kLanguages[] = {{{languages}}};\n",
-        _array("PackageList", package_list),
+        _array("PackageList", package_lists[0]),
+        *_companions(package_lists[1:]),
         _array("SetupData", blob),
         *_seeded_stores(form_set),
     ]

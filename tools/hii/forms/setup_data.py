@@ -17,7 +17,7 @@ _ALIGNMENT = 8
 
 # Where the driver puts the link to the first form, in the package that it makes for the root page.
 _ROOT_LINK_POSITION = 27
-_ROOT_FORM_SET, _OWN_FORM_SET = 0, 1
+_ROOT_FORM_SET, _FIRST_FORM_SET = 0, 1
 
 _SCRATCH_FLAGS = VARIABLE_FLAGS["never_written"] | VARIABLE_FLAGS["cache_only"]
 _BOOT_SERVICE_ACCESS = 0x2
@@ -153,6 +153,11 @@ def _offset_list(records, base=0):
     return struct.pack(f"<I{len(records)}I", len(records), *offsets) + b"".join(records)
 
 
+def _identity(form_set):
+    classes = form_set.class_id("class"), form_set.class_id("subclass")
+    return struct.pack("<16sHH", form_set.guid.bytes_le, *classes)
+
+
 def _root_page():
     # The driver uses the first control of all as the blank row between two links.
     blank = Control(ControlType.PLACEHOLDER)
@@ -176,17 +181,15 @@ class SetupData:
     def __init__(self, form_set):
         self._form_set = form_set
         self.variables = VariableList(form_set)
-        own_pages = PageBuilder(form_set, _OWN_FORM_SET, self.variables.index_of).pages
-        self.pages = [_root_page(), *own_pages]
+        self.pages = [_root_page()]
+        for index, each in enumerate(form_set.with_companions(), _FIRST_FORM_SET):
+            self.pages += PageBuilder(each, index, self.variables.index_of, len(self.pages)).pages
 
     def encode(self):
         form_set = self._form_set
         root_guid = derived_guid(form_set.guid, "Root").bytes_le
-        classes = form_set.class_id("class"), form_set.class_id("subclass")
-        identities = [
-            struct.pack("<16sHH", root_guid, 0, 0),
-            struct.pack("<16sHH", form_set.guid.bytes_le, *classes),
-        ]
+        form_sets = form_set.with_companions()
+        identities = [struct.pack("<16sHH", root_guid, 0, 0), *map(_identity, form_sets)]
         page_records, control_area = _encode_pages(self.pages)
 
         data, offsets = _aligned(bytes(_HEADER.size)), []
@@ -200,7 +203,7 @@ class SetupData:
         append(_offset_list(page_records, base=len(data)))
         append(control_area)
         append(_offset_list([variable.encode() for variable in self.variables.records]))
-        append(struct.pack("<Q", len(form_set.package)))
+        append(b"".join(struct.pack("<Q", len(each.package)) for each in form_sets))
         append(_offset_list(_special_controls(form_set)))
         append(_offset_list(identities))
         return _HEADER.pack(_SIGNATURE, root_guid, *offsets) + data[_HEADER.size :]
