@@ -3,6 +3,7 @@
 
 // The board asks for pages without its emblem.
 inline constinit bool gBrandIconHidden = false;
+inline bool ShowsEmblem() { return !gBrandIconHidden; }
 
 // Shows the start page or the advanced mode, as the settings say. The first call of a run loads the
 // forms and builds the pages. When there is nothing to show, the run ends.

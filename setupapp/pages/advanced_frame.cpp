@@ -40,7 +40,6 @@ constinit NodeRef gFormArea;
 constinit NodeRef gHelpIcon;
 constinit NodeRef gHelpLine;
 
-bool ShowsEmblem() { return !gBrandIconHidden; }
 bool HasStartPage() { return static_cast<bool>(gVyPage); }
 
 void OnEscapeKey() {

@@ -125,8 +125,6 @@ bool OnOcProfileKey(ELEMENT_NODE& /*page*/, ControlEvent event, const ControlVal
 
 // ---- The page ----
 
-bool ShowsEmblem() { return !gBrandIconHidden; }
-
 // clang-format off
 constexpr LAYOUT_RECORD kLayout[] = {
     Root(kPage, theme::kNavigablePage).OnEvent(OnOcProfileKey).OnCancel(ConfirmOcProfileExit),

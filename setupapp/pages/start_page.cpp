@@ -61,8 +61,6 @@ void RunWaves(bool on) {
 
 // ---- Layout. The title bar has its parts where the advanced mode has them. ----
 
-bool ShowsEmblem() { return !gBrandIconHidden; }
-
 constexpr int32_t kHeaderHeight = 79;
 constexpr int32_t kFooterTop = 700;
 
