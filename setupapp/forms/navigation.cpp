@@ -21,12 +21,18 @@ namespace {
 struct RowKey {
   static RowKey Of(const SETUP_CONTROL& question) {
     const auto special = FindSpecialControlRecord(question);
-    return {question.PageId, question.Label, question.Ordinal,
-            special ? special->Value : uint16_t{0}};
+    RowKey key{.PageId = question.PageId, .QuestionId = question.QuestionId};
+    if (special) key.Item = special->Value;
+    // A driver that adds or removes rows moves the others, but leaves them their ids.
+    if (question.QuestionId != 0) return key;
+    key.Label = question.Label;
+    key.Ordinal = question.Ordinal;
+    return key;
   }
   bool operator==(const RowKey&) const = default;
 
   uint16_t PageId = kNoPage;
+  uint16_t QuestionId = 0;
   uint16_t Label = 0;
   uint16_t Ordinal = 0;
   uint16_t Item = 0;

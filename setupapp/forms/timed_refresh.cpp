@@ -12,7 +12,6 @@
 #include "setupapp/display.h"
 #include "setupapp/forms/board_forms.h"
 #include "setupapp/forms/navigation.h"
-#include "setupapp/run.h"
 
 namespace {
 
@@ -75,7 +74,8 @@ void ScheduleQuestionRefresh(ELEMENT_NODE& row) {
 void ScheduleLiveValueRefresh(ELEMENT_NODE& node) { Schedule(node, kSensorTicks, kSensorTicks); }
 
 void RefreshTimedQuestions() {
-  if (!gCurrentFormPage || !gRefreshAllowed || IsPointerBusy()) return;
+  CPointerReader* const pointer = GetUiState().PointerDevice;
+  if (!gCurrentFormPage || !gRefreshAllowed || (pointer && pointer->IsBusy())) return;
   Vector<Ref<ELEMENT_NODE>> due;
   CountDown(*gCurrentFormPage, due);
 
@@ -89,9 +89,4 @@ void RefreshTimedQuestions() {
     RefreshNode(node.get());
   }
   if (changesOtherRows) RefreshCurrentFormTexts();
-}
-
-bool IsPointerBusy() {
-  CPointerReader* const reader = GetUiState().PointerDevice;
-  return reader && gPointerProtocol && gPointerProtocol->IsBusy(reader, gPointerProtocol);
 }

@@ -9,6 +9,3 @@ void ScheduleLiveValueRefresh(ELEMENT_NODE& node);
 
 // One tick of the form that is shown.
 void RefreshTimedQuestions();
-
-// The pointer has reports waiting, which reading a slow sensor would hold up.
-bool IsPointerBusy();

@@ -124,7 +124,8 @@ TEST_F(AdvancedTest, AnIdlePageDrawsOnlyWhatChanges) {
   Wait(15s);
   Display.Count = {};
   Wait(5s);
-  EXPECT_LT(Display.Count.PixelsWritten, Display.Width() * Display.Height() / 20);
+  constexpr size_t kMonitorPanelPixels = 180 * 608;
+  EXPECT_LT(Display.Count.PixelsWritten, kMonitorPanelPixels);
 }
 
 }  // namespace
