@@ -51,8 +51,6 @@ void OnFrameTick() {
   RefreshTimedQuestions();
 }
 
-constexpr WidgetStyle kGround{LayoutType::Panel, {{Property::BackgroundColor, theme::kPanelColor}}};
-
 constexpr WidgetStyle kMainAreaStyle{LayoutType::VornSetupPage};
 
 constexpr WidgetStyle kTabBarStyle{LayoutType::HorizontalList,
@@ -64,9 +62,6 @@ constexpr WidgetStyle kTabBarStyle{LayoutType::HorizontalList,
 constexpr WidgetStyle kFormAreaStyle{
     LayoutType::PageContainer,
     {{Property::ClipChildren, true}, {Property::NavigationMode, NavigationMode::Transparent}}};
-
-constexpr WidgetStyle kToolBarStyle{LayoutType::HorizontalList,
-                                    {{Property::Spacing, theme::kGap}, {Property::NoWrap, true}}};
 
 constexpr WidgetStyle kBottomBarStyle{LayoutType::WheelContainer,
                                       {{Property::RowMode, RowMode::FromBottomRight}}};
@@ -89,9 +84,9 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .OnCancel(OnEscapeKey)
         .OnTick(OnFrameTick),
 
-    Row(kFrame, kGround).At(0, 0, 1024, 110),
-    Row(kFrame, kGround).At(844, 110, 180, 590),
-    Row(kFrame, kGround).At(0, 700, 1024, 68),
+    Row(kFrame, theme::kGround).At(0, 0, 1024, 110),
+    Row(kFrame, theme::kGround).At(844, 110, 180, 590),
+    Row(kFrame, theme::kGround).At(0, 700, 1024, 68),
     Row(kFrame, theme::kHairline).At(0, 109, 844, 1),
     Row(kFrame, theme::kHairline).At(844, 79, 180, 1),
     Row(kFrame, theme::kHairline).At(843, 79, 1, 621),
@@ -115,7 +110,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .With(Property::Image, FrameImage::Emblem)
         .OnlyIf(ShowsEmblem),
     Row(kTitleBar, theme::kTitle).At(50, 12, 480).Caption(Str::AdvancedModeTitle),
-    Row(kTitleBar, kToolBarStyle).Named(kTools).At(44, 42, 780, 30),
+    Row(kTitleBar, theme::kToolBar).Named(kTools).At(44, 42, 780, 30),
     Tool(Str::LanguageButton, Str::LanguageTooltip, FrameImage::Language, FrameImage::LanguageHot)
         .OnActivate(OnLanguageButton),
     Tool(Str::FavouritesButton, Str::FavouritesTooltip, FrameImage::Pin, FrameImage::PinHot)

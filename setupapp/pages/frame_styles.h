@@ -37,6 +37,12 @@ namespace theme {
 inline constexpr int32_t kRowTextSize = 14;
 inline constexpr int32_t kFieldHeight = 30;  // of a drop-down, a switch or an edit box in a row
 
+// Behind the bars at the edges of the screen.
+inline constexpr WidgetStyle kGround{LayoutType::Panel, {{Property::BackgroundColor, kPanelColor}}};
+
+inline constexpr WidgetStyle kToolBar{LayoutType::HorizontalList,
+                                      {{Property::Spacing, kGap}, {Property::NoWrap, true}}};
+
 inline constexpr WidgetStyle kClock{LayoutType::ClockDisplay,
                                     {{Property::Width, 176},
                                      {Property::Height, 48},

@@ -64,12 +64,9 @@ void RunWaves(bool on) {
 constexpr int32_t kHeaderHeight = 79;
 constexpr int32_t kFooterTop = 700;
 
-constexpr WidgetStyle kGround{LayoutType::Panel, {{Property::BackgroundColor, theme::kPanelColor}}};
 constexpr WidgetStyle kWaves{
     LayoutType::BusyIndicator,
     {{Property::Width, 370}, {Property::Height, 80}, {Property::PointerEnabled, false}}};
-constexpr WidgetStyle kToolBar{LayoutType::HorizontalList,
-                               {{Property::Spacing, theme::kGap}, {Property::NoWrap, true}}};
 constexpr WidgetStyle kFooterButton{
     LayoutType::Button, {{Property::FontSize, theme::kRowTextSize}}, &theme::kButton};
 
@@ -83,8 +80,8 @@ constexpr LAYOUT_RECORD Tool(Str caption, uint16_t icon) {
 
 constexpr LAYOUT_RECORD kHeaderLayout[] = {
     Root(kPage, theme::kNavigablePage),
-    Row(kPage, kGround).At(0, 0, kDesignWidth, kHeaderHeight),
-    Row(kPage, kGround).At(0, kFooterTop, kDesignWidth, kDesignHeight - kFooterTop + 1),
+    Row(kPage, theme::kGround).At(0, 0, kDesignWidth, kHeaderHeight),
+    Row(kPage, theme::kGround).At(0, kFooterTop, kDesignWidth, kDesignHeight - kFooterTop + 1),
     Row(kPage, kWaves).Named(kHeaderWaves).At(654, 0),
     Row(kPage, kWaves).Named(kFooterWaves).At(0, 688),
     Row(kPage, theme::kHairline).At(0, kHeaderHeight, kDesignWidth),
@@ -93,7 +90,7 @@ constexpr LAYOUT_RECORD kHeaderLayout[] = {
         .With(Property::SquareSize, 30)
         .OnlyIf(ShowsEmblem),
     Row(kPage, theme::kTitle).At(50, 12, 480).Caption(Str::VyModeTitle),
-    Row(kPage, kToolBar).Named(kTools).At(44, 42, 600, 30),
+    Row(kPage, theme::kToolBar).Named(kTools).At(44, 42, 600, 30),
     Tool(Str::LanguageButton, static_cast<uint16_t>(FrameImage::Language))
         .Index(static_cast<uint32_t>(Str::LanguageTooltip))
         .OnEvent(ShowTooltipOnHover)
