@@ -6,6 +6,8 @@
 #include "engine/upcalls.h"
 #include "gui/controls/text_edit.h"
 #include "gui/upcalls.h"
+#include "engine/hii/strings.h"
+#include "resources/strings.h"
 
 KeyAction MapGuiKey(const KeyRecord& key) { return MapKeyToAction(key); }
 
@@ -14,5 +16,14 @@ void ServeFormSetChanges() {
 }
 
 ByteBuffer LoadFileByPath(std::string_view path) { return ReadResource(path); }
+
+WideString TranslateWord(std::u16string_view word) {
+  static constexpr std::pair<std::u16string_view, Str> kWords[] = {{u"Sunday", Str::Sunday}, {u"Monday", Str::Monday}, {u"Tuesday", Str::Tuesday}, {u"Wednesday", Str::Wednesday}, {u"Thursday", Str::Thursday}, {u"Friday", Str::Friday}, {u"Saturday", Str::Saturday}, {u"On", Str::SwitchOn}, {u"Off", Str::SwitchOff}, {u"Set", Str::PickerSet}, {u"Cancel", Str::Cancel}};
+  for (const auto& [english, id] : kWords) {
+    if (english != word) continue;
+    if (WideString translated = FetchHiiString(id)) return translated;
+  }
+  return WideString::Copy(word);
+}
 
 uint64_t GetEditBoxInputFlags() { return gEditBoxInputFlags; }

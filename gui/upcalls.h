@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "platform/vector.h"
 
 // ---- Defined in driver/, over the engine. ----
@@ -16,6 +17,9 @@ void ServeFormSetChanges();
 
 // Empty when there is no such file.
 ByteBuffer LoadFileByPath(std::string_view path);
+
+// One of the few English words that controls show by themselves, in the user's language.
+WideString TranslateWord(std::u16string_view word);
 
 // ---- Defined by the setup application. ----
 

@@ -5,6 +5,7 @@
 #include "gui/controls/value_text.h"
 #include "gui/scale.h"
 #include "gui/text_element.h"
+#include "gui/upcalls.h"
 #include "platform/calendar.h"
 #include "platform/services.h"
 
@@ -88,7 +89,7 @@ void CClockDisplay::Tick() {
   const ControlValue value = ControlValue::OfTime(now);
   Show(*DateText_, FormatSetupValueText(value, ValueKind::Date));
   Show(*TimeText_, FormatSetupValueText(value, ValueKind::ShortTime));
-  Show(*WeekdayText_, kWeekdayNames[GetDayOfWeek(now.Year, now.Month, now.Day)]);
+  Show(*WeekdayText_, TranslateWord(kWeekdayNames[GetDayOfWeek(now.Year, now.Month, now.Day)]));
 }
 
 void CClockDisplay::UpdateVisualState() {

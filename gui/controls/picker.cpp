@@ -6,6 +6,7 @@
 #include "gui/controls/value_text.h"
 #include "gui/scale.h"
 #include "gui/text_element.h"
+#include "gui/upcalls.h"
 #include "platform/format.h"
 
 namespace {
@@ -126,7 +127,7 @@ void CPicker::ShapeEditor() {
       button.Looks.Text = Looks.Text;
       button.Looks.Background[Look::Normal] = Looks.Background[Look::Normal];
       ApplyFont(button.GetLabel());
-      button.SetCaption(index == kSetButton ? u"Set" : u"Cancel");
+      button.SetCaption(TranslateWord(index == kSetButton ? u"Set" : u"Cancel"));
       button.GetLabel().GetView()->SetHorizontalAlignment(Alignment::Center);
       button.GetLabel().GetView()->SetVerticalAlignment(Alignment::Center);
     }

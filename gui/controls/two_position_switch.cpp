@@ -1,6 +1,7 @@
 #include "gui/controls/two_position_switch.h"
 
 #include "gui/scale.h"
+#include "gui/upcalls.h"
 #include "gui/text_element.h"
 
 namespace {
@@ -68,9 +69,13 @@ void CTwoPositionSwitch::ShowLegends(std::u16string_view on, std::u16string_view
   const bool shown = Legends_ != SwitchLegends::None;
   LeftLegend_->GetView()->SetVisible(shown);
   RightLegend_->GetView()->SetVisible(shown);
-  if (!shown || !LeftLegend_->GetText().empty()) return;
-  LeftLegend_->SetText(Legends_ == SwitchLegends::OnOff ? on : u"PWM");
-  RightLegend_->SetText(Legends_ == SwitchLegends::OnOff ? off : u"DC");
+  if (!shown) return;
+  if (OnWord_.empty()) {
+    OnWord_ = Legends_ == SwitchLegends::OnOff ? on : u"PWM";
+    OffWord_ = Legends_ == SwitchLegends::OnOff ? off : u"DC";
+  }
+  LeftLegend_->SetText(TranslateWord(OnWord_));
+  RightLegend_->SetText(TranslateWord(OffWord_));
   PlaceLegends();
 }
 

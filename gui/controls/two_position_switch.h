@@ -41,4 +41,6 @@ class CTwoPositionSwitch final : public CResponsiveControl {
   PerLook<LookImage> OffImages_;
   SwitchLegends Legends_ = SwitchLegends::OnOff;
   bool On_ = false;
+  std::u16string_view OnWord_;
+  std::u16string_view OffWord_;
 };

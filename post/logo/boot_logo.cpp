@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/hii/strings.h"
+#include "resources/strings.h"
 #include "engine/state.h"
 #include "gfx/codecs/bmp.h"
 #include "platform/board_item_control.h"
@@ -23,7 +25,6 @@ constexpr EFI_GUID kLargePromptFileGuid = {
 
 constexpr gfx::PictureSize kLargeScreen = {3840, 2160};
 
-constexpr char16_t kSetupPrompt[] = u"Please press DEL or F2 to enter UEFI BIOS setting";
 constexpr int64_t kPromptBottomMargin = 60;
 constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kPromptColor = {0x98, 0x98, 0x98, 0};
 constexpr EFI_GRAPHICS_OUTPUT_BLT_PIXEL kPromptBackground = {};
@@ -97,7 +98,7 @@ void ShowBootLogo() {
   if (const auto bounds = GetLogoBounds(); bounds && gNativeLogoMode) InstallBgrtTable(*bounds);
   const auto items = ReadBoardItemControl();
   if (!IsLargeScreen() && items && items->ShowSetupPrompt) {
-    DisplayTextOnGraphics(kSetupPrompt, 0, kPromptBottomMargin, Placement::BottomCenter,
+    DisplayTextOnGraphics(FetchHiiString(Str::LogoPrompt).c_str(), 0, kPromptBottomMargin, Placement::BottomCenter,
                           kPromptColor, kPromptBackground);
   }
 }
