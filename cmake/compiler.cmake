@@ -30,7 +30,7 @@ if(FOYER_MACHINE STREQUAL firmware)
 endif()
 
 add_compile_options(-ffunction-sections -fdata-sections)
-add_link_options(-fuse-ld=bfd -no-pie -Wl,--gc-sections -Wl,--unresolved-symbols=ignore-all)
+add_link_options(-fuse-ld=lld-16 -Wl,--gc-sections)
 if(FOYER_MACHINE STREQUAL bench)
   add_compile_options(-O2)
   return()

@@ -14,4 +14,4 @@ set(cxx_headers /usr/lib/gcc/x86_64-w64-mingw32/12-win32/include/c++)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${cxx_headers} ${cxx_headers}/x86_64-w64-mingw32)
 
 set(CMAKE_CXX_LINK_EXECUTABLE "lld-link-16 -lldmingw -nodefaultlib -opt:ref,icf -brepro \
--force:unresolved -map:<TARGET>.map <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES> -out:<TARGET>")
+-map:<TARGET>.map <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES> -out:<TARGET>")

@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   machine.StatusCodes.Reports.clear();
   // An announced body is allocated whole, which is right, but slow when it is huge.
   if (net::ParseResponseHeader(AsText({data, size})).value_or(0) > 1 << 20) return -1;
+  machine.Clock.Patience = firmware::Duration::max();
   static SimulatedNetwork network;
   network.RawResponse = AsText({data, size});
   network.SegmentSize = 1 + size % 50;
