@@ -102,6 +102,7 @@ def download_and_flash(user):
 def test_an_update_by_dhcp_first_enables_the_network_and_is_then_the_newest(make_board, folder):
     with wired_network(folder, publish(folder)) as options:
         board = make_board(disks=[], **options)
+        set_flag(board, NETWORK_STACK, bytes(8))
         user = UpdateDriver(board).open()
         user.choose(INTERNET)
         board.press("enter")
