@@ -57,7 +57,8 @@ ByteBuffer TakeFirstFile(EFI_FILE_PROTOCOL& folder) {
   const bool read = size <= kLargestCapsule && data.Resize(size) &&
                     !EFI_ERROR(file->Read(file, &size, data.data()));
   data.Truncate(read ? size : 0);
-  file->Delete(file);
+  // Delete closes the file. A capsule that stays would be applied again at every start.
+  if (file->Delete(file) != EFI_SUCCESS) return {};
   return data;
 }
 
@@ -101,7 +102,9 @@ void PublishHobList(EFI_BOOT_MODE mode, ByteSpan capsule) {
 
 void ChooseBootMode(bool activeImageDamaged) {
   const uint64_t asked = TakeIndications();
-  if ((asked & kCapsuleOnDisk) != 0) gCapsule = TakeCapsuleFromDisk();
+  // The firmware below the board consumes OsIndications before the board starts, so a capsule
+  // waiting in its folder is itself the request.
+  gCapsule = TakeCapsuleFromDisk();
   if (!gCapsule.empty()) {
     PublishHobList(BOOT_ON_FLASH_UPDATE, gCapsule);
   } else if (activeImageDamaged || (asked & kStartRecovery) != 0) {

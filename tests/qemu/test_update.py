@@ -1,7 +1,5 @@
 """Real updates: after the reset the machine runs the new image, or else still the old one."""
 
-import struct
-
 from build_capsule import build_capsule
 from disk_images import tool
 from machine import FIRMWARE_BUILD, SAMPLE_UPDATE
@@ -22,7 +20,6 @@ from update_driver import (
 STORAGE, INTERNET = 0, 1
 DHCP, PPPOE = 0, 1
 EXIT_BUTTON = (945, 731)
-CAPSULE_ON_DISK = struct.pack("<Q", 4)
 CAPSULE = "EFI/UpdateCapsule/BIOS.CAP"
 
 
@@ -69,14 +66,13 @@ def test_a_capsule_is_flashed_without_questions_unless_another_key_signed_it(mak
     board = make_board(disks=[], stick_files={CAPSULE: forged})
     user = UpdateDriver(board)
     before = board.machine.flash.read_bytes()
-    board.variables.set("OsIndications", CAPSULE_ON_DISK)
+    # A capsule waiting in its folder asks for itself: the firmware consumes OsIndications.
     board.power_on().wait_for_screen(shows_popup, "the refusal")
     user.save("refused")
     board.power_off()
     assert board.machine.flash.read_bytes() == before
 
     board.usb.write(CAPSULE, SAMPLE_UPDATE)
-    board.variables.set("OsIndications", CAPSULE_ON_DISK)
     board.power_on()
     user.expect_new_image()
 
