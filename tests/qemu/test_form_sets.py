@@ -6,11 +6,6 @@ from harness import application
 from machine import ISOLATED_NETWORK
 
 
-# The board's own sets: its setup forms and the pages of its boot flows, all bound through the
-# setup data rather than listed among the other drivers' form sets.
-BOARD_SETS = {"Setup", "Start-up Error", "Recovery", "Setup Requested"}
-
-
 def numbers(text):
     return {name: int(value) for name, value in re.findall(r"(\w+)=(\d+)", text)}
 
@@ -35,10 +30,9 @@ def test_real_form_sets_parse_evaluate_and_change(make_board):
         # That driver answers for its store under another name than its form declares.
         assert sets[title]["unreadable"] == 0 or "Platform" in title, title
 
-    # The board's own sets are bound through the setup data, and so are not counted.
+    # The board's own set is bound through the setup data, and so is not counted.
     start, disconnected, connected = map(numbers, re.findall(r".*: (counted=.*)", log))
-    others = len(listed - BOARD_SETS)
-    assert start == {"counted": others, "listed": others}
+    assert start == {"counted": len(listed) - 1, "listed": len(listed) - 1}
     assert disconnected["counted"] == disconnected["listed"] < start["listed"]
     assert connected == start
 
