@@ -7,7 +7,6 @@ namespace {
 
 using View = std::u16string_view;
 
-
 // DUP and CATENATE could otherwise double a string until the pool is empty.
 constexpr size_t kMaxStringLength = 0x1000;
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-
-
 // A wider gap sets off the links that come after this many.
 constexpr size_t kLinksInFirstGroup = 7;
 

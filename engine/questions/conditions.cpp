@@ -4,10 +4,10 @@
 #include "engine/expressions/operands.h"
 #include "engine/hii/strings.h"
 #include "engine/ifr/accessors.h"
+#include "engine/post_message.h"
 #include "engine/state.h"
 #include "engine/tables/tables.h"
 #include "resources/strings.h"
-#include "engine/post_message.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ ControlState EvaluateDisplayConditions(const SETUP_CONTROL& control) {
 bool ReportFailedCheck(const SETUP_PAGE& page, ControlState failure, Str title) {
   for (const SETUP_CONTROL* control : page.Controls) {
     if (!control->IsCheck() || EvaluateControlState(*control) != failure) continue;
-    
+
     const EFI_STRING_ID error = control->Condition.As<EFI_IFR_INCONSISTENT_IF>().Error;
     const WideString message =
         error == kNoStringId ? WideString{} : FetchHiiString(control->HiiHandle, error);

@@ -12,7 +12,6 @@ namespace {
 
 using View = std::u16string_view;
 
-
 // A network card's own settings, which setup shows but must never write back.
 constexpr View kUndiDataName = u"UndiNVData";
 constexpr EFI_GUID kUndiDataGuid{

@@ -136,7 +136,8 @@ EFI_STATUS LoadControlDefault(const SETUP_CONTROL& control, uint16_t storeId) {
   if (!storage) return EFI_SUCCESS;
   if (control.Has(kControlComputedDefault)) return LoadComputedDefault(control, *storage, storeId);
   const ByteSpan value = control.DefaultOfStore(storeId);
-  if (value.size() == storage->Width) return SetCachedValue(storage->Variable, storage->Offset, value);
+  if (value.size() == storage->Width)
+    return SetCachedValue(storage->Variable, storage->Offset, value);
   const auto flagged = FindFlaggedDefault(control.Question, storeId);
   return flagged ? SetStoredNumber(*storage, *flagged) : EFI_SUCCESS;
 }

@@ -2,8 +2,8 @@
 
 #include "engine/questions/callbacks.h"
 #include "engine/questions/storage.h"
-#include "platform/event.h"
 #include "engine/upcalls.h"
+#include "platform/event.h"
 
 namespace {
 

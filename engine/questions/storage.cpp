@@ -1,12 +1,12 @@
 #include "engine/questions/storage.h"
 
 #include "engine/ifr/accessors.h"
+#include "engine/password_encoding.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/config_access.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
 #include "platform/services.h"
-#include "engine/password_encoding.h"
 
 namespace {
 

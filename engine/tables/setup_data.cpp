@@ -3,10 +3,10 @@
 #include "engine/tables/assembly.h"
 #include "engine/tables/setup_data_format.h"
 #include "platform/device_path.h"
+#include "platform/firmware_file.h"
 #include "platform/protocol.h"
 #include "platform/uefi/firmware_volume.h"
 #include "platform/uefi/image.h"
-#include "platform/firmware_file.h"
 
 namespace {
 
@@ -181,7 +181,8 @@ class BlobReader {
 EFI_STATUS LoadFromFile(const EFI_FIRMWARE_VOLUME2_PROTOCOL& volume, const EFI_GUID& file) {
   for (size_t instance = 0;; ++instance) {
     ByteBuffer section;
- const EFI_STATUS status = ReadFvSection(volume, file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance, section);
+    const EFI_STATUS status =
+        ReadFvSection(volume, file, EFI_SECTION_FREEFORM_SUBTYPE_GUID, instance, section);
     if (EFI_ERROR(status)) return status;
     ByteReader reader{section};
     if (reader.Read<EFI_GUID>() == kSetupDataSectionGuid)

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // Config Routing wants a header in front of the blocks, though it only converts them.
 constexpr std::u16string_view kHeaderToNowhere =
     u"GUID=00000000000000000000000000000000&NAME=0000&PATH=00";

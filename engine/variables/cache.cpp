@@ -7,8 +7,8 @@
 #include "engine/hooks.h"
 #include "engine/state.h"
 #include "engine/tables/tables.h"
-#include "engine/variables/orders.h"
 #include "engine/upcalls.h"
+#include "engine/variables/orders.h"
 
 namespace {
 
@@ -141,7 +141,8 @@ ByteBuffer GetVariableCachedOrStored(uint32_t index) {
 }
 
 std::optional<uint32_t> FindVariableWithId(uint32_t varStoreId) {
-  return FindSetupVariable([varStoreId](const SETUP_VARIABLE& variable) { return variable.VarStoreId == varStoreId; });
+  return FindSetupVariable(
+      [varStoreId](const SETUP_VARIABLE& variable) { return variable.VarStoreId == varStoreId; });
 }
 
 void PublishLegacyDeviceCount() {

@@ -19,7 +19,10 @@ namespace {
 bool IsNeverReset(uint32_t index) {
   constexpr uint32_t kFirstScratchVariable = 10;
   constexpr uint32_t kSecondScratchVariable = 24;
-  constexpr uint32_t kKept[] = {kLanguageVariable, kSnapshotVariable, kHddSecurityVariable, kDeleteBootOptionVariable, kFirstScratchVariable, kLegacyGroupCountVariable, kLegacyDeviceCountVariable, kSecondScratchVariable, kDeleteDriverOptionVariable};
+  constexpr uint32_t kKept[] = {
+      kLanguageVariable,          kSnapshotVariable,      kHddSecurityVariable,
+      kDeleteBootOptionVariable,  kFirstScratchVariable,  kLegacyGroupCountVariable,
+      kLegacyDeviceCountVariable, kSecondScratchVariable, kDeleteDriverOptionVariable};
   return std::ranges::binary_search(kKept, index);
 }
 

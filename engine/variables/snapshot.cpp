@@ -20,8 +20,9 @@ static_assert(sizeof(SNAPSHOT_RECORD) == 102);
 
 // The snapshot itself and the boot manager's records are left out.
 bool BelongsInSnapshot(uint32_t index) {
-  constexpr uint32_t kLeftOut[] = {
-      kSnapshotVariable, kBootManagerVariable, kBootOrderVariable, kLegacyDevOrderVariable, kBootOptionCountVariable, kBootDeviceCountVariable};
+  constexpr uint32_t kLeftOut[] = {kSnapshotVariable,        kBootManagerVariable,
+                                   kBootOrderVariable,       kLegacyDevOrderVariable,
+                                   kBootOptionCountVariable, kBootDeviceCountVariable};
   return !std::ranges::binary_search(kLeftOut, index) && CachedVariable(index).size() <= UINT16_MAX;
 }
 

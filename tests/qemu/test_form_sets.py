@@ -19,7 +19,8 @@ def test_real_form_sets_parse_evaluate_and_change(make_board):
 
     sets = {title: numbers(rest) for title, rest in re.findall(r"set '(.*)': (.*)", log)}
     listed = {title for title, found in sets.items() if found["setup"]}
-    for part in ("IPv4", "IPv6", "VLAN", "iSCSI", "RAM Disk", "Platform", "HTTP"):
+    firmwares = ("IPv4", "IPv6", "VLAN", "iSCSI", "RAM Disk", "Platform", "HTTP")
+    for part in firmwares:
         assert any(part in title for title in listed), part
     for title in listed:
         found = sets[title]
@@ -30,9 +31,12 @@ def test_real_form_sets_parse_evaluate_and_change(make_board):
         # That driver answers for its store under another name than its form declares.
         assert sets[title]["unreadable"] == 0 or "Platform" in title, title
 
-    # The board's own set is bound through the setup data, and so is not counted.
+    # The board's own sets, its setup and the pages of the boot flows, are bound through the
+    # setup data, and so are not counted.
+    bound = {title for title in listed if sets[title]["bound"]}
+    assert "Setup" in bound and not any(part in title for title in bound for part in firmwares)
     start, disconnected, connected = map(numbers, re.findall(r".*: (counted=.*)", log))
-    assert start == {"counted": len(listed) - 1, "listed": len(listed) - 1}
+    assert start == {"counted": len(listed - bound), "listed": len(listed - bound)}
     assert disconnected["counted"] == disconnected["listed"] < start["listed"]
     assert connected == start
 

@@ -32,6 +32,7 @@ constinit uint16_t gShownPage = kRootPage;
 
 struct Census {
   size_t Pages = 0;
+  size_t BoundPages = 0;
   size_t Controls = 0;
   size_t Conditions = 0;
   size_t FailedConditions = 0;
@@ -54,15 +55,20 @@ void ReportFormSet(EFI_HII_HANDLE handle, IfrOp formSet) {
   for (const SETUP_PAGE* page : GetPages()) {
     if (page->HiiHandle != handle) continue;
     ++census.Pages;
+    // Pages of the setup data come first in the list.
+    if (page->PageId < GetSetupData().Pages.size()) ++census.BoundPages;
     for (const SETUP_CONTROL* control : page->Controls) census.Count(*control);
   }
   size_t forms = 0;
   for (const IfrOp op : formSet.Descendants()) forms += IsForm(op) ? 1 : 0;
   const bool isSetup =
       ReadAt<EFI_GUID>(formSet.Tail<EFI_IFR_FORM_SET>(), 0) == kHiiPlatformSetupFormSetGuid;
-  Report("set '%s': setup=%d forms=%d pages=%d controls=%d conditions=%d failed=%d unreadable=%d",
-         FetchHiiString(handle, GetTextStringId(formSet)), isSetup, forms, census.Pages,
-         census.Controls, census.Conditions, census.FailedConditions, census.UnreadableValues);
+  Report(
+      "set '%s': setup=%d bound=%d forms=%d pages=%d controls=%d conditions=%d failed=%d "
+      "unreadable=%d",
+      FetchHiiString(handle, GetTextStringId(formSet)), isSetup,
+      census.Pages > 0 && census.BoundPages == census.Pages, forms, census.Pages, census.Controls,
+      census.Conditions, census.FailedConditions, census.UnreadableValues);
 }
 
 void ReportFormSets() {
