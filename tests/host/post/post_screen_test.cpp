@@ -279,6 +279,16 @@ TEST_F(PostScreenTest, ServicesRefuseWhatTheyCannotDo) {
   EXPECT_EQ(Post.PrintPostLine(u"x"), EFI_UNSUPPORTED);
 }
 
+// Some firmware names one handle that carries both halves of the console as the output only.
+TEST_F(PostScreenTest, AConsoleOnOneHandleIsNamedAsTheInputToo) {
+  Handles.Install(gST->ConIn, gST->ConsoleOutHandle);
+  StartPostScreen(LogoMode::None);
+  EXPECT_EQ(gST->ConsoleInHandle, gST->ConsoleOutHandle);
+  EFI_SYSTEM_TABLE table = *gST;
+  table.Hdr.CRC32 = 0;
+  EXPECT_EQ(firmware::Crc32(BytesOf(table)), gST->Hdr.CRC32);
+}
+
 TEST_F(PostScreenTest, BoardKeyboardSparesTypedAheadKeysAndCanBeLocked) {
   StartPostScreen(LogoMode::None);
   auto& keys = *HandleProtocol<KEY_CODE_PROTOCOL>(gST->ConsoleOutHandle);
