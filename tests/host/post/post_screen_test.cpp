@@ -252,6 +252,25 @@ TEST_F(PostScreenTest, LinesWrapScrollAndSurviveARedraw) {
   }
 }
 
+TEST_F(PostScreenTest, OnAConsoleOfTwentyFourRowsTheLinesEndOnItsLastRow) {
+  Console.Protocol()->QueryMode = [](EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL*, size_t mode, size_t* columns,
+                                     size_t* rows) {
+    if (mode != 0) return EFI_UNSUPPORTED;
+    *columns = 80;
+    *rows = 24;
+    return EFI_SUCCESS;
+  };
+  StartPostScreen(LogoMode::None);
+  for (char16_t line = u'A'; line <= u'Z'; ++line) Post.PrintPostLine(std::u16string{line}.c_str());
+  Post.PrintPostLine(std::u16string(100, u'w').c_str());
+
+  EXPECT_EQ(Console.Row(kSmallLogoRows), u"I") << Console.Text();
+  EXPECT_EQ(Console.Row(21), u"Z");
+  EXPECT_EQ(Console.Row(22), std::u16string(80, u'w'));
+  EXPECT_EQ(Console.Row(23), std::u16string(20, u'w'));
+  EXPECT_EQ(Console.Row(24), u"");
+}
+
 TEST_F(PostScreenTest, ServicesRefuseWhatTheyCannotDo) {
   StartPostScreen(LogoMode::None);
   const EFI_GRAPHICS_OUTPUT_BLT_PIXEL color{};
