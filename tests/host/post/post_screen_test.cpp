@@ -252,6 +252,25 @@ TEST_F(PostScreenTest, LinesWrapScrollAndSurviveARedraw) {
   }
 }
 
+TEST_F(PostScreenTest, OnAConsoleOfTwentyFourRowsTheLinesEndOnItsLastRow) {
+  Console.Protocol()->QueryMode = [](EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL*, size_t mode, size_t* columns,
+                                     size_t* rows) {
+    if (mode != 0) return EFI_UNSUPPORTED;
+    *columns = 80;
+    *rows = 24;
+    return EFI_SUCCESS;
+  };
+  StartPostScreen(LogoMode::None);
+  for (char16_t line = u'A'; line <= u'Z'; ++line) Post.PrintPostLine(std::u16string{line}.c_str());
+  Post.PrintPostLine(std::u16string(100, u'w').c_str());
+
+  EXPECT_EQ(Console.Row(kSmallLogoRows), u"I") << Console.Text();
+  EXPECT_EQ(Console.Row(21), u"Z");
+  EXPECT_EQ(Console.Row(22), std::u16string(80, u'w'));
+  EXPECT_EQ(Console.Row(23), std::u16string(20, u'w'));
+  EXPECT_EQ(Console.Row(24), u"");
+}
+
 TEST_F(PostScreenTest, ServicesRefuseWhatTheyCannotDo) {
   StartPostScreen(LogoMode::None);
   const EFI_GRAPHICS_OUTPUT_BLT_PIXEL color{};
@@ -277,6 +296,16 @@ TEST_F(PostScreenTest, ServicesRefuseWhatTheyCannotDo) {
   EXPECT_EQ(Post.ShowPostMessageBox(u"", u"", MessageBoxType::Ok, nullptr), EFI_NOT_READY);
   gPostOutputEnabled = false;
   EXPECT_EQ(Post.PrintPostLine(u"x"), EFI_UNSUPPORTED);
+}
+
+// Some firmware names one handle that carries both halves of the console as the output only.
+TEST_F(PostScreenTest, AConsoleOnOneHandleIsNamedAsTheInputToo) {
+  Handles.Install(gST->ConIn, gST->ConsoleOutHandle);
+  StartPostScreen(LogoMode::None);
+  EXPECT_EQ(gST->ConsoleInHandle, gST->ConsoleOutHandle);
+  EFI_SYSTEM_TABLE table = *gST;
+  table.Hdr.CRC32 = 0;
+  EXPECT_EQ(firmware::Crc32(BytesOf(table)), gST->Hdr.CRC32);
 }
 
 TEST_F(PostScreenTest, BoardKeyboardSparesTypedAheadKeysAndCanBeLocked) {

@@ -1,10 +1,12 @@
 #include "engine/hii/strings.h"
 #include "engine/questions/storage.h"
 #include "engine/upcalls.h"
+#include "platform/protocols/platform_info.h"
 #include "resources/strings.h"
 #include "tests/support/driver_test.h"
 #include "textui/dialogs/edit_popup.h"
 #include "textui/dialogs/popup_list.h"
+#include "textui/version_strings.h"
 
 namespace {
 
@@ -148,5 +150,28 @@ TEST_F(PopupTest, VersionComesFromTheBoardInEveryLanguage) {
               std::u16string_view::npos);
   }
 }
+
+// The version string is filled in once, so each text needs a driver of its own.
+class ShortVersionTest : public PopupTest, public testing::WithParamInterface<std::string_view> {};
+
+TEST_P(ShortVersionTest, GivesTheBuiltInOne) {
+  static std::vector<uint8_t> version;
+  static const PLATFORM_INFO_PROTOCOL platform = {
+      {}, [](PlatformInfoItem, const uint8_t** data, size_t* size) {
+        *data = version.data();
+        *size = version.size();
+        return EFI_SUCCESS;
+      }};
+  // Exactly as long as the text, so that a read past its end is seen.
+  version.assign(GetParam().begin(), GetParam().end());
+  Handles.RemoveProtocol(PLATFORM_INFO_PROTOCOL::kGuid);
+  Handles.Install(&platform);
+  UpdateVersionString();
+  EXPECT_NE(FetchHiiString(Str::DefaultPageSubtitle, "en-US").view().find(u"2.17.1246"),
+            std::u16string_view::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ShortVersionTest,
+                         testing::Values("", "1", "1.00", "1.00.0001", "1.00.0001.20"));
 
 }  // namespace
