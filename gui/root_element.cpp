@@ -72,8 +72,11 @@ void ShowTooltip(std::u16string_view text, int32_t width) {
   tooltip.BringToFront();
 }
 
+// The text goes too: a hidden tooltip keeps nothing of whoever showed it.
 void HideTooltip() {
-  if (gRootElement) gRootElement->TooltipElement->GetView()->SetVisible(false);
+  if (!gRootElement) return;
+  gRootElement->TooltipElement->GetView()->SetVisible(false);
+  gRootElement->TooltipElement->SetText({});
 }
 
 void CloseScreen() {

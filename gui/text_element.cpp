@@ -33,7 +33,7 @@ void DropStart(CTextBox& box) {
 
 void CTextElement::SetText(std::u16string_view text) {
   if (text.empty() && Text_.empty()) return;
-  if (text != Text_.view()) Text_ = WideString::Copy(text);
+  if (text != Text_.view()) Text_ = text.empty() ? WideString{} : WideString::Copy(text);
   SizeView();
   GetView()->Invalidate();
 }

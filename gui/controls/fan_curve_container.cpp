@@ -15,6 +15,10 @@ constexpr int32_t kTooltipWidth = 140;
 CFanCurveContainer::CFanCurveContainer()
     : Arranger_(Callback<CView&>::To<&CFanCurveContainer::OnPointMoved>(this)) {}
 
+CFanCurveContainer::~CFanCurveContainer() {
+  if (ShowsTooltip_) HideTooltip();
+}
+
 bool CFanCurveContainer::Build() {
   if (!CControl::Build()) return false;
   HostView_ = CView::Create(InnerView_);
@@ -91,12 +95,14 @@ void CFanCurveContainer::OnPointMoved(CView& point) {
   GetView()->Invalidate();
   CControl* const handle = CControl::Of(&point);
   if (!handle || !handle->GetDragState().IsActive()) return;
+  ShowsTooltip_ = true;
   ShowTooltip(Formatted(u"Temperature: %d°C\nFan Power Duty: %d%%", TemperatureAt(point.GetX()),
                         DutyAt(point.GetY())),
               kTooltipWidth);
 }
 
 void CFanCurveContainer::OnPointerUp(const PointerEvent& /*event*/) {
+  ShowsTooltip_ = false;
   HideTooltip();
   Modified = true;
   if (GetId()) Report(ControlEvent::Activate);

@@ -9,6 +9,8 @@
 class CFanCurveContainer final : public CControl {
  public:
   CFanCurveContainer();
+  // A page may be rebuilt in the middle of a drag, and then no release comes.
+  ~CFanCurveContainer() override;
 
   // Only the manual mode shows points, the three inner ones, and lets them be dragged.
   void SetMode(FanMode mode);
@@ -49,4 +51,5 @@ class CFanCurveContainer final : public CControl {
   FanPlot Plot_{.StrokeWidth = 2};
   gfx::Color CurveColor_ = 0;  // in place of the colours of the presets and the live curve
   FanMode Mode_ = FanMode::Manual;
+  bool ShowsTooltip_ = false;
 };

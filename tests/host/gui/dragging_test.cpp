@@ -1,11 +1,13 @@
 // The containers whose children the user drags.
 #include <numeric>
 
+#include "gui/application.h"
 #include "gui/controls/fan_curve_container.h"
 #include "gui/controls/flow_container.h"
 #include "gui/controls/popup_window_host.h"
 #include "gui/controls/scroll_stack_container.h"
 #include "gui/focus_manager.h"
+#include "gui/root_element.h"
 #include "tests/host/gui/control_test.h"
 
 namespace {
@@ -16,7 +18,9 @@ class StackTest : public ControlTest {
  protected:
   void AddStack(const std::vector<int32_t>& heights, int32_t window) {
     Stack = AddControl<CScrollStackContainer>(Page(), gfx::IntRect::FromSize(100, 50, 300, window),
-        {{Property::Orientation, Axis::Vertical}, {Property::StartOffset, 10}, {Property::Spacing, 5}});
+                                              {{Property::Orientation, Axis::Vertical},
+                                               {Property::StartOffset, 10},
+                                               {Property::Spacing, 5}});
     Stack->SetEventHandler(Record);
     for (const int32_t height : heights) {
       Items.push_back(Bind(AddControl<CButton>(HostOf(Stack), {0, 0, 200, height}))->GetView());
@@ -68,9 +72,14 @@ TEST_F(StackTest, KeysScrollAndUnequalEntriesCloseUp) {
 }
 
 TEST_F(ControlTest, AFlowWrapsSwapsAndHoldsAnOversizedChild) {
-  auto* flow = AddControl<CFlowContainer>(Page(), {0, 0, 350, 200}, {{Property::StartX, 10}, {Property::StartY, 10}, {Property::SpacingX, 10}, {Property::SpacingY, 10}});
+  auto* flow = AddControl<CFlowContainer>(Page(), {0, 0, 350, 200},
+                                          {{Property::StartX, 10},
+                                           {Property::StartY, 10},
+                                           {Property::SpacingX, 10},
+                                           {Property::SpacingY, 10}});
   std::vector<CView*> items(4);
-  for (CView*& item : items) item = Bind(AddControl<CButton>(HostOf(flow), {0, 0, 100, 30}))->GetView();
+  for (CView*& item : items)
+    item = Bind(AddControl<CButton>(HostOf(flow), {0, 0, 100, 30}))->GetView();
   EXPECT_EQ(items[2]->GetX(), 230);
   EXPECT_EQ(items[3]->GetBounds(), gfx::IntRect::FromSize(10, 50, 100, 30));
 
@@ -94,10 +103,12 @@ class FanCurveTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    Graph = AddControl<CFanCurveContainer>(Page(), gfx::IntRect::FromSize(100, 100, 515, 266),
+    Graph = AddControl<CFanCurveContainer>(
+        Page(), gfx::IntRect::FromSize(100, 100, 515, 266),
         {{Property::GraphLeft, 10}, {Property::GraphTop, 10}, {Property::FanProfile, &Profile}});
     Bind(Graph, Record);
-    for (CView*& point : Points) point = AddControl<CButton>(HostOf(Graph), {0, 0, 21, 21})->GetView();
+    for (CView*& point : Points)
+      point = AddControl<CButton>(HostOf(Graph), {0, 0, 21, 21})->GetView();
     Graph->SetPoints(Profile.Manual);
     Graph->SetMode(FanMode::Manual);
     Settle();
@@ -139,6 +150,16 @@ TEST_F(FanCurveTest, APointPullsTheDutyOfItsNeighboursAlongAndShowsItsValues) {
   EXPECT_TRUE(Shows(u"Temperature: 50°C\nFan Power Duty: 50%"));
   Report(Pointer.X, Pointer.Y, PointerButtonState::None);
   EXPECT_FALSE(Shows(u"Temperature"));
+
+  // A page rebuilt in the middle of a drag takes the tooltip with it.
+  MoveTo(*Points[2]);
+  Report(Pointer.X, Pointer.Y, PointerButtonState::Left);
+  MoveTo(Pointer.X, Pointer.Y + 50);
+  ASSERT_TRUE(Shows(u"Temperature"));
+  Graph->GetView()->RemoveFromParent();
+  Pass();
+  EXPECT_FALSE(GetApplication().TooltipView->GetVisible());
+  EXPECT_TRUE(GetRootElement()->TooltipElement->GetText().empty());
 }
 
 TEST_F(FanCurveTest, PresetsAndMissingPointsLeaveNothingToDrag) {
