@@ -80,6 +80,11 @@ def test_a_hot_key_boots_its_option_unless_that_has_changed(board_with):
     board.wait_for_serial("Probe: option 2, arguments 'hello'", pressing="b")
 
 
+@pytest.mark.parametrize("key", ["f2", "."])
+def test_f2_and_the_full_stop_ask_for_setup_too(make_board, key):
+    SetupDriver(make_board()).enter(key)
+
+
 def test_reboot_into_firmware_asks_for_setup_once(make_board):
     board = make_board().power_on()
     board.wait_for_serial("Reboot Into Firmware Interface")
