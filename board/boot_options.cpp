@@ -106,7 +106,8 @@ BootableDevice Describe(EFI_HANDLE volume) {
       last->Is(MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP)) {
     const DevicePath file = BuildFileDevicePath(nullptr, EFI_REMOVABLE_MEDIA_FILE_NAME);
     if (!file) return {};
-    return {WideString::Copy(kFixedDiskDescription), JoinDevicePaths(DevicePathView{last->Bytes}, file), true};
+    return {WideString::Copy(kFixedDiskDescription),
+            JoinDevicePaths(DevicePathView{last->Bytes}, file), true};
   }
   const bool isOptical = last && last->Is(MEDIA_DEVICE_PATH, MEDIA_CDROM_DP);
   const char16_t* kind = isOptical ? u"Optical Drive" : isUsb ? u"USB Drive" : u"Drive";

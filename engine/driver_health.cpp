@@ -5,19 +5,20 @@
 #include "engine/hii/strings.h"
 #include "engine/post_message.h"
 #include "engine/tables/tables.h"
+#include "engine/upcalls.h"
+#include "engine/variables/cache.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/uefi/driver_model.h"
 #include "platform/variable.h"
 #include "resources/strings.h"
-#include "engine/variables/cache.h"
-#include "engine/upcalls.h"
 
 namespace {
 
 using Health = EFI_DRIVER_HEALTH_STATUS;
 
-constexpr EFI_GUID kControllerCountGuid{0x58279C2D, 0xFB19, 0x466E, {0xB4, 0x2E, 0xCD, 0x43, 0x70, 0x16, 0xDC, 0x25}};
+constexpr EFI_GUID kControllerCountGuid{
+    0x58279C2D, 0xFB19, 0x466E, {0xB4, 0x2E, 0xCD, 0x43, 0x70, 0x16, 0xDC, 0x25}};
 constexpr size_t kMaxMessages = 15;
 
 struct HEALTH_NODE {
@@ -208,10 +209,12 @@ WideString BuildDriverHealthEntryText(size_t driver) {
 
 EFI_STATUS UpdateDriverHealthCount(size_t driver) {
   BuildHealthControllerList(driver);
-  const EFI_STATUS status = WriteVariable(u"DrvHealthCtrlCnt", kControllerCountGuid,
-                                          kVolatileBootOnly, BytesOf(uint64_t{gHealthNodes.size()}));
+  const EFI_STATUS status =
+      WriteVariable(u"DrvHealthCtrlCnt", kControllerCountGuid, kVolatileBootOnly,
+                    BytesOf(uint64_t{gHealthNodes.size()}));
   // The forms read the count from the cache.
-  const auto count = FindSetupVariable([](const SETUP_VARIABLE& variable) { return variable.Guid == kControllerCountGuid; });
+  const auto count = FindSetupVariable(
+      [](const SETUP_VARIABLE& variable) { return variable.Guid == kControllerCountGuid; });
   if (count) RefreshCachedVariable(*count);
   return status;
 }

@@ -3,16 +3,17 @@
 #include "engine/hii/strings.h"
 #include "engine/post_message.h"
 #include "engine/questions/storage.h"
+#include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "platform/board_item_control.h"
 #include "platform/variable.h"
 #include "resources/strings.h"
-#include "engine/upcalls.h"
 
 namespace {
 
 constexpr char16_t kIdeSecDevName[] = u"IDESecDev";
-constexpr EFI_GUID kIdeSecDevGuid{0x3DD0DE67, 0x02D7, 0x4129, {0x91, 0x4A, 0x9F, 0x37, 0x7C, 0xC3, 0x4B, 0x0D}};
+constexpr EFI_GUID kIdeSecDevGuid{
+    0x3DD0DE67, 0x02D7, 0x4129, {0x91, 0x4A, 0x9F, 0x37, 0x7C, 0xC3, 0x4B, 0x0D}};
 
 struct IDE_SEC_DEV {
   uint16_t DriveCount;

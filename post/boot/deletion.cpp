@@ -1,15 +1,15 @@
 #include "post/boot/deletion.h"
 
+#include "engine/generated_options.h"
 #include "engine/hii/strings.h"
 #include "engine/post_message.h"
+#include "engine/questions/options.h"
+#include "engine/questions/rewrite.h"
 #include "engine/variables/cache.h"
 #include "post/boot/devices.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/options.h"
 #include "resources/strings.h"
-#include "engine/generated_options.h"
-#include "engine/questions/options.h"
-#include "engine/questions/rewrite.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "post/boot/devices.h"
 
 #include "engine/variables/cache.h"
-#include "post/boot/legacy_groups.h"
 #include "engine/variables/orders.h"
+#include "post/boot/legacy_groups.h"
 
 namespace {
 

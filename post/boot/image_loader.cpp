@@ -80,10 +80,10 @@ void ShowSecurityViolationBox() {
   RestoreConsoleMode();
   ClearScreen();
   uint8_t answer = 0;
-  gPostServices.ShowPostMessageBoxEx(
-      FetchHiiString(Str::SecureBootViolationTitle).c_str(),
-      FetchHiiString(Str::SecureBootViolationText).c_str(), nullptr,
-      static_cast<uint32_t>(MessageBoxStyle::Error), MessageBoxType::ButtonList, &kButton, 1,
-      nullptr, 0, &answer, nullptr);
+  gPostServices.ShowPostMessageBoxEx(FetchHiiString(Str::SecureBootViolationTitle).c_str(),
+                                     FetchHiiString(Str::SecureBootViolationText).c_str(), nullptr,
+                                     static_cast<uint32_t>(MessageBoxStyle::Error),
+                                     MessageBoxType::ButtonList, &kButton, 1, nullptr, 0, &answer,
+                                     nullptr);
   ClearBootLogoDisplayedStatus();
 }

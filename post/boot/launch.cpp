@@ -3,6 +3,7 @@
 #include "engine/hdd_security.h"
 #include "engine/hooks.h"
 #include "engine/state.h"
+#include "engine/tables/records.h"
 #include "platform/event.h"
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
@@ -19,11 +20,10 @@
 #include "post/boot/legacy_priorities.h"
 #include "post/logo/bgrt.h"
 #include "post/logo/picture_drawing.h"
+#include "post/screen/post_screen.h"
 #include "post/status_codes.h"
 #include "textui/console.h"
 #include "textui/screen.h"
-#include "engine/tables/records.h"
-#include "post/screen/post_screen.h"
 
 namespace {
 
@@ -37,8 +37,10 @@ class [[nodiscard]] ShellWatch {
   ShellWatch& operator=(const ShellWatch&) = delete;
 
  private:
-  static constexpr EFI_GUID kShellInterfaceGuid{0x47C7B223, 0xC42A, 0x11D2, {0x8E, 0x57, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
-  static constexpr EFI_GUID kShellProtocolGuid{0x6302D008, 0x7F9B, 0x4F30, {0x87, 0xAC, 0x60, 0xC9, 0xFE, 0xF5, 0xDA, 0x4E}};
+  static constexpr EFI_GUID kShellInterfaceGuid{
+      0x47C7B223, 0xC42A, 0x11D2, {0x8E, 0x57, 0x00, 0xA0, 0xC9, 0x69, 0x72, 0x3B}};
+  static constexpr EFI_GUID kShellProtocolGuid{
+      0x6302D008, 0x7F9B, 0x4F30, {0x87, 0xAC, 0x60, 0xC9, 0xFE, 0xF5, 0xDA, 0x4E}};
   static constexpr size_t kShellTextMode = 3;
 
   static void OnShellStarted(EFI_EVENT /*event*/, void* context) {

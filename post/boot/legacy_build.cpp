@@ -21,13 +21,15 @@ bool IsDeviceInDisabledDevs(DevicePathView device, ByteSpan disabledDevs) {
 // Where two groups have the same type, an option names its first device in a second path.
 bool BbsGroupBelongsToOption(const BOOT_OPTION& option, DevicePathView firstDevice) {
   const ByteSpan second = ByteSpan{option.DevicePath}.subspan(option.Path().Bytes().size());
-  if (second.empty() || !firstDevice.IsValid() || DevicePathView{second} == firstDevice) return true;
+  if (second.empty() || !firstDevice.IsValid() || DevicePathView{second} == firstDevice)
+    return true;
   const auto node = firstDevice.First();
   return node && node->Type == GetLegacyDeviceType(option);
 }
 
 // Enables the devices that the user did not disable, and moves the others behind them.
-void NormalizeGroup(const BbsInfo& bbs, ByteSpan disabledDevs, const LegacyGroup& group, MutableByteSpan order) {
+void NormalizeGroup(const BbsInfo& bbs, ByteSpan disabledDevs, const LegacyGroup& group,
+                    MutableByteSpan order) {
   size_t enabled = 0;
   for (size_t position = 0; position < group.Count; ++position) {
     const uint16_t entry = group.Entry(order, position);
@@ -42,7 +44,8 @@ void NormalizeGroup(const BbsInfo& bbs, ByteSpan disabledDevs, const LegacyGroup
 
 class GroupBuilder {
  public:
-  GroupBuilder(const BbsInfo& bbs, ByteSpan stored, ByteSpan disabledDevs) : Bbs_(bbs), Stored_(stored), DisabledDevs_(disabledDevs) {}
+  GroupBuilder(const BbsInfo& bbs, ByteSpan stored, ByteSpan disabledDevs)
+      : Bbs_(bbs), Stored_(stored), DisabledDevs_(disabledDevs) {}
 
   // False when a group is corrupt or memory ran out.
   bool Add(BOOT_OPTION& option) {
@@ -94,7 +97,8 @@ class GroupBuilder {
 // The number of groups; nothing when the build was given up.
 std::optional<size_t> RebuildGroups(const BbsInfo& bbs) {
   uint32_t attributes = 0;
-  const ByteBuffer stored = ReadVariableToPool(kLegacyDevOrderName, kLegacyDevOrderGuid, &attributes);
+  const ByteBuffer stored =
+      ReadVariableToPool(kLegacyDevOrderName, kLegacyDevOrderGuid, &attributes);
   const auto bootOrder = ReadOptionOrder(kBootOrderName);
   if (stored.empty() || !bootOrder || bootOrder->empty()) return 0;
 

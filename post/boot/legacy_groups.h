@@ -5,10 +5,10 @@
 #include <optional>
 #include <span>
 
+#include "engine/bbs_table.h"
 #include "engine/boot_options.h"
 #include "engine/legacy_order.h"
 #include "textui/upcalls.h"
-#include "engine/bbs_table.h"
 
 // The device paths of the devices that the user has disabled, one after the other.
 inline constexpr char16_t kDisabledDevsName[] = u"DisabledDevs";
@@ -32,7 +32,5 @@ void BuildLegacyGroups();
 // Writes the cached LegacyDevOrder, with its markers turned back into disabled devices.
 EFI_STATUS WriteLegacyDevOrder(ByteBuffer& cached);
 
-
 // The name of the group's first device; empty when the cache has no such group.
 std::u16string_view GetLegacyGroupName(const BOOT_OPTION& group);
-

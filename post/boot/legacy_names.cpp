@@ -1,14 +1,14 @@
 #include "post/boot/legacy_names.h"
 
+#include "engine/device_path_text.h"
 #include "engine/hii/strings.h"
 #include "platform/format.h"
 #include "platform/processor.h"
 #include "platform/protocol.h"
+#include "platform/protocols/disk_controller.h"
 #include "platform/uefi/storage.h"
 #include "post/boot/disk_names.h"
 #include "resources/strings.h"
-#include "platform/protocols/disk_controller.h"
-#include "engine/device_path_text.h"
 
 namespace {
 

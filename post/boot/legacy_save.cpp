@@ -37,8 +37,9 @@ EFI_STATUS StoreLegacyOrder(ByteSpan order, ByteSpan disabledPaths) {
   const ByteBuffer stored =
       ReadVariableToPool(kLegacyDevOrderName, kLegacyDevOrderGuid, &attributes);
   if (!SameBytes(order, stored)) NotifyProtocolListeners(kBootOrderChangedGuid);
-  const EFI_STATUS orderStatus = UpdateVariable(
-      kLegacyDevOrderName, kLegacyDevOrderGuid, stored.empty() ? kStoredRuntime : attributes, order);
+  const EFI_STATUS orderStatus =
+      UpdateVariable(kLegacyDevOrderName, kLegacyDevOrderGuid,
+                     stored.empty() ? kStoredRuntime : attributes, order);
   const EFI_STATUS pathStatus =
       UpdateVariable(kDisabledDevsName, kBootManagerGuid, kStoredBootOnly, disabledPaths);
   return EFI_ERROR(orderStatus) ? orderStatus : pathStatus;
@@ -82,7 +83,8 @@ void SortLegacyDevOrderByBootOrder(VARIABLE_CACHE_ENTRY& order) {
     for (size_t offset = 0; offset < order.size();) {
       const auto group = ReadLegacyGroup(order, offset);
       if (!group) return false;
-      if (HoldsDevicesOf(*group, order, option)) return sorted.Add(option, *group, order).has_value();
+      if (HoldsDevicesOf(*group, order, option))
+        return sorted.Add(option, *group, order).has_value();
       offset = group->End();
     }
     return true;

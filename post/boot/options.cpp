@@ -1,25 +1,26 @@
 #include "post/boot/options.h"
 
 #include "engine/variables/cache.h"
+#include "platform/format.h"
 #include "platform/variable.h"
 #include "post/boot/devices.h"
 #include "post/boot/disk_names.h"
 #include "post/boot/hot_keys.h"
 #include "post/boot/legacy_groups.h"
 #include "post/flow/flow_table.h"
-#include "platform/format.h"
 
-constinit const OptionFamily kBootFamily{
-    u"Boot",      kBootOrderName,      kBootOrderVariable,
-    gBootOptions, gDeletedBootOptions, gDisabledOptionMarker};
+constinit const OptionFamily kBootFamily{u"Boot",      kBootOrderName,      kBootOrderVariable,
+                                         gBootOptions, gDeletedBootOptions, gDisabledOptionMarker};
 constinit const OptionFamily kDriverFamily{
     u"Driver",      u"DriverOrder",        kDriverOrderVariable,
     gDriverOptions, gDeletedDriverOptions, gDisabledDriverMarker};
 
 namespace {
 
-constexpr EFI_GUID kBootNowCountGuid{0x052E6EB0, 0xF240, 0x42C5, {0x83, 0x09, 0x45, 0x87, 0x45, 0x45, 0xC6, 0xB4}};
-constexpr EFI_GUID kDriverManagerGuid{0xC0B4FB05, 0x15E5, 0x4588, {0x9F, 0xE9, 0xB3, 0xD3, 0x9C, 0x06, 0x77, 0x15}};
+constexpr EFI_GUID kBootNowCountGuid{
+    0x052E6EB0, 0xF240, 0x42C5, {0x83, 0x09, 0x45, 0x87, 0x45, 0x45, 0xC6, 0xB4}};
+constexpr EFI_GUID kDriverManagerGuid{
+    0xC0B4FB05, 0x15E5, 0x4588, {0x9F, 0xE9, 0xB3, 0xD3, 0x9C, 0x06, 0x77, 0x15}};
 
 void ForgetOptions() {
   gAllOptionsLoaded = false;

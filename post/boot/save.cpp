@@ -52,8 +52,8 @@ EFI_STATUS WriteAttributes(BOOT_OPTION& option, uint32_t attributes) {
   return EFI_SUCCESS;
 }
 
-// Writes the options that `pending` makes active, or else those that it makes inactive. Setup cannot
-// show a hidden option, and so cannot change it.
+// Writes the options that `pending` makes active, or else those that it makes inactive. Setup
+// cannot show a hidden option, and so cannot change it.
 EFI_STATUS WriteActiveFlags(const OptionFamily& family, const OptionOrder& pending, bool active) {
   Outcome outcome;
   for (BOOT_OPTION& option : family.Options) {
@@ -73,8 +73,8 @@ void ResolveMarkers(const OptionFamily& family, OptionOrder& order) {
   order.RemoveIf([&](uint16_t number) { return number == family.Marker; });
 }
 
-// Options are enabled before any is taken away, so that a save that fails or loses its power half way
-// leaves something to boot.
+// Options are enabled before any is taken away, so that a save that fails or loses its power half
+// way leaves something to boot.
 void SaveOptions(const OptionFamily& family, Outcome& outcome) {
   auto order = ParseOptionOrder(CachedVariable(family.OrderVariable));
   if (!order) return outcome.Note(EFI_OUT_OF_RESOURCES);

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "platform/uefi/base.h"
-#include <span>
 
 class BootWalk {
  public:

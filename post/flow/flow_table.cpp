@@ -1,5 +1,6 @@
 #include "post/flow/flow_table.h"
 
+#include "engine/forms/root_page.h"
 #include "engine/hii/strings.h"
 #include "engine/keys.h"
 #include "engine/tables/tables.h"
@@ -14,7 +15,6 @@
 #include "textui/console.h"
 #include "textui/dialogs/post_boxes.h"
 #include "textui/screen.h"
-#include "engine/forms/root_page.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/protocols/boot_announcements.h"
 #include "platform/scope.h"
 #include "platform/uefi/console.h"
+#include "platform/update_request.h"
 #include "platform/variable.h"
 #include "post/boot/options.h"
 #include "post/flow/boot_walk.h"
@@ -18,7 +19,6 @@
 #include "post/screen/post_screen.h"
 #include "post/services/post_services.h"
 #include "post/upcalls.h"
-#include "platform/update_request.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ void PreparePost() {
   StopHotKeyPollTimer();
 }
 
-// A fast boot has no key wait. But if a key is down already, its driver gets a second to deliver it.
+// A fast boot has no key wait. But if a key is down already, its driver gets a second to deliver
+// it.
 void CatchKeyBeforeFastBoot() {
   constexpr uint16_t kKeyboardStatusPort = 0x64;
   constexpr uint8_t kByteWaiting = 0x01;
@@ -62,7 +63,8 @@ Timeout ReadTimeout() {
   ByteBuffer value;
   // A value that could not be read for lack of memory is not missing, and must not be replaced.
   const bool read = !EFI_ERROR(ReloadCacheEntry(value, kTimeoutVariable));
-  const auto stored = ReadAt<uint16_t>(read ? MutableByteSpan{value} : CachedVariable(kTimeoutVariable), 0);
+  const auto stored =
+      ReadAt<uint16_t>(read ? MutableByteSpan{value} : CachedVariable(kTimeoutVariable), 0);
   if (read && !stored) WriteVariableByIndex(kTimeoutVariable, BytesOf(kDefaultSeconds));
   const uint16_t seconds = stored.value_or(kDefaultSeconds);
   if (seconds == kForever) return std::nullopt;
@@ -180,13 +182,15 @@ EFI_STATUS RunPostFlow() {
 
 EFI_STATUS InitOsIndications() {
   constexpr char16_t kName[] = u"OsIndications";
-  const EFI_STATUS status = WriteVariable(u"OsIndicationsSupported", kGlobalVariableGuid,
-                                          kVolatileRuntime, BytesOf(EFI_OS_INDICATIONS_BOOT_TO_FW_UI));
+  const EFI_STATUS status =
+      WriteVariable(u"OsIndicationsSupported", kGlobalVariableGuid, kVolatileRuntime,
+                    BytesOf(EFI_OS_INDICATIONS_BOOT_TO_FW_UI));
   if (EFI_ERROR(status)) return status;
 
   uint32_t attributes = 0;
   const auto asked = ReadVariable<uint64_t>(kName, kGlobalVariableGuid, &attributes);
-  if (!asked) return WriteVariable(kName, kGlobalVariableGuid, kStoredRuntime, BytesOf(uint64_t{0}));
+  if (!asked)
+    return WriteVariable(kName, kGlobalVariableGuid, kStoredRuntime, BytesOf(uint64_t{0}));
   if ((*asked & EFI_OS_INDICATIONS_BOOT_TO_FW_UI) == 0) return EFI_SUCCESS;
   WriteBootFlowVariable(BootFlow::FirmwareUi);
   return WriteVariable(kName, kGlobalVariableGuid, attributes,

@@ -38,7 +38,8 @@ bool IsRequestPending(SETUP_REQUEST_INTERFACE& request) {
 // The user has now seen the message about it.
 void AcknowledgeCmosFailure() {
   constexpr char16_t kName[] = u"CMOSfailflag";
-  constexpr EFI_GUID kGuid{0xC89DC9C7, 0x5105, 0x472C, {0xA7, 0x43, 0xB1, 0x62, 0x1E, 0x14, 0x2B, 0x41}};
+  constexpr EFI_GUID kGuid{
+      0xC89DC9C7, 0x5105, 0x472C, {0xA7, 0x43, 0xB1, 0x62, 0x1E, 0x14, 0x2B, 0x41}};
   struct CMOS_FAILURE {
     uint8_t Reserved;
     uint8_t Pending;

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr EFI_GUID kFastBootVariableGuid{0xB540A530, 0x6978, 0x4DA7, {0x91, 0xCB, 0x72, 0x07, 0xD7, 0x64, 0xD2, 0x62}};
+constexpr EFI_GUID kFastBootVariableGuid{
+    0xB540A530, 0x6978, 0x4DA7, {0x91, 0xCB, 0x72, 0x07, 0xD7, 0x64, 0xD2, 0x62}};
 
 EFI_STATUS GetSetupEntryRequest(uint8_t* enterSetup, uint32_t* bootFlow) {
   if (!enterSetup || !bootFlow) return EFI_INVALID_PARAMETER;
@@ -30,7 +31,8 @@ constexpr BOOT_HELPER_INTERFACE kBootHelper{GetSetupEntryRequest, StopHotKeyPoll
                                             FreezeHddSecurity};
 
 bool IsPasswordWaived() {
-  constexpr EFI_GUID kCheckPasswordGuid{0xEF08280A, 0xBC68, 0x491B, {0xAB, 0x3B, 0x59, 0x25, 0x62, 0xDA, 0xE5, 0x83}};
+  constexpr EFI_GUID kCheckPasswordGuid{
+      0xEF08280A, 0xBC68, 0x491B, {0xAB, 0x3B, 0x59, 0x25, 0x62, 0xDA, 0xE5, 0x83}};
   const auto* policy = LocateProtocol<FAST_BOOT_POLICY>();
   return policy && policy->Enabled != 0 && policy->CheckPassword != 1 &&
          ReadVariable<uint8_t>(u"CheckUserPSW", kCheckPasswordGuid) == 0;

@@ -62,7 +62,8 @@ void SignalPostScreenEvent() {
 
 void CountBootOrderUpdates() {
   constexpr char16_t kName[] = u"SetUpdateCountVar";
-  constexpr EFI_GUID kGuid{0x81C76078, 0xBFDE, 0x4368, {0x97, 0x90, 0x57, 0x09, 0x14, 0xC0, 0x1A, 0x65}};
+  constexpr EFI_GUID kGuid{
+      0x81C76078, 0xBFDE, 0x4368, {0x97, 0x90, 0x57, 0x09, 0x14, 0xC0, 0x1A, 0x65}};
   const uint32_t count = ReadVariable<uint32_t>(kName, kGuid).value_or(0) + 1;
   WriteVariable(kName, kGuid, kStoredRuntime, BytesOf(count));
 }

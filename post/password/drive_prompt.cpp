@@ -24,7 +24,8 @@ class DrivePrompt {
   void Run() {
     OpenBox({Str::EnterUserPassword, Str::EscForMasterPassword, Str::HddIsLocked});
     Result result = Ask(HddPasswordKind::User);
-    const bool hasMaster = (GetHddPasswordFlags(Drive_).value_or(0) & kHddMasterPasswordUsable) != 0;
+    const bool hasMaster =
+        (GetHddPasswordFlags(Drive_).value_or(0) & kHddMasterPasswordUsable) != 0;
     if (result == Result::StillLocked && hasMaster) {
       OpenBox({Str::EnterMasterPassword, Str::HddIsLocked});
       result = Ask(HddPasswordKind::Master);

@@ -12,6 +12,7 @@ PARTITION = "0B007D15-C000-4000-8000-000000000001"
 SETTINGS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
 TIMEOUT = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 STORED_BOOT_ONLY = 3
+ACTIVE = 1  # The load option attribute.
 PASSWORD_LENGTH = 20
 WAIT_FOR_EVER = 0xFFFF
 
@@ -29,7 +30,7 @@ def add_option(board, number, file, arguments="", partition=PARTITION):
     place = struct.pack("<IQQ", 1, PARTITION_START // SECTOR_SIZE, 62 * MIB // SECTOR_SIZE)
     path = node(4, 1, place + uuid.UUID(partition).bytes_le + bytes([2, 2]))
     path += node(4, 4, wide("\\" + file.replace("/", "\\") + "\0")) + node(0x7F, 0xFF, b"")
-    option = struct.pack("<IH", 1, len(path)) + wide(f"{file}\0") + path + wide(arguments)
+    option = struct.pack("<IH", ACTIVE, len(path)) + wide(f"{file}\0") + path + wide(arguments)
     board.variables.set(f"Boot{number:04X}", option)
     return option
 

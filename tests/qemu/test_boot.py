@@ -8,6 +8,7 @@ import pytest
 from disk_images import SYSTEMD_BOOT, create_boot_disk, tool
 from harness import application
 from machine import FIRMWARE_BUILD, OVMF
+from setup_driver import SetupDriver
 
 GRUB = Path("/usr/lib/grub/x86_64-efi/monolithic/grubx64.efi")
 TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
@@ -79,6 +80,11 @@ def test_a_hot_key_boots_its_option_unless_that_has_changed(board_with):
     board.wait_for_serial("Probe: option 2, arguments 'hello'", pressing="b")
 
 
+@pytest.mark.parametrize("key", ["f2", "."])
+def test_f2_and_the_full_stop_ask_for_setup_too(make_board, key):
+    SetupDriver(make_board()).enter(key)
+
+
 def test_reboot_into_firmware_asks_for_setup_once(make_board):
     board = make_board().power_on()
     board.wait_for_serial("Reboot Into Firmware Interface")
@@ -87,6 +93,31 @@ def test_reboot_into_firmware_asks_for_setup_once(make_board):
 
     board.reset().wait_for_serial("Memtest86")
     assert board.debug_log().count(SETUP_ENTERED) == 1
+
+
+def test_reordered_disabled_and_deleted_options_hold_across_resets(board_with):
+    names = ("one", "two", "three")
+    board = board_with({f"{name}.efi": PROBE for name in names})
+    for number, name in enumerate(names, 1):
+        options.add_option(board, number, f"{name}.efi", name)
+    options.set_numbers(board, "BootOrder", 1, 2, 3)
+
+    setup = SetupDriver(board).enter_advanced_mode()
+    setup.keys("right*4")  # The Boot page, on "Boot Option #1".
+    setup.keys("enter", "down*2", "enter")  # three first: one takes its place.
+    setup.keys("down", "enter", "down*2", "enter")  # two: Disabled, which moves it to the end.
+    setup.keys("down*2", "enter", "down", "enter")  # Delete one.
+    setup.press("enter")
+    setup.press("f10")
+    board.press("enter")
+    board.wait_for_reset()
+
+    board.wait_for_serial("Probe: option 3,")
+    for _ in range(2):
+        board.reset().wait_for_serial("Probe: option 3,")
+    assert board.variables.get("BootOrder") == bytes([3, 0, 2, 0])
+    assert board.variables.get("Boot0001") is None
+    assert board.variables.get("Boot0002")[0] & options.ACTIVE == 0
 
 
 def memory_holds(board, needles):

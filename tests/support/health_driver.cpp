@@ -30,8 +30,9 @@ EFI_STATUS HealthDriver::GetHealthStatus(EFI_HANDLE controller, EFI_HANDLE child
                                          EFI_DRIVER_HEALTH_HII_MESSAGE** messages,
                                          EFI_HII_HANDLE* form) {
   if (!controller) {
-    const bool healthy = std::ranges::all_of(
-        Controllers, [](const auto& entry) { return entry.second == EfiDriverHealthStatusHealthy; });
+    const bool healthy = std::ranges::all_of(Controllers, [](const auto& entry) {
+      return entry.second == EfiDriverHealthStatusHealthy;
+    });
     *status = healthy ? EfiDriverHealthStatusHealthy : EfiDriverHealthStatusFailed;
     return EFI_SUCCESS;
   }

@@ -26,7 +26,8 @@ class HealthDriver : firmware::Pinned {
   EFI_STATUS GetHealthStatus(EFI_HANDLE controller, EFI_HANDLE child,
                              EFI_DRIVER_HEALTH_STATUS* status,
                              EFI_DRIVER_HEALTH_HII_MESSAGE** messages, EFI_HII_HANDLE* form);
-  EFI_STATUS Repair(EFI_HANDLE controller, EFI_HANDLE child, EFI_DRIVER_HEALTH_REPAIR_NOTIFY notify);
+  EFI_STATUS Repair(EFI_HANDLE controller, EFI_HANDLE child,
+                    EFI_DRIVER_HEALTH_REPAIR_NOTIFY notify);
   EFI_STATUS GetDriverName(const char* language, const char16_t** name);
   EFI_STATUS GetControllerName(EFI_HANDLE controller, EFI_HANDLE child, const char* language,
                                const char16_t** name);

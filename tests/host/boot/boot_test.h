@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "board/console/console_control.h"
 #include "engine/state.h"
 #include "engine/variables/cache.h"
 #include "platform/load_option.h"
@@ -13,7 +14,6 @@
 #include "post/flow/post_flow.h"
 #include "tests/support/boot_options.h"
 #include "tests/support/driver_test.h"
-#include "board/console/console_control.h"
 
 using firmware::Bytes;
 using firmware::Path;
@@ -46,7 +46,8 @@ class BootTest : public BoardTest {
     Esp.Files.Put(file, NewLoader(number, result));
     const std::u16string description = u"Option " + std::u16string(1, u'0' + number % 10);
     return SetOption(
-        number, LoadOptionBytes(description, Path{}.Partition(1, kPartition).File(file), attributes));
+        number,
+        LoadOptionBytes(description, Path{}.Partition(1, kPartition).File(file), attributes));
   }
 
   Bytes SetOption(uint16_t number, const Bytes& option) {
@@ -62,7 +63,8 @@ class BootTest : public BoardTest {
   Numbers BootOrder() const { return ToNumbers(Global(kBootOrderName)); }
   static Numbers CachedOrder() { return ToNumbers(CachedVariable(kBootOrderVariable)); }
 
-  // Brings the POST screen up, with its password prompts. Without a pointer the graphical setup ends at once, so that only the request for it shows.
+  // Brings the POST screen up, with its password prompts. Without a pointer the graphical setup
+  // ends at once, so that only the request for it shows.
   void Start(uint16_t timeout = 0) {
     ASSERT_EQ(PowerOn(), EFI_SUCCESS);
     Handles.RemoveProtocol(POINTER_PROTOCOL::kGuid);

@@ -5,23 +5,23 @@
 #include <map>
 
 #include "board/board.h"
-#include "engine/password_encoding.h"
-#include "engine/tables/records.h"
-#include "engine/upcalls.h"
-#include "forms/board.h"
-#include "post/boot/deletion.h"
-#include "post/boot/legacy_groups.h"
-#include "post/boot/save.h"
-#include "tests/host/boot/boot_test.h"
-#include "tests/support/legacy_bios.h"
 #include "board/boot_options.h"
 #include "board/forms/default_settings.h"
 #include "driver/entry.h"
 #include "engine/hii/glyphs.h"
 #include "engine/hii/languages.h"
+#include "engine/password_encoding.h"
+#include "engine/tables/records.h"
+#include "engine/upcalls.h"
+#include "forms/board.h"
 #include "platform/event.h"
+#include "post/boot/deletion.h"
+#include "post/boot/legacy_groups.h"
+#include "post/boot/save.h"
 #include "post/screen/post_screen.h"
 #include "setupapp/run.h"
+#include "tests/host/boot/boot_test.h"
+#include "tests/support/legacy_bios.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr uint16_t kDisabledLoader = 2;
 constexpr uint16_t kLegacyDisks = 3;
 
 // A machine that has been in use: it has a password, a hot key, a stick, and legacy disks of which
-// one is disabled. 
+// one is disabled.
 class FaultTest : public BootTest {
  protected:
   void SetUp() override {
@@ -187,7 +187,8 @@ class FaultTest : public BootTest {
     if (!Pool.Failures.Fired()) EXPECT_THAT(Booted, ElementsAre(kFailingLoader, kWorkingLoader));
   }
 
-  // Disables the one working loader, enables another, deletes a third and edits three more variables.
+  // Disables the one working loader, enables another, deletes a third and edits three more
+  // variables.
   void Edit() {
     ASSERT_EQ(PowerOn(), EFI_SUCCESS);
     Reload();
@@ -223,7 +224,7 @@ class FaultTest : public BootTest {
 
   void ForEachWriteOfASave(void (firmware::FailurePlan::*fail)(size_t)) {
     const Flash before = Stored();
-  const Flash saved = AfterOneStart([&] {
+    const Flash saved = AfterOneStart([&] {
       Edit();
       EXPECT_EQ(SaveChanges(), EFI_SUCCESS);
     });
@@ -268,7 +269,8 @@ class FaultTest : public BootTest {
 TEST_F(FaultTest, AnyAllocationOfTheStartUpMayFail) {
   const Flash before = Stored();
   EFI_HANDLE driver = PowerOnWithoutDriver();
-  void* shared = mmap(nullptr, sizeof(size_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* shared =
+      mmap(nullptr, sizeof(size_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(shared, MAP_FAILED);
   size_t& nth = *static_cast<size_t*>(shared);
 

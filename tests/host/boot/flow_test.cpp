@@ -129,7 +129,8 @@ TEST_F(FlowTest, ADriverWithAnErrorCanAskForSetup) {
   request.Refresh = [] { request.ErrorPending = 1; };
   request.GetRequest = [](uint8_t*) { return SETUP_REQUEST_INTERFACE::kEnterSetup; };
   const SETUP_REQUEST_VALIDATOR validator{[](SETUP_REQUEST_INTERFACE*) { return EFI_SUCCESS; }};
-  constexpr EFI_GUID kCmosGuid{0xC89DC9C7, 0x5105, 0x472C, {0xA7, 0x43, 0xB1, 0x62, 0x1E, 0x14, 0x2B, 0x41}};
+  constexpr EFI_GUID kCmosGuid{
+      0xC89DC9C7, 0x5105, 0x472C, {0xA7, 0x43, 0xB1, 0x62, 0x1E, 0x14, 0x2B, 0x41}};
   Variables.Set(u"CMOSfailflag", kCmosGuid, Bytes{7, 1});
   AddOption(0, kStaysUp);
   Handles.Install(&request);
@@ -155,7 +156,6 @@ TEST_F(FlowTest, AnErrorFlowNeverBoots) {
                                 }};
   EXPECT_EQ(Run([] { RunPostFlow(); }), Ending::Stopped);
   EXPECT_THAT(Booted, IsEmpty());
-  
 }
 
 TEST_F(FlowTest, ARetryFlowGoesRoundUntilSetupIsAskedFor) {

@@ -1,6 +1,7 @@
+#include "engine/hooks.h"
+
 #include <numeric>
 
-#include "engine/hooks.h"
 #include "engine/setup_services.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/defaults.h"
@@ -60,10 +61,11 @@ TEST_F(HooksTest, SignatureListsAreCountedOrRefused) {
 
 TEST_F(HooksTest, EachKeyDatabaseIsSummedUpUnlessOneIsCorrupt) {
   // A certificate hashes to its first byte, so one of zeros has the designated digest.
-  const DIGITAL_SIGNATURE_PROTOCOL crypto{[](auto*, auto*, const void* data, auto, uint8_t* digest) {
-    std::fill_n(digest, kSha256Size, *static_cast<const uint8_t*>(data));
-    return EFI_SUCCESS;
-  }};
+  const DIGITAL_SIGNATURE_PROTOCOL crypto{
+      [](auto*, auto*, const void* data, auto, uint8_t* digest) {
+        std::fill_n(digest, kSha256Size, *static_cast<const uint8_t*>(data));
+        return EFI_SUCCESS;
+      }};
   Handles.Install(&crypto);
   const Bytes certificate = List(kCertX509Guid, 1);
   Variables.Set(u"dbx", kImageSecurityDatabaseGuid, List(kCertSha256Guid, 0));
@@ -103,7 +105,8 @@ TEST_F(HooksTest, ASaveSettlesWhetherLegacySupportIsOn) {
 }
 
 TEST_F(HooksTest, DefaultsGiveWayToTheTpmsRealState) {
-  constexpr EFI_GUID kPcrGuid{0x70FFF0FF, 0xA543, 0x45B9, {0x8B, 0xE3, 0x1B, 0xDB, 0x90, 0x41, 0x20, 0x80}};
+  constexpr EFI_GUID kPcrGuid{
+      0x70FFF0FF, 0xA543, 0x45B9, {0x8B, 0xE3, 0x1B, 0xDB, 0x90, 0x41, 0x20, 0x80}};
   TPM_INFORMATION_RECORD tpm{{}, 0b10110};
   std::iota(std::begin(tpm.State), std::end(tpm.State), 100);
   Handles.Install(&tpm);
@@ -160,7 +163,8 @@ TEST_F(HooksTest, OnlyAnUnlockedProtectedDriveLosesItsSettingsAtTheReset) {
   drives[1].Identify[kIdentifySecurityStatus] = 0b011;
   static std::vector<DISK_CONTROLLER_DEVICE*> commanded;
   const auto execute = [](DISK_CONTROLLER_DEVICE* drive, ATA_COMMAND_BLOCK command) {
-    EXPECT_THAT(BytesOf(command).subspan(12, 12), ElementsAre(0x90, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0xEF));
+    EXPECT_THAT(BytesOf(command).subspan(12, 12),
+                ElementsAre(0x90, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0xEF));
     commanded.push_back(drive);
     return EFI_SUCCESS;
   };

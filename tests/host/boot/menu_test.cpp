@@ -37,8 +37,12 @@ TEST_F(PostMenuTest, IndicesAreTheCallersThoughHiddenItemsMoveToTheEnd) {
     char16_t Key;
     uint16_t Chosen;
   };
-  for (const Case test :
-       {Case{3, u'\r', 3}, {2, u'\r', 1}, {0, u'\r', 1}, {9, u'\r', 1}, {1, u'l', 3}, {1, u's', 0}}) {
+  for (const Case test : {Case{3, u'\r', 3},
+                          {2, u'\r', 1},
+                          {0, u'\r', 1},
+                          {9, u'\r', 1},
+                          {1, u'l', 3},
+                          {1, u's', 0}}) {
     Keyboard.Type(test.Key);
     EXPECT_EQ(Show(test.Initial), EFI_SUCCESS);
     EXPECT_EQ(Selection, test.Chosen);

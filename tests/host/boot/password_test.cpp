@@ -23,7 +23,8 @@ class PasswordTest : public BootTest {
   }
 
   void Install(Bytes user, const Bytes& administrator) {
-    constexpr EFI_GUID kSettingsGuid{0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
+    constexpr EFI_GUID kSettingsGuid{
+        0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
     firmware::Append(user, administrator);
     user.push_back(0);
     Variables.Set(u"KORVEPSetup", kSettingsGuid, user, kStoredBootOnly);
@@ -121,7 +122,8 @@ TEST_F(PasswordTest, TheAdministratorPasswordAloneIsAskedOnceAtSetup) {
 }
 
 TEST_F(PasswordTest, AFastBootSkipsThePasswordOnlyWhereThatWasAskedFor) {
-  constexpr EFI_GUID kCheckGuid{0xEF08280A, 0xBC68, 0x491B, {0xAB, 0x3B, 0x59, 0x25, 0x62, 0xDA, 0xE5, 0x83}};
+  constexpr EFI_GUID kCheckGuid{
+      0xEF08280A, 0xBC68, 0x491B, {0xAB, 0x3B, 0x59, 0x25, 0x62, 0xDA, 0xE5, 0x83}};
   const FAST_BOOT_POLICY policy{1, {}, 0};
   Handles.Install(&policy);
   Install(Field(kUser), Field(u""));

@@ -58,7 +58,9 @@ class DeletionTest : public SetupTest {
     Press(kEnterKey);
   }
 
-  Numbers Order(const char16_t* name) { return ToNumbers(Variables.Data(name, kGlobalVariableGuid)); }
+  Numbers Order(const char16_t* name) {
+    return ToNumbers(Variables.Data(name, kGlobalVariableGuid));
+  }
 };
 
 TEST_F(DeletionTest, TheOptionThatIsChosenByItsNameGoesWithTheSave) {
