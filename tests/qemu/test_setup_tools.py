@@ -5,7 +5,7 @@ import re
 
 from PIL import Image
 
-from setup_driver import SetupDriver, same
+from setup_driver import SetupDriver, same, shows_popup
 
 CLOCK = (930, 40)
 POPUP = (272, 300, 752, 468)
@@ -58,3 +58,59 @@ def test_full_and_read_only_sticks_are_told_apart_and_left_as_they_were(make_boa
         board.usb.check()
         assert board.usb.names() == files
     assert not same(*messages)
+
+
+
+TUNING = "VARSTORE_OCMR_SETTINGS_NAME"
+
+
+def open_profiles(setup):
+    """From the Main tab, by the keyboard: the profile page opens on the stick's root."""
+    setup.keys("right*5", "down")  # Tools, Overclocking Profile
+    return setup.press("ret")
+
+
+def acknowledge(setup):
+    """Closes a message of the profile page, which then stays."""
+    message = setup.settle()
+    page = setup.press("ret")
+    assert not same(page.crop(POPUP), message.crop(POPUP))
+    return page
+
+
+def test_a_profile_on_the_stick_brings_the_settings_back(make_board):
+    board = make_board(stick_files={"profiles/damaged.CMO": bytes(300)})
+    setup = SetupDriver(board).enter_advanced_mode()
+    open_profiles(setup)
+    setup.press("ret")  # into the folder
+    setup.press("f2")
+    setup.keys(*"fast")
+    setup.press("ret")
+    acknowledge(setup)
+    board.power_off()
+    board.usb.check()
+    assert "profiles/fast.CMO" in board.usb.names()
+
+    tuning = board.variables.find(TUNING)
+    changed = bytearray(tuning.data)
+    changed[6] ^= 1  # Core Performance Boost
+    board.variables.set(TUNING, bytes(changed), tuning.guid, tuning.attributes)
+
+    setup.enter_advanced_mode()
+    open_profiles(setup)
+    setup.press("ret")
+    # In the folder's order: "..", "damaged.CMO", "fast.CMO".
+    setup.press("down")
+    setup.press("ret")
+    setup.press("ret")  # Yes
+    acknowledge(setup)
+    setup.press("down")
+    setup.press("ret")
+    setup.press("ret")
+    acknowledge(setup)
+    setup.press("esc")
+    setup.press("ret")
+    assert shows_popup(setup.press("f10"))
+    board.press("ret")
+    board.wait_for_reset()
+    assert board.variables.get(TUNING) == tuning.data

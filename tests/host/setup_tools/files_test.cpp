@@ -59,4 +59,29 @@ TEST_F(FilesTest, ListingKeepsFoldersAndMatchingFilesAndLeadsBackUp) {
   EXPECT_EQ(files.OpenCount(), 0U);
 }
 
+// Forwards to an open file, but hands over at most four bytes a read.
+constinit EFI_FILE_PROTOCOL* gWholeFile = nullptr;
+constexpr EFI_FILE_PROTOCOL kShortReads{
+    .Read =
+        [](EFI_FILE_PROTOCOL*, size_t* size, void* buffer) {
+          *size = std::min<size_t>(*size, 4);
+          return gWholeFile->Read(gWholeFile, size, buffer);
+        },
+    .SetPosition = [](EFI_FILE_PROTOCOL*,
+                      uint64_t position) { return gWholeFile->SetPosition(gWholeFile, position); },
+    .GetInfo = [](EFI_FILE_PROTOCOL*, const EFI_GUID* type, size_t* size,
+                  void* buffer) { return gWholeFile->GetInfo(gWholeFile, type, size, buffer); }};
+
+TEST_F(FilesTest, AShortReadGivesNothing) {
+  AddDisk().Files.Put(u"\\a.cmo", Bytes(10, 7));
+  VOLUME_LIST list;
+  RefreshVolumeList(list);
+  const VolumeFile file = OpenVolumeFile(list, u"fs0:\\a.cmo");
+  ASSERT_TRUE(file);
+  gWholeFile = file.get();
+  EFI_FILE_PROTOCOL shortReads = kShortReads;
+  EXPECT_TRUE(ReadWholeFile(shortReads).empty());
+  EXPECT_TRUE(SameBytes(ReadWholeFile(*file), Bytes(10, 7)));
+}
+
 }  // namespace

@@ -59,6 +59,7 @@ TEST_P(FanScreenTest, ADraggedCurveReachesTheChipAndTheSave) {
   Display.SetModes({{1024, GetParam()}});
   OpenChassisFan();
   ClickOn(u"Manual");
+  SaveScreenshot("fan_page_" + std::to_string(GetParam()));
   EXPECT_THAT(Registers(1), ElementsAre(0x80, 30, 70, 153, 20, 50, 0x80));
 
   DragPoint({50, 80}, {55, 70});

@@ -9,6 +9,7 @@
 #include "platform/pending_variable.h"
 #include "platform/protocols/sensor_reader.h"
 #include "setupapp/display.h"
+#include "setupapp/exit_actions.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "setupapp/pages/hardware/readings.h"
 #include "tests/support/boot_options.h"
@@ -51,6 +52,7 @@ TEST_F(StartPageTest, ShowsTheMachineAndSwitchesModes) {
   Processor.SetBrand("  Example Eight-Core Processor");
   EnterSetup();
   ASSERT_EQ(gCurrentPage.get(), gVyPage.get());
+  SaveScreenshot("start_page");
   EXPECT_THAT(PageTexts(),
               testing::IsSupersetOf({u"Example Eight-Core Processor", u"Speed: 3600 MHz",
                                      u"Memory: 16384 MB (DDR4 2666MHz)",
@@ -230,6 +232,16 @@ TEST_F(BootListTest, ALaterEditInAdvancedModeWins) {
   SetCachedValue(kBootOrderVariable, 0, BytesOf(uint16_t{7}));
   SaveAndReset();
   EXPECT_THAT(StoredOrder(), ElementsAre(7, 2, 1, 3, 5, 6, 4, 8, 9, 10, 11, 12));
+}
+
+TEST_F(BootListTest, ADiscardedDragIsNotCommittedAgain) {
+  DragOnto(u"System D", u"System A");
+  Press(SCAN_F7);
+  RunExitAction(ExitAction::LoadPreviousValues);
+  ClickOn(u"Ok");
+  EXPECT_EQ(ToNumbers(CachedVariable(kBootOrderVariable)).front(), 1);
+  SaveAndReset();
+  EXPECT_THAT(StoredOrder(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12));
 }
 
 TEST_F(BootListTest, EachRowOfTheBootMenuStartsWhatItNames) {
