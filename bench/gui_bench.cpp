@@ -37,14 +37,16 @@ void RunPass() {
 }
 
 CView* AddBackdrop() {
-  auto* page = AddControl<CPageContainer>(GetRootElement()->GetView(), kScreen, {{Property::Image, kBackdrop}});
+  auto* page = AddControl<CPageContainer>(GetRootElement()->GetView(), kScreen,
+                                          {{Property::Image, kBackdrop}});
   page->GetView()->SetShowImage(true);
   return page->GetView();
 }
 
 CVerticalListContainer* AddList(CView* page, int64_t rows) {
   const CLayoutBatch batch;
-  auto* list = AddControl<CVerticalListContainer>(page, kListBounds, {{Property::BackgroundColor, 0x80000000}});
+  auto* list = AddControl<CVerticalListContainer>(page, kListBounds,
+                                                  {{Property::BackgroundColor, 0x80000000}});
   for (int64_t row = 0; row < rows; ++row) {
     AddFormRow(HostOf(list), Formatted(u"A question with the number %d", row));
   }
@@ -116,8 +118,10 @@ BENCHMARK(PointerMove);
 
 // The yardstick for a frame.
 void ScreenBlend(benchmark::State& state) {
-  gfx::Bitmap screen = gfx::Bitmap::Create(kScreen.Width(), kScreen.Height()).value_or(gfx::Bitmap{});
-  gfx::Bitmap layer = gfx::Bitmap::Create(kScreen.Width(), kScreen.Height()).value_or(gfx::Bitmap{});
+  gfx::Bitmap screen =
+      gfx::Bitmap::Create(kScreen.Width(), kScreen.Height()).value_or(gfx::Bitmap{});
+  gfx::Bitmap layer =
+      gfx::Bitmap::Create(kScreen.Width(), kScreen.Height()).value_or(gfx::Bitmap{});
   layer.Erase(0x801CECFE);
   for ([[maybe_unused]] const auto iteration : state) {
     gfx::Canvas{screen}.DrawBitmap(layer, 0, 0);

@@ -49,7 +49,9 @@ def without_box(state, options):
 
 
 def measure(folder):
-    (folder / "NEW.CAP").write_bytes(random.Random(1).randbytes(IMAGE_SIZE - 99_999).ljust(IMAGE_SIZE))
+    (folder / "NEW.CAP").write_bytes(
+        random.Random(1).randbytes(IMAGE_SIZE - 99_999).ljust(IMAGE_SIZE)
+    )
     files = publish(folder, folder / "NEW.CAP")
     (files / "board.idx").write_bytes((files / INDEX).read_bytes())
     ways = {"DownloadWithBox": with_box, "DownloadWithoutBox": without_box}

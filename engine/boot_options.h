@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "platform/bytes.h"
+#include "platform/device_path.h"
 #include "platform/keys.h"
 #include "platform/load_option.h"
 #include "platform/text.h"
 #include "platform/vector.h"
-#include "platform/device_path.h"
 
 // One device of a legacy group.
 struct LEGACY_DEVICE {

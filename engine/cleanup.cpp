@@ -3,11 +3,11 @@
 #include "engine/forms/form_sets.h"
 #include "engine/hii/glyphs.h"
 #include "engine/questions/callbacks.h"
+#include "engine/state.h"
+#include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "platform/services.h"
 #include "platform/uefi/console.h"
-#include "engine/state.h"
-#include "engine/upcalls.h"
 
 namespace {
 

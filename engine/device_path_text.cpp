@@ -1,7 +1,7 @@
 #include "engine/device_path_text.h"
 
-#include "platform/format.h"
 #include "engine/hii/strings.h"
+#include "platform/format.h"
 #include "resources/strings.h"
 
 namespace {

@@ -1,12 +1,11 @@
 #include "engine/legacy_order.h"
 
-#include "platform/variable.h"
 #include "engine/bbs_table.h"
+#include "platform/variable.h"
 
 namespace {
 
-bool StartsWithUsbDevice(ByteSpan order, const LegacyGroup& group,
-                         const BbsInfo& bbs) {
+bool StartsWithUsbDevice(ByteSpan order, const LegacyGroup& group, const BbsInfo& bbs) {
   if (group.Count == 0) return false;
   const DevicePathView path = bbs.PathOf(group.Entry(order, 0));
   return path.Find(MESSAGING_DEVICE_PATH, MSG_USB_DP) ||
@@ -20,8 +19,7 @@ std::optional<LegacyGroup> FindDefaultGroup(ByteSpan defaults, uint32_t deviceTy
   for (size_t offset = 0; const auto group = ReadLegacyGroup(defaults, offset);
        offset = group->End()) {
     if (group->DeviceType != deviceType) continue;
-    if (deviceType != BBS_TYPE_HARDDRIVE ||
-        StartsWithUsbDevice(defaults, *group, bbs) == isUsb) {
+    if (deviceType != BBS_TYPE_HARDDRIVE || StartsWithUsbDevice(defaults, *group, bbs) == isUsb) {
       return group;
     }
   }

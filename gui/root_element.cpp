@@ -61,7 +61,8 @@ EFI_STATUS OpenScreen(EFI_GRAPHICS_OUTPUT_PROTOCOL& gop) {
 void ShowTooltip(std::u16string_view text, int32_t width) {
   if (!gRootElement) return;
   const gfx::IntRect cursor = gRootElement->CursorElement->GetView()->GetBounds();
-  if (cursor.Left + kTooltipRoomX >= gScreenWidth || cursor.Top + kTooltipRoomY >= gScreenHeight) return;
+  if (cursor.Left + kTooltipRoomX >= gScreenWidth || cursor.Top + kTooltipRoomY >= gScreenHeight)
+    return;
 
   CView& tooltip = *gRootElement->TooltipElement->GetView();
   tooltip.SetPosition(cursor.Left, cursor.Bottom);

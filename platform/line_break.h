@@ -14,7 +14,8 @@ constexpr bool IsWrittenWithoutBlanks(char32_t character) {
 // Whether a line may end between two characters of which neither is white space.
 constexpr bool MayBreakBetween(char32_t before, char32_t after) {
   constexpr std::u32string_view kNeverLast = U"(「『（“";
-  constexpr std::u32string_view kNeverFirst = U"),.:!?、。，．：；！？」』）”ーァィゥェォッャュョっゃゅょ";
+  constexpr std::u32string_view kNeverFirst =
+      U"),.:!?、。，．：；！？」』）”ーァィゥェォッャュョっゃゅょ";
   return before > U' ' && after > U' ' &&
          (IsWrittenWithoutBlanks(before) || IsWrittenWithoutBlanks(after)) &&
          kNeverLast.find(before) == kNeverLast.npos && kNeverFirst.find(after) == kNeverFirst.npos;

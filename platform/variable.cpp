@@ -32,7 +32,8 @@ EFI_STATUS UpdateVariable(const char16_t* name, const EFI_GUID& guid, uint32_t a
                           ByteSpan data) {
   if (data.empty()) return DeleteVariable(name, guid);
   const EFI_STATUS status = WriteVariable(name, guid, attributes, data);
-  return EFI_ERROR(status) && !SameBytes(data, ReadVariableToPool(name, guid)) ? status : EFI_SUCCESS;
+  return EFI_ERROR(status) && !SameBytes(data, ReadVariableToPool(name, guid)) ? status
+                                                                               : EFI_SUCCESS;
 }
 
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid) {

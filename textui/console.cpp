@@ -51,7 +51,8 @@ void BlankGraphicsScreen() {
 void SelectConsoleScreen(ConsoleScreen screen) {
   if (!gConsoleControl) return;
   ConsoleScreen before = screen;
-  const bool known = !EFI_ERROR(gConsoleControl->GetMode(gConsoleControl, &before, nullptr, nullptr));
+  const bool known =
+      !EFI_ERROR(gConsoleControl->GetMode(gConsoleControl, &before, nullptr, nullptr));
   gConsoleControl->SetMode(gConsoleControl, screen);
   if (!known || before != screen) InvalidateScreenShadow();
 }
@@ -104,7 +105,8 @@ size_t OutputGlyphsOfOneWidth(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, std::u16
 }
 
 void PrintOnConsole(std::u16string_view text) {
-  while (gST->ConOut && !text.empty()) text.remove_prefix(OutputGlyphsOfOneWidth(*gST->ConOut, text));
+  while (gST->ConOut && !text.empty())
+    text.remove_prefix(OutputGlyphsOfOneWidth(*gST->ConOut, text));
 }
 
 ScopedCursorVisibility::ScopedCursorVisibility()

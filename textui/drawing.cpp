@@ -30,7 +30,8 @@ void DrawLine(size_t column, size_t row, size_t width, char16_t left, char16_t r
 
 void WriteTextAt(size_t column, size_t row, std::u16string_view text, uint8_t attribute,
                  std::u16string_view carried) {
-  uint8_t current = ApplyColorSequence(attribute, ParseColorSequence(carried).value_or(ColorSequence{}));
+  uint8_t current =
+      ApplyColorSequence(attribute, ParseColorSequence(carried).value_or(ColorSequence{}));
   while (!text.empty() && row < gScreenRows) {
     const TextUnit unit = FirstTextUnit(text);
     if (const auto sequence = ParseColorSequence(text)) {

@@ -48,7 +48,9 @@ def simple_font(bitmaps):
 
 
 def main(characters, out):
-    codes = {code for code in map(ord, Path(characters).read_text("utf-8")) if code >= FIRST_LACKING}
+    codes = {
+        code for code in map(ord, Path(characters).read_text("utf-8")) if code >= FIRST_LACKING
+    }
     data = package_list(LIST_GUID, [simple_font(read_bitmaps(codes))])
     Path(out).write_text(",".join(map(str, data)))
 

@@ -57,7 +57,8 @@ EFI_STATUS InstallKeyCodeInput() {
   gKeyCodes.WaitForKey = gInput->WaitForKeyEx;
 
   const EFI_STATUS status = InstallProtocol(gST->ConsoleInHandle, &gKeyCodes);
-  if (EFI_ERROR(status) || !gST->ConsoleOutHandle || gST->ConsoleOutHandle == gST->ConsoleInHandle) {
+  if (EFI_ERROR(status) || !gST->ConsoleOutHandle ||
+      gST->ConsoleOutHandle == gST->ConsoleInHandle) {
     return status;
   }
   return InstallProtocol(gST->ConsoleOutHandle, &gKeyCodes);

@@ -20,7 +20,8 @@ void DescribePanel(uint32_t width, uint32_t height) {
   gEdid.Version = 1;
   gEdid.Revision = 4;
   gEdid.Features = EDID_BLOCK::kPreferredTimingIsNative;
-  gEdid.PreferredPixelClock = static_cast<uint16_t>(kFramesPerSecond * width * height / kPixelClockUnit);
+  gEdid.PreferredPixelClock =
+      static_cast<uint16_t>(kFramesPerSecond * width * height / kPixelClockUnit);
   gEdid.PreferredWidth = EDID_EXTENT::Of(width);
   gEdid.PreferredHeight = EDID_EXTENT::Of(height);
   gEdid.Checksum = ChecksumFor(BytesOf(gEdid));
@@ -33,7 +34,8 @@ EFI_STATUS InstallPanelEdid() {
   for (EFI_HANDLE handle : LocateHandles(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid)) {
     const auto* display = HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(handle);
     if (!display || !HandleHasProtocol(handle, EFI_DEVICE_PATH_PROTOCOL::kGuid)) continue;
-    DescribePanel(display->Mode->Info->HorizontalResolution, display->Mode->Info->VerticalResolution);
+    DescribePanel(display->Mode->Info->HorizontalResolution,
+                  display->Mode->Info->VerticalResolution);
     return InstallProtocol(handle, &gProtocol);
   }
   return EFI_NOT_FOUND;

@@ -84,12 +84,14 @@ EFI_STATUS RegisterPackageLists() {
   if (!EFI_ERROR(status)) status = InstallProtocol(driver, &kConfigAccess);
   if (EFI_ERROR(status)) return status;
 
-  // The pages of the boot flows hold only texts, so they need no driver, and setup can do without them.
+  // The pages of the boot flows hold only texts, so they need no driver, and setup can do without
+  // them.
   for (const uint8_t* list : forms::board::kCompanionPackageLists) {
     EFI_HII_HANDLE handle = nullptr;
     database->NewPackageList(database, AsPackageList(list), nullptr, &handle);
   }
-  return database->NewPackageList(database, AsPackageList(forms::board::kPackageList), driver, &gFormsHandle);
+  return database->NewPackageList(database, AsPackageList(forms::board::kPackageList), driver,
+                                  &gFormsHandle);
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ void CAnimatedListContainer::OnFinished(uint32_t cookie) {
 
 bool CAnimatedListContainer::OnKey(KeyAction action) {
   if (action != KeyAction::Up && action != KeyAction::Down) return false;
-  CView* const target =
-      FindFocusBesideChild(action == KeyAction::Up ? Direction::Backward : Direction::Forward, false);
+  CView* const target = FindFocusBesideChild(
+      action == KeyAction::Up ? Direction::Backward : Direction::Forward, false);
   BroadcastFocusChange(target);
   return target != nullptr;
 }

@@ -70,7 +70,8 @@ void CFanCurveArranger::LimitDuty(size_t index) const {
   CView& point = *Points_[index];
   const CView& first = *Points_.front();
   const CView& last = *Points_.back();
-  int32_t y = std::max(std::min(point.GetY(), point.GetParent()->GetHeight() - point.GetHeight()), 0);
+  int32_t y =
+      std::max(std::min(point.GetY(), point.GetParent()->GetHeight() - point.GetHeight()), 0);
   if (&point != &first && !first.GetVisible()) y = std::min(y, first.GetY());
   if (&point != &last && !last.GetVisible()) y = std::max(y, last.GetY());
   point.SetY(y);

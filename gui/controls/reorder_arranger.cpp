@@ -37,8 +37,9 @@ void CReorderArranger::FollowDrag() {
   Confine(dragged, Axis::Vertical);
 
   // One report may carry it past several siblings; each of them moves up by one place.
-  const Direction way = PositionOn(Orientation, dragged) > HomeOn(Orientation) ? Direction::Forward
-                                                                               : Direction::Backward;
+  const Direction way = PositionOn(Orientation, dragged) > HomeOn(Orientation)
+                            ? Direction::Forward
+                            : Direction::Backward;
   while (CView* sibling = FindPassedSibling(dragged, way)) {
     const int32_t x = std::exchange(HomeX_, sibling->GetX());
     const int32_t y = std::exchange(HomeY_, sibling->GetY());
@@ -77,7 +78,8 @@ CView* CReorderArranger::FindPassedSibling(const CView& dragged, Direction way) 
 }
 
 void CReorderArranger::Drop() {
-  if (CView* dragged = std::exchange(DraggedChild_, nullptr).get()) dragged->SetPosition(HomeX_, HomeY_);
+  if (CView* dragged = std::exchange(DraggedChild_, nullptr).get())
+    dragged->SetPosition(HomeX_, HomeY_);
 }
 
 void CReorderArranger::ReorderFocusChain(const CView& view) {

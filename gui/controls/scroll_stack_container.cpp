@@ -90,7 +90,8 @@ bool CScrollStackContainer::Step(Direction way) {
     ScrollIntoView(*target, Arranger_.Orientation);
     BroadcastFocusChange(target);
   } else {
-    GetView()->PostNotifyUp(way == Direction::Forward ? Notification::KeyDown : Notification::KeyUp);
+    GetView()->PostNotifyUp(way == Direction::Forward ? Notification::KeyDown
+                                                      : Notification::KeyUp);
   }
   return true;
 }

@@ -12,7 +12,8 @@ namespace {
 constexpr int32_t kIndent = 20;  // also the width in which a click hits the arrow
 constexpr int32_t kIconMargin = 5;
 
-// From the middle of the header's right edge: where a click hits the icon, and where the pointer lights it.
+// From the middle of the header's right edge: where a click hits the icon, and where the pointer
+// lights it.
 constexpr gfx::IntRect kIconClickZone{-22, -10, 1, 13};
 constexpr gfx::IntRect kIconHotZone{-14, -4, -4, 11};
 
@@ -149,7 +150,8 @@ void CTreeNodeContainer::Activate() {
 void CTreeNodeContainer::OnClick(const PointerEvent& event) {
   if (event.X <= kIndent) {
     if (Expandable_) ShowChildren(!Expanded_);
-  } else if (kIconClickZone.Contains(event.X - InnerView_->GetWidth(), event.Y - HeaderHeight_ / 2)) {
+  } else if (kIconClickZone.Contains(event.X - InnerView_->GetWidth(),
+                                     event.Y - HeaderHeight_ / 2)) {
     Activate();
   }
 }

@@ -1,8 +1,8 @@
 #include "gui/controls/two_position_switch.h"
 
 #include "gui/scale.h"
-#include "gui/upcalls.h"
 #include "gui/text_element.h"
+#include "gui/upcalls.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/hii/strings.h"
-#include "resources/strings.h"
 #include "engine/state.h"
 #include "gfx/codecs/bmp.h"
 #include "platform/board_item_control.h"
@@ -15,6 +14,7 @@
 #include "post/screen/post_screen.h"
 #include "post/services/override.h"
 #include "post/services/post_services.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -98,8 +98,8 @@ void ShowBootLogo() {
   if (const auto bounds = GetLogoBounds(); bounds && gNativeLogoMode) InstallBgrtTable(*bounds);
   const auto items = ReadBoardItemControl();
   if (!IsLargeScreen() && items && items->ShowSetupPrompt) {
-    DisplayTextOnGraphics(FetchHiiString(Str::LogoPrompt).c_str(), 0, kPromptBottomMargin, Placement::BottomCenter,
-                          kPromptColor, kPromptBackground);
+    DisplayTextOnGraphics(FetchHiiString(Str::LogoPrompt).c_str(), 0, kPromptBottomMargin,
+                          Placement::BottomCenter, kPromptColor, kPromptBackground);
   }
 }
 

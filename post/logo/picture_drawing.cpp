@@ -171,7 +171,8 @@ EFI_STATUS DecodePicture(ByteSpan file, Picture& picture) {
 DrawnImage DrawImage(ByteSpan file, PicturePosition position, ModeSwitch modeSwitch) {
   if (!FindGraphicsOutput()) return {EFI_UNSUPPORTED, {}};
   Picture picture;
-  if (const EFI_STATUS status = DecodePicture(file, picture); EFI_ERROR(status)) return {status, {}};
+  if (const EFI_STATUS status = DecodePicture(file, picture); EFI_ERROR(status))
+    return {status, {}};
 
   if (modeSwitch == ModeSwitch::Allowed && !gNativeLogoMode &&
       !FitsInto(picture.Size, GetVideoResolution())) {
@@ -203,7 +204,8 @@ void BltToScreen(std::span<const uint32_t> pixels, PictureSize size, PicturePosi
                        y.Source, x.Target, y.Target, x.Length, y.Length,
                        size.Width * sizeof(uint32_t));
   if (gRecordingBounds) {
-    RecordBounds({static_cast<uint32_t>(x.Target), static_cast<uint32_t>(y.Target),
+    RecordBounds({static_cast<uint32_t>(x.Target),
+                  static_cast<uint32_t>(y.Target),
                   {static_cast<uint32_t>(x.Length), static_cast<uint32_t>(y.Length)}});
   }
 }

@@ -37,5 +37,6 @@ void DrawBar(const PROGRESS_BAR& bar) {
 
 void AdvanceProgressBarStep() {
   gProgressBar.Current += gProgressBar.Step;
-  if (gProgressBar.DrawingEnabled && gProgressBar.Current <= gProgressBar.Width) DrawBar(gProgressBar);
+  if (gProgressBar.DrawingEnabled && gProgressBar.Current <= gProgressBar.Width)
+    DrawBar(gProgressBar);
 }

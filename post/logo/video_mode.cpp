@@ -40,7 +40,8 @@ PictureSize ReadNativeResolution(const EFI_EDID_DISCOVERED_PROTOCOL* panel) {
   return {edid->PreferredWidth.Active(), edid->PreferredHeight.Active()};
 }
 
-std::optional<uint32_t> ChooseNativeMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, PictureSize native) {
+std::optional<uint32_t> ChooseNativeMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& display,
+                                         PictureSize native) {
   std::optional<uint32_t> exact;
   std::optional<uint32_t> sameShape;
   std::optional<uint32_t> fallback;
@@ -48,7 +49,8 @@ std::optional<uint32_t> ChooseNativeMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& display, 
     if (size == kFallbackResolution) fallback = mode;
     if (native.PixelCount() == 0) return;
     if (size == native) exact = mode;
-    if (uint64_t{size.Width} * native.Height == uint64_t{size.Height} * native.Width) sameShape = mode;
+    if (uint64_t{size.Width} * native.Height == uint64_t{size.Height} * native.Width)
+      sameShape = mode;
   });
   if (exact) return exact;
   return sameShape ? sameShape : fallback;

@@ -38,7 +38,8 @@ EFI_HANDLE NextNewHandle(const CONSOLE_NOTIFY_RECORD& record) {
   for (;;) {
     EFI_HANDLE handle = nullptr;
     size_t size = sizeof(handle);
-    if (EFI_ERROR(gBS->LocateHandle(ByRegisterNotify, nullptr, record.Registration, &size, &handle))) {
+    if (EFI_ERROR(
+            gBS->LocateHandle(ByRegisterNotify, nullptr, record.Registration, &size, &handle))) {
       return nullptr;
     }
     if (!record.NeedsDevicePath || HandleHasProtocol(handle, EFI_DEVICE_PATH_PROTOCOL::kGuid)) {

@@ -130,7 +130,8 @@ EFI_STATUS GetPostAttribute(uint8_t* attribute) {
 
 EFI_STATUS ShowPostMessageBox(const char16_t* title, const char16_t* message, MessageBoxType type,
                               uint8_t* result) {
-  return ShowDialog<&Override::MessageBox>(KeepingLogo(ShowTitledMessageBox), title, message, type, result);
+  return ShowDialog<&Override::MessageBox>(KeepingLogo(ShowTitledMessageBox), title, message, type,
+                                           result);
 }
 
 EFI_STATUS ShowPostInfoBox(const char16_t* title, const char16_t* message, uint64_t seconds,
@@ -141,7 +142,8 @@ EFI_STATUS ShowPostInfoBox(const char16_t* title, const char16_t* message, uint6
 EFI_STATUS ShowPostMenu(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
                         POST_MENU_ITEM* items, uint16_t itemCount, uint16_t* selection) {
   if (gPostState < PostState::HotKeyWait) return EFI_NOT_READY;
-  return ShowDialog<&Override::Menu>(RunPostMenu, strings, title, legend, items, itemCount, selection);
+  return ShowDialog<&Override::Menu>(RunPostMenu, strings, title, legend, items, itemCount,
+                                     selection);
 }
 
 EFI_STATUS ShowPostMessageBoxEx(const char16_t* title, const char16_t* message,
@@ -149,18 +151,22 @@ EFI_STATUS ShowPostMessageBoxEx(const char16_t* title, const char16_t* message,
                                 const EFI_STRING_ID* buttons, uint16_t buttonCount,
                                 const POST_KEY* keys, uint16_t keyCount, uint8_t* result,
                                 POST_KEY* key) {
-  return ShowDialog<&Override::MessageBoxEx>(KeepingLogo(ShowMessageBoxEx), title, message, legend, style, type, buttons, buttonCount, keys, keyCount, result, key);
+  return ShowDialog<&Override::MessageBoxEx>(KeepingLogo(ShowMessageBoxEx), title, message, legend,
+                                             style, type, buttons, buttonCount, keys, keyCount,
+                                             result, key);
 }
 
 EFI_STATUS ShowPostProgressMessageBox(ProgressBoxAction action, const char16_t* title,
                                       const char16_t* message, const char16_t* legend,
                                       uint64_t percent, void** box, POST_KEY* key) {
-  return ShowDialog<&Override::ProgressMessageBox>(ShowProgressMessageBox, action, title, message, legend, percent, box, key);
+  return ShowDialog<&Override::ProgressMessageBox>(ShowProgressMessageBox, action, title, message,
+                                                   legend, percent, box, key);
 }
 
 EFI_STATUS ShowPostTextEntryBox(EFI_HII_HANDLE strings, EFI_STRING_ID title, TEXT_ENTRY_ITEM* items,
                                 uint16_t itemCount, TEXT_ENTRY_VALIDATOR validate) {
-  return ShowDialog<&Override::TextEntryBox>(KeepingLogo(ShowTextEntryDialog), strings, title, items, itemCount, validate);
+  return ShowDialog<&Override::TextEntryBox>(KeepingLogo(ShowTextEntryDialog), strings, title,
+                                             items, itemCount, validate);
 }
 
 EFI_STATUS NotifyLogoOverwritten() {
@@ -197,24 +203,11 @@ EFI_STATUS AdvancePostProgressBar() {
 }
 
 constinit POST_SERVICES_INTERFACE gPostServices = {
-    RunPostFlow,
-    PrintPostLine,
-    PrintPostLineEx,
-    DisplayTextOnGraphics,
-    ShowPostMessageBox,
-    ShowPostTextScreen,
-    SetPostCursorPosition,
-    GetPostCursorPosition,
-    InitPostProgressBar,
-    AdvancePostProgressBar,
-    GetPostState,
-    ShowPostInfoBox,
-    SetPostAttribute,
-    ShowPostMenu,
-    ShowPostMessageBoxEx,
-    ShowPostProgressMessageBox,
-    GetPostAttribute,
-    ShowPostTextEntryBox,
+    RunPostFlow,         PrintPostLine,          PrintPostLineEx,       DisplayTextOnGraphics,
+    ShowPostMessageBox,  ShowPostTextScreen,     SetPostCursorPosition, GetPostCursorPosition,
+    InitPostProgressBar, AdvancePostProgressBar, GetPostState,          ShowPostInfoBox,
+    SetPostAttribute,    ShowPostMenu,           ShowPostMessageBoxEx,  ShowPostProgressMessageBox,
+    GetPostAttribute,    ShowPostTextEntryBox,
 };
 
 constinit const LOGO_STATUS_INTERFACE gLogoStatus = {NotifyLogoOverwritten};

@@ -5,6 +5,7 @@
 
 #include "engine/device_path_text.h"
 #include "engine/variables/cache.h"
+#include "platform/uefi/signature_list.h"
 #include "platform/variable.h"
 #include "post/boot/devices.h"
 #include "post/boot/disk_names.h"
@@ -13,7 +14,6 @@
 #include "post/boot/options.h"
 #include "post/boot/save.h"
 #include "post/hooks/secure_boot.h"
-#include "platform/uefi/signature_list.h"
 #include "tests/support/legacy_bios.h"
 #include "tests/support/reference_board.h"
 
@@ -27,7 +27,9 @@ constexpr uint16_t kGoodOption = 1;
 struct Rig {
   Rig() {
     for (const char* name : {"A", "", "C"}) Bios.AddDevice(BBS_TYPE_HARDDRIVE, name);
-    const auto entry = [](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) { return EFI_SUCCESS; };
+    const auto entry = [](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) {
+      return EFI_SUCCESS;
+    };
     Machine.AddDisk(Path::SataDrive().Partition(1))
         .Files.Put(u"\\a", Machine.Images.NewExecutable({entry, false, {}}));
     PowerOnBoard(Machine);

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!text.empty()) input.ConsumeData(text.data(), text.size() * sizeof(char16_t));
   box.Text = {text.data(), text.size()};
 
-  for (const size_t line : {BreakLine(box.Text, box.Font, width), CountCharsFitting(box.Text, box.Font, width)}) {
+  for (const size_t line :
+       {BreakLine(box.Text, box.Font, width), CountCharsFitting(box.Text, box.Font, width)}) {
     if (line > text.size() || (line == 0 && !text.empty())) std::abort();
   }
   if (box.TextHeight() > static_cast<int64_t>(text.size()) * box.LineHeight()) std::abort();

@@ -60,7 +60,6 @@ def test_full_and_read_only_sticks_are_told_apart_and_left_as_they_were(make_boa
     assert not same(*messages)
 
 
-
 TUNING = "VARSTORE_OCMR_SETTINGS_NAME"
 
 

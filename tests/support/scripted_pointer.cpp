@@ -1,7 +1,8 @@
 #include "tests/support/scripted_pointer.h"
 
 ScriptedPointer& ScriptedPointer::Of(POINTER_PROTOCOL* self) {
-  return *static_cast<ScriptedPointer*>(static_cast<firmware::Bound<POINTER_PROTOCOL>*>(self)->Owner);
+  return *static_cast<ScriptedPointer*>(
+      static_cast<firmware::Bound<POINTER_PROTOCOL>*>(self)->Owner);
 }
 
 ScriptedPointer::ScriptedPointer(firmware::HandleDatabase& handles) : Device(handles) {

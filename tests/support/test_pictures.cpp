@@ -47,9 +47,8 @@ TestPictures::TestPictures(firmware::HandleDatabase& handles) : Device(handles) 
   Protocol_.OpenPackage = Protocol_.ClosePackage = [](const EFI_GUID*) { return EFI_SUCCESS; };
   Protocol_.GetImage = GetImage;
   Protocol_.GetIndexedImage = [](const EFI_GUID* package, uint32_t id, uint32_t, uint32_t,
-                                 const uint8_t** data, size_t* size) {
-    return GetImage(package, id, data, size);
-  };
+                                 const uint8_t** data,
+                                 size_t* size) { return GetImage(package, id, data, size); };
   Offer(&Protocol_);
   Plug();
 }

@@ -21,7 +21,8 @@ class TestPictures : public firmware::Device {
   size_t Requests = 0;
 
  private:
-  static EFI_STATUS GetImage(const EFI_GUID* package, uint32_t id, const uint8_t** data, size_t* size);
+  static EFI_STATUS GetImage(const EFI_GUID* package, uint32_t id, const uint8_t** data,
+                             size_t* size);
 
   static inline TestPictures* Current_ = nullptr;
   IMAGE_PROVIDER_PROTOCOL Protocol_{};

@@ -89,7 +89,10 @@ bool CanShowTextPage(uint16_t pageId) {
 }
 
 TM_PAGE::TM_PAGE(TM_APPLICATION& application, uint16_t pageId, std::span<const TM_TAB_ENTRY> tabs)
-    : Application_(application), Id_(pageId), Main_(LayoutOf(FrameKind::Main)), Tabs_(pageId, tabs) {}
+    : Application_(application),
+      Id_(pageId),
+      Main_(LayoutOf(FrameKind::Main)),
+      Tabs_(pageId, tabs) {}
 
 EFI_STATUS TM_PAGE::Init() {
   SpreadOverFrame(Title_, FrameKind::Title, TextAlignment::Center);

@@ -49,7 +49,8 @@ bool RunTypedAction(TM_APPLICATION& application, SETUP_CONTROL& control,
   const uint16_t value = special.Value;
   switch (special.Record->Type) {
     case SpecialType::BootOption:
-      if (MayBootNow(application)) BootFromPage(application, [=] { return BootDeviceByIndex(value); });
+      if (MayBootNow(application))
+        BootFromPage(application, [=] { return BootDeviceByIndex(value); });
       return true;
     case SpecialType::ExitAction:
       application.RunExitAction(value);
@@ -82,5 +83,6 @@ bool RunSpecialControlAction(SETUP_CONTROL& control) {
   if (!special || !gTextApplication) return false;
   const SETUP_SPECIAL_CONTROL& record = *special->Record;
   if (record.Has(kSpecialTypedAction)) return RunTypedAction(*gTextApplication, control, *special);
-  return record.Has(kSpecialBootsFile | kSpecialBootsByName) && LaunchFile(*gTextApplication, record);
+  return record.Has(kSpecialBootsFile | kSpecialBootsByName) &&
+         LaunchFile(*gTextApplication, record);
 }

@@ -98,7 +98,9 @@ EFI_STATUS TM_DATE_TIME::Draw() {
     const uint16_t number = selected && Editing ? Typed_ : GetField(value, field);
     if (index != 0) write({&Separator_, 1});
     std::array<char16_t, sizeof("65535")> digits{};
-    write(field == ClockField::Year ? Formatted(u"%04d", number).view() : FormatTwoDigits(number, digits), selected);
+    write(field == ClockField::Year ? Formatted(u"%04d", number).view()
+                                    : FormatTwoDigits(number, digits),
+          selected);
   }
   write(u"]");
   return EFI_SUCCESS;
@@ -176,7 +178,8 @@ void TM_DATE_TIME::Commit() {
 EFI_STATUS TM_DATE::Draw() { return gTextControlsPatched ? EFI_UNSUPPORTED : TM_DATE_TIME::Draw(); }
 
 WideString TM_DATE::Heading(const EFI_TIME& value) const {
-  return Formatted(u"%s ", FetchHiiString(kWeekdays[GetDayOfWeek(value.Year, value.Month, value.Day)]));
+  return Formatted(u"%s ",
+                   FetchHiiString(kWeekdays[GetDayOfWeek(value.Year, value.Month, value.Day)]));
 }
 
 // The clock refuses a day that the month lacks: going up, that becomes the first, and going down

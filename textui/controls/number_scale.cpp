@@ -55,7 +55,8 @@ std::optional<uint64_t> NumberScale::Parse(std::u16string_view text) const {
   if (text.starts_with(u'+')) text.remove_prefix(1);
 
   // ParseNumber would wrap around, and pass over a stray sign.
-  const auto magnitude = ParseUnsigned(text.substr(negative ? 1 : 0), Base_ == NumberBase::Hexadecimal ? 16 : 10);
+  const auto magnitude =
+      ParseUnsigned(text.substr(negative ? 1 : 0), Base_ == NumberBase::Hexadecimal ? 16 : 10);
   const uint64_t largest = !IsSigned() ? UINT64_MAX : negative ? kSignBit : kSignBit - 1;
   if (!magnitude || *magnitude > largest) return std::nullopt;
   const uint64_t value = ParseNumber(text, Base_);

@@ -14,7 +14,8 @@ constexpr size_t kCharactersOfOneByte = 4;  // As in "-128".
 
 EFI_STATUS TM_NUMERIC::Init(const SETUP_CONTROL& control) {
   Scale_ = NumberScale{control.Question};
-  SetMaxLength(std::max(kCharactersPerByte * GetQuestionWidth(control.Question), kCharactersOfOneByte));
+  SetMaxLength(
+      std::max(kCharactersPerByte * GetQuestionWidth(control.Question), kCharactersOfOneByte));
   return TM_EDIT::Init(control);
 }
 

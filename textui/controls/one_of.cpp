@@ -36,7 +36,9 @@ std::optional<size_t> TM_ONE_OF::FindOption(std::optional<uint64_t> value) const
   return found - Options_.Items.begin();
 }
 
-size_t TM_ONE_OF::CurrentOption() const { return FindOption(GetControlNumber(Control)).value_or(0); }
+size_t TM_ONE_OF::CurrentOption() const {
+  return FindOption(GetControlNumber(Control)).value_or(0);
+}
 
 void TM_ONE_OF::RepairValue() const {
   const uint32_t variable = Control.VariableIndex;
@@ -68,7 +70,8 @@ size_t TM_ONE_OF::MeasureValue(size_t columns) {
 EFI_STATUS TM_ONE_OF::OnAction(KeyAction action, TM_INPUT_EVENT& event) {
   if (IsReadOnly()) return EFI_UNSUPPORTED;
   if (Popup_) return OnPopupInput(event);
-  if (action != KeyAction::Enter && action != KeyAction::Increase && action != KeyAction::Decrease) {
+  if (action != KeyAction::Enter && action != KeyAction::Increase &&
+      action != KeyAction::Decrease) {
     return EFI_UNSUPPORTED;
   }
   if (!CollectOptions()) return EFI_OUT_OF_RESOURCES;

@@ -24,7 +24,8 @@ bool TM_ORDERED_LIST::LoadItems() {
   const auto [count, width] = GetContainers();
   QuestionOption* unplaced = Options_.Items.begin();
   for (size_t position = 0; storage && position < count; ++position) {
-    const auto entry = GetStoredNumber({storage->Variable, storage->Offset + position * width, width});
+    const auto entry =
+        GetStoredNumber({storage->Variable, storage->Offset + position * width, width});
     if (!entry) break;
     QuestionOption* const item =
         std::ranges::find(unplaced, Options_.Items.end(), *entry, &QuestionOption::Value);

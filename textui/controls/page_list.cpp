@@ -51,7 +51,8 @@ bool TM_LIST::IsOnSubPage() const {
 std::optional<size_t> TM_LIST::SelectedTab() const {
   const SETUP_PAGE* page = GetPageByIndex(PageId_);
   // Counted, since a driver's forms could name each other as parents.
-  for (size_t left = GetPages().size(); page && page->ParentPageId != kRootPage && left != 0; --left) {
+  for (size_t left = GetPages().size(); page && page->ParentPageId != kRootPage && left != 0;
+       --left) {
     page = GetPageByIndex(page->ParentPageId);
   }
   return Tabs_.IndexOf(page);

@@ -46,7 +46,9 @@ class TM_STATEMENT : public TM_CONTROL {
   // Counts one tick.
   bool IsRefreshDue();
   // The colour on the control's background, or dark gray while it is drawn grayed out.
-  uint8_t Ink(uint8_t foreground) const { return (Grayed_ ? EFI_DARKGRAY : foreground) | Background; }
+  uint8_t Ink(uint8_t foreground) const {
+    return (Grayed_ ? EFI_DARKGRAY : foreground) | Background;
+  }
   // Of the part that shows the focus.
   uint8_t FocusAttribute(bool focused) const {
     return focused ? Colors_.FocusedForeground | Colors_.FocusedBackground : Ink(Foreground);

@@ -30,8 +30,10 @@ std::optional<uint64_t> TM_VALUE_ROW::DefaultNumber() const {
   const auto storage = GetControlStorage(Control);
   if (!storage) return std::nullopt;
   uint64_t number = 0;
-  const MutableByteSpan bytes = MutableBytesOf(number).first(std::min(storage->Width, sizeof(number)));
-  if (EFI_ERROR(GetCachedValue(storage->Variable, storage->Offset, bytes, ValueSource::StandardDefault))) {
+  const MutableByteSpan bytes =
+      MutableBytesOf(number).first(std::min(storage->Width, sizeof(number)));
+  if (EFI_ERROR(GetCachedValue(storage->Variable, storage->Offset, bytes,
+                               ValueSource::StandardDefault))) {
     return std::nullopt;
   }
   return number;
@@ -53,7 +55,8 @@ EFI_STATUS TM_VALUE_ROW::CommitValue(ByteSpan value) {
 }
 
 EFI_STATUS TM_VALUE_ROW::CommitNumber(uint64_t value) {
-  return CommitValue(BytesOf(value).first(std::min(GetQuestionWidth(Control.Question), sizeof(value))));
+  return CommitValue(
+      BytesOf(value).first(std::min(GetQuestionWidth(Control.Question), sizeof(value))));
 }
 
 void ShowInvalidRange() {

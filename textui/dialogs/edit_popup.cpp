@@ -151,7 +151,8 @@ void TM_EDIT_POPUP::BeginEdit() {
 // The owner may destroy the popup when it is told, so telling it comes last.
 void TM_EDIT_POPUP::Confirm() {
   Editing = false;
-  const ControlStorage storage = GetControlStorage(Control).value_or(ControlStorage{kNoVariable, 0, 0});
+  const ControlStorage storage =
+      GetControlStorage(Control).value_or(ControlStorage{kNoVariable, 0, 0});
   Report({.Kind = ControlEventKind::ValueChanged,
           .VariableIndex = storage.Variable,
           .Offset = static_cast<uint16_t>(storage.Offset),

@@ -15,12 +15,12 @@ namespace {
 
 constexpr size_t kWidestBox = 45;
 constexpr size_t kFrameCells = 2;
-constexpr size_t kTextMargins = 4;    // The frame and a blank cell, on both sides.
+constexpr size_t kTextMargins = 4;  // The frame and a blank cell, on both sides.
 constexpr size_t kFooterMargins = 8;
-constexpr size_t kButtonRows = 2;     // The separator and the buttons.
+constexpr size_t kButtonRows = 2;  // The separator and the buttons.
 constexpr size_t kWidestPairLabel = 10;
-constexpr size_t kPairParts = 3;      // A pair of buttons stands at the thirds of the box,
-constexpr size_t kPairLeadIn = 2;     // less this much.
+constexpr size_t kPairParts = 3;   // A pair of buttons stands at the thirds of the box,
+constexpr size_t kPairLeadIn = 2;  // less this much.
 constexpr uint64_t kFullPercent = 100;
 
 uint8_t AttributeOf(MessageBoxStyle style) {
@@ -89,8 +89,9 @@ EFI_STATUS TM_MESSAGE_BOX::FitToMessage() {
 
   // Of a message that is taller than the screen the end is dropped, and the buttons stay.
   const size_t otherRows = kTextMargins + (HasButtonRow() ? kButtonRows : 0);
-  const size_t lines = std::min(std::max(Message_.Height, CountWrappedLines(text, Width - kFrameCells)),
-                                gScreenRows - kFrameCells - otherRows);
+  const size_t lines =
+      std::min(std::max(Message_.Height, CountWrappedLines(text, Width - kFrameCells)),
+               gScreenRows - kFrameCells - otherRows);
   Message_.Resize(Width - kFrameCells, lines);
   Height = lines + otherRows;
   return EFI_SUCCESS;

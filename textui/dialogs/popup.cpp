@@ -102,5 +102,6 @@ void TM_POPUP::PaintBanded(CellRect outline) const {
   }
   if (!Footer.empty()) DrawSeparator(Column, Row + Height - 1, Width);
   size_t row = Row + Height;
-  for (std::u16string_view rest = Footer; !rest.empty();) WriteCenteredCaption(row++, TakeLine(rest));
+  for (std::u16string_view rest = Footer; !rest.empty();)
+    WriteCenteredCaption(row++, TakeLine(rest));
 }

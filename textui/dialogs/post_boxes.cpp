@@ -17,7 +17,8 @@ constexpr uint64_t kMillisecondsPerSecond = 1000;
 constinit MESSAGE_BOX_DATA gTitledBoxData;
 constinit MESSAGE_BOX_DATA gExtendedBoxData;
 constinit MESSAGE_BOX_DATA gInfoBoxData;
-constinit MESSAGE_BOX_DATA gProgressBoxData = MESSAGE_BOX_DATA::Of(Str::ProgressBoxTitle, Str::ProgressBoxText);
+constinit MESSAGE_BOX_DATA gProgressBoxData =
+    MESSAGE_BOX_DATA::Of(Str::ProgressBoxTitle, Str::ProgressBoxText);
 
 constinit std::unique_ptr<TM_MESSAGE_BOX> gInfoBox;
 constinit EFI_EVENT gInfoBoxTimer = nullptr;  // The one timer that may close gInfoBox.
@@ -59,7 +60,8 @@ EFI_STATUS OpenProgressBox(const char16_t* title, const char16_t* message, const
   auto box = MakeUnique<TM_MESSAGE_BOX>();
   if (!box) return EFI_UNSUPPORTED;
   box->Footer = WideString::Copy(ViewOf(legend));
-  const EFI_STATUS status = OpenBox(*box, gProgressBoxData, title, message, MessageBoxType::Progress);
+  const EFI_STATUS status =
+      OpenBox(*box, gProgressBoxData, title, message, MessageBoxType::Progress);
   if (EFI_ERROR(status)) return status;
   box->Paint();
   handle = box.release();
@@ -135,8 +137,8 @@ EFI_STATUS ShowInfoBox(const char16_t* title, const char16_t* message, uint64_t 
 EFI_STATUS ShowProgressMessageBox(ProgressBoxAction action, const char16_t* title,
                                   const char16_t* message, const char16_t* legend, uint64_t percent,
                                   void** box, POST_KEY* key) {
-  auto* const open = box && action != ProgressBoxAction::Open ? static_cast<TM_MESSAGE_BOX*>(*box)
-                                                              : nullptr;
+  auto* const open =
+      box && action != ProgressBoxAction::Open ? static_cast<TM_MESSAGE_BOX*>(*box) : nullptr;
   switch (action) {
     case ProgressBoxAction::Open:
       return box ? OpenProgressBox(title, message, legend, *box) : EFI_INVALID_PARAMETER;

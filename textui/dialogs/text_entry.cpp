@@ -120,8 +120,8 @@ class TextEntryDialog final : public TM_POPUP {
   EFI_STATUS AddField(EFI_HII_HANDLE strings, const TEXT_ENTRY_ITEM& item) {
     if (!item.Text || item.MaxLength == 0) return EFI_INVALID_PARAMETER;
     auto field = MakeUnique<EntryField>();
-    if (!field ||
-        EFI_ERROR(field->InitWithTitle(FetchHiiString(strings, item.PromptStringId), item.MaxLength))) {
+    if (!field || EFI_ERROR(field->InitWithTitle(FetchHiiString(strings, item.PromptStringId),
+                                                 item.MaxLength))) {
       return EFI_OUT_OF_RESOURCES;
     }
     field->SetMasked(item.Masked != 0);

@@ -10,7 +10,8 @@
 #include "platform/variable.h"
 
 extern "C" EFI_STATUS TestMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) {
-  constexpr EFI_GUID kSystemAccessGuid{0xE770BB69, 0xBCB4, 0x4D04, {0x9E, 0x97, 0x23, 0xFF, 0x94, 0x56, 0xFE, 0xAC}};
+  constexpr EFI_GUID kSystemAccessGuid{
+      0xE770BB69, 0xBCB4, 0x4D04, {0x9E, 0x97, 0x23, 0xFF, 0x94, 0x56, 0xFE, 0xAC}};
   InitPlatform(image, systemTable);
   const auto* loaded = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(image);
   const std::u16string_view options{static_cast<const char16_t*>(loaded->LoadOptions),
@@ -20,7 +21,10 @@ extern "C" EFI_STATUS TestMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) 
   std::array<char16_t, 160> line{};
   FormatWide(line, u"Probe: option %X, arguments '%s', access %s.\r\n",
              ReadVariable<uint16_t>(kBootCurrentName, kGlobalVariableGuid).value_or(UINT16_MAX),
-             options, !restricted ? u"unchecked" : *restricted != 0 ? u"restricted" : u"full");
+             options,
+             !restricted        ? u"unchecked"
+             : *restricted != 0 ? u"restricted"
+                                : u"full");
   gST->ConOut->OutputString(gST->ConOut, line.data());
   for (;;) DelayMilliseconds(1000);
 }

@@ -61,7 +61,8 @@ class Scene final : public CElement, CAnimationListener {
 
     CView* const panel = AddPanel(view, {40, 40, 440, 400}, 0x30FFFFFF);
     AddText(panel, 16, u"Glowing text", true);
-    AddText(panel, 64, u"Latin text that is long enough to be \x1b[0;33;0mwrapped in colour", false);
+    AddText(panel, 64, u"Latin text that is long enough to be \x1b[0;33;0mwrapped in colour",
+            false);
     AddText(panel, 160, u"Кириллица тоже переносится между словами", false);
     AddText(panel, 256, u"中文没有空格所以在任何两个字之间都可以换行", false);
 
@@ -85,7 +86,9 @@ class Scene final : public CElement, CAnimationListener {
     Wheel_->SetPivotY(80);
   }
 
-  void OnStep(uint32_t /*cookie*/, double t) override { Wheel_->SetRotation(Interpolate(0, 360, t)); }
+  void OnStep(uint32_t /*cookie*/, double t) override {
+    Wheel_->SetRotation(Interpolate(0, 360, t));
+  }
 
   CView* Card_ = nullptr;
   CView* Wheel_ = nullptr;
@@ -96,7 +99,8 @@ class Scene final : public CElement, CAnimationListener {
 
 extern "C" EFI_STATUS TestMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) {
   InitPlatform(image, systemTable);
-  for (EFI_HANDLE handle : LocateAllHandles()) gBS->ConnectController(handle, nullptr, nullptr, true);
+  for (EFI_HANDLE handle : LocateAllHandles())
+    gBS->ConnectController(handle, nullptr, nullptr, true);
   board::InstallTabletPointer();
   const ByteBuffer font = LoadFileByPath("file://scene.ttf");
   auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();

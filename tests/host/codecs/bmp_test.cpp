@@ -17,7 +17,8 @@ Pixels Pattern(uint32_t colors) {
   constexpr uint32_t kColors[] = {0xFF000000, 0xFFFFFFFF, 0xFFC81E28, 0xFF0AB45A, 0xFF143CDC};
   Pixels pixels;
   for (uint32_t y = 0; y < kSize.Height; ++y) {
-    for (uint32_t x = 0; x < kSize.Width; ++x) pixels.push_back(kColors[(x * x + 3 * y + x / 2) % colors]);
+    for (uint32_t x = 0; x < kSize.Width; ++x)
+      pixels.push_back(kColors[(x * x + 3 * y + x / 2) % colors]);
   }
   return pixels;
 }
@@ -57,9 +58,13 @@ TEST(Bmp, RefusesDamageAndOtherKinds) {
     size_t Offset;
     uint32_t Value;
   } cases[] = {
-      {"rows past the end", 10, 0xFFFFFFF0}, {"no room for the palette", 10, 58},
-      {"a header past the end", 14, 0xFFFFFFFF}, {"no width", 18, 0},
-      {"top-down", 22, 0xFFFFFFFB}, {"16 bits", 28, 16}, {"run-length coded", 30, 1},
+      {"rows past the end", 10, 0xFFFFFFF0},
+      {"no room for the palette", 10, 58},
+      {"a header past the end", 14, 0xFFFFFFFF},
+      {"no width", 18, 0},
+      {"top-down", 22, 0xFFFFFFFB},
+      {"16 bits", 28, 16},
+      {"run-length coded", 30, 1},
   };
   for (const auto& damage : cases) {
     Bytes file = good;

@@ -1,4 +1,5 @@
 #include "engine/controller_name.h"
+#include "engine/device_path_text.h"
 #include "engine/setup_services.h"
 #include "engine/status_code.h"
 #include "platform/protocol.h"
@@ -6,7 +7,6 @@
 #include "platform/uefi/status_code.h"
 #include "platform/uefi/storage.h"
 #include "tests/host/engine/engine_test.h"
-#include "engine/device_path_text.h"
 
 namespace {
 

@@ -17,7 +17,11 @@ class ControlTest : public GuiTest {
   };
 
   static bool Record(ControlId /*id*/, ControlEvent code, const ControlValue& value) {
-    Events.push_back({code, static_cast<bool>(value), value.Number(), value.Time(), {value.Ids().begin(), value.Ids().end()}});
+    Events.push_back({code,
+                      static_cast<bool>(value),
+                      value.Number(),
+                      value.Time(),
+                      {value.Ids().begin(), value.Ids().end()}});
     return false;
   }
 

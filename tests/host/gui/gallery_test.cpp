@@ -9,7 +9,6 @@
 #include "gui/timers.h"
 #include "tests/support/gui_test.h"
 
-
 namespace {
 
 using namespace std::chrono_literals;

@@ -37,10 +37,14 @@ TEST_F(InputTest, PointerReportsBecomeViewEvents) {
     std::vector<std::tuple<int, int, PointerButtonState>> Reports;
     Log Expected;
   } cases[] = {
-      {"hover", {{5, 5, None}, {6, 5, None}, {150, 5, None}}, {"a over", "a over", "a leave", "b over"}},
+      {"hover",
+       {{5, 5, None}, {6, 5, None}, {150, 5, None}},
+       {"a over", "a over", "a leave", "b over"}},
       {"click", {{50, 50, Left}, {65, 40, None}}, {"a down", "a up", "a click", "a over"}},
       {"far release", {{50, 50, Left}, {71, 50, None}}, {"a down", "a up", "a over"}},
-      {"release on another", {{95, 5, Left}, {105, 5, None}}, {"a down", "a up", "a click", "b over"}},
+      {"release on another",
+       {{95, 5, Left}, {105, 5, None}},
+       {"a down", "a up", "a click", "b over"}},
       {"drag into the corner",
        {{9, 9, Left}, {8, 8, Left}, {8, 8, None}},
        {"a down", "a drag", "a up", "a over"}},
@@ -62,7 +66,8 @@ TEST_F(InputTest, ClickMovesTheFocusFirstAndAPageSwitchCancelsIt) {
   BroadcastFocusChange(A->GetView());
   Report(150, 5, Left);
   Report(150, 5, None);
-  EXPECT_EQ(Take(), (Log{"a gained", "b down", "a elsewhere", "b up", "a lost", "b gained", "b click", "b over"}));
+  EXPECT_EQ(Take(), (Log{"a gained", "b down", "a elsewhere", "b up", "a lost", "b gained",
+                         "b click", "b over"}));
 
   Report(5, 5, Left);
   CancelPointerCaptures();
@@ -108,7 +113,8 @@ class KeyCodeTest : public InputTest {
 
 TEST_F(KeyCodeTest, OnlyTheFirstQueuedKeyIsDispatched) {
   GetApplication().DefaultKeyTarget = A->GetView();
-  Queue = {{.ToggleState = kKeyStateExposed}, {.UnicodeChar = u'x'}, {.UnicodeChar = u'y'}, {SCAN_UP}};
+  Queue = {
+      {.ToggleState = kKeyStateExposed}, {.UnicodeChar = u'x'}, {.UnicodeChar = u'y'}, {SCAN_UP}};
   Pass(5);
   EXPECT_EQ(Take(), Log{"a key"});
   EXPECT_EQ(GetUiState().LastKey.UnicodeChar, u'x');
@@ -184,7 +190,9 @@ class BusyProbe final : public Probe, CAnimationListener {
 };
 
 TEST_F(InputTest, AHandlerMayDestroyItsOwnViewInAnyEvent) {
-  for (const char* trigger : {"gained", "over", "down", "drag", "up", "click", "aux", "key", "leave", "elsewhere", "lost", "timer", "tick", "step", "finished", "delegate"}) {
+  for (const char* trigger :
+       {"gained", "over", "down", "drag", "up", "click", "aux", "key", "leave", "elsewhere", "lost",
+        "timer", "tick", "step", "finished", "delegate"}) {
     SCOPED_TRACE(trigger);
     CView* page = AddView(Page(), {500, 500, 600, 600});
     auto* busy = CreateElement<BusyProbe>(page, Events);

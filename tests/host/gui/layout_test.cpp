@@ -82,15 +82,16 @@ TEST_F(TextTest, LinesBreakBetweenWordsAndAlwaysAdvance) {
     std::u16string_view Room;
     size_t Expected;
   } cases[] = {
-      {u"one two three", u"one two t", 8},   {u"one   two", u"one", 6},
-      {u"unbreakable", u"unb", 3},           {u"wide", u"", 1},
-      {u"a\nb", u"a whole line", 2},         {u"fits exactly", u"fits exactly", 12},
-      {u"\x1b[0;31;0mab cd", u"ab c", 12},   {u"\U0001F600\U0001F600", u"", 2},
-      {u"a\xD83D", u"a whole line", 2},      {u"ab\x1b[never closed", u"ab", 16},
-      {u"OS を起動", u"OS を起", 5},         {u"中文中。", u"中文中", 2},
+      {u"one two three", u"one two t", 8}, {u"one   two", u"one", 6},
+      {u"unbreakable", u"unb", 3},         {u"wide", u"", 1},
+      {u"a\nb", u"a whole line", 2},       {u"fits exactly", u"fits exactly", 12},
+      {u"\x1b[0;31;0mab cd", u"ab c", 12}, {u"\U0001F600\U0001F600", u"", 2},
+      {u"a\xD83D", u"a whole line", 2},    {u"ab\x1b[never closed", u"ab", 16},
+      {u"OS を起動", u"OS を起", 5},       {u"中文中。", u"中文中", 2},
   };
   for (const auto& [text, room, expected] : cases) {
-    EXPECT_EQ(BreakLine(text, Font, Font.MeasureText(room)), expected) << testing::PrintToString(std::u16string{text});
+    EXPECT_EQ(BreakLine(text, Font, Font.MeasureText(room)), expected)
+        << testing::PrintToString(std::u16string{text});
   }
   EXPECT_EQ(CountCharsFitting(u"unbreakable", Font, Font.MeasureText(u"unb") + 1), 4U);
 }
@@ -128,7 +129,8 @@ TEST_F(TextTest, AlignedTextKeepsAllItsLines) {
 
 TEST_F(TextTest, OnlyAFullSequenceSelectsAColour) {
   constexpr gfx::Color kSequenceRed = 0xFFFF0037;
-  for (const auto* content : {u"HH\x1b[0;31;0mHH", u"HH\\x1b[0;31;0mHH", u"HH\x1b[0;31;0m\x1b[mHH"}) {
+  for (const auto* content :
+       {u"HH\x1b[0;31;0mHH", u"HH\\x1b[0;31;0mHH", u"HH\x1b[0;31;0m\x1b[mHH"}) {
     CTextElement& text = AddText({0, 0, 200, 60}, content);
     text.TextSize = 40;
     EXPECT_LT(Ink(text, gfx::kWhite).Right, Ink(text, kSequenceRed).Left);

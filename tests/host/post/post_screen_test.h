@@ -26,7 +26,8 @@ class PostScreenTest : public BoardTest {
   std::vector<firmware::TextConsole::Cell> Cells() const {
     std::vector<firmware::TextConsole::Cell> cells;
     for (size_t row = 0; row < Console.Rows(); ++row) {
-      for (size_t column = 0; column < Console.Columns(); ++column) cells.push_back(Console.At(column, row));
+      for (size_t column = 0; column < Console.Columns(); ++column)
+        cells.push_back(Console.At(column, row));
     }
     return cells;
   }

@@ -309,8 +309,9 @@ class BootOrderTest : public TextAppTest {
 
   // Makes the board's template the row for the first place of the order.
   static SETUP_CONTROL& FirstPlace() {
-    SETUP_CONTROL& control = FindControl(
-        [](const SETUP_CONTROL& candidate) { return candidate.VariableIndex == kBootOrderVariable; });
+    SETUP_CONTROL& control = FindControl([](const SETUP_CONTROL& candidate) {
+      return candidate.VariableIndex == kBootOrderVariable;
+    });
     EXPECT_TRUE(SetConditionValue(control, 0));
     BuildBootOrderOptions(control, 0);
     return control;

@@ -30,7 +30,8 @@ class NavigationTest : public TextAppTest {
 };
 
 TEST_F(NavigationTest, TabsGoRoundAndTheFramesFollow) {
-  EXPECT_EQ(Console.Row(kTabRow), u"    Pinnery  Main  Tuning  Advanced  Monitor  Boot  Tools  Exit");
+  EXPECT_EQ(Console.Row(kTabRow),
+            u"    Pinnery  Main  Tuning  Advanced  Monitor  Boot  Tools  Exit");
   EXPECT_EQ(Title(), u"Main");
   EXPECT_EQ(AttributeOf(u" Main  Tuning"), kNormal);
   EXPECT_EQ(AttributeOf(u"Tuning"), EFI_WHITE | EFI_BACKGROUND_BLUE);
@@ -200,7 +201,8 @@ TEST_F(NavigationTest, RowsRunExitActionsAndLaunchFiles) {
     ++launches;
     return table->ConOut->OutputString(table->ConOut, u"Shell> ");
   };
-  AddDisk(firmware::Path::UsbDrive()).Files.Put(u"\\Shell.efi", Images.NewExecutable({shell, false, {}}));
+  AddDisk(firmware::Path::UsbDrive())
+      .Files.Put(u"\\Shell.efi", Images.NewExecutable({shell, false, {}}));
   Press(u"\r");
   EXPECT_EQ(launches, 1);
   EXPECT_FALSE(Console.Shows(u"Shell> "));
@@ -236,7 +238,8 @@ TEST_F(NavigationTest, TheRootPageListsTheExitChoices) {
 TEST_F(NavigationTest, OtherDriversCannotShowTheirFormsMeanwhile) {
   const auto* browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
   Keyboard.Then(Sees(u"SendForm Unsupported")).Type(u"\r");
-  EXPECT_EQ(browser->SendForm(browser, &TestForms, 1, nullptr, 0, nullptr, nullptr), EFI_UNSUPPORTED);
+  EXPECT_EQ(browser->SendForm(browser, &TestForms, 1, nullptr, 0, nullptr, nullptr),
+            EFI_UNSUPPORTED);
 }
 
 TEST_F(NavigationTest, LookingAtEveryPageChangesNoValue) {
@@ -264,17 +267,20 @@ TEST_F(NavigationTest, AnyAllocationMayFailWhileAPageIsMadeAndEdited) {
 
 TEST_F(NavigationTest, RandomKeysDoNoHarm) {
   const std::vector<firmware::Key> keys = {
-      SCAN_UP,  SCAN_DOWN, SCAN_DOWN, SCAN_DOWN,    SCAN_DOWN,      SCAN_LEFT, SCAN_RIGHT, SCAN_RIGHT,
-      SCAN_ESC, SCAN_HOME, SCAN_END,  SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_F2,   SCAN_F10,   u'\r',
-      u'\r',    u'\r',     u'\r',     u'\t',        u'\b',          u'+',      u'-',       u'+',
-      u'0',     u'9',      u'f',      u'm',         u' ',           u'\u4E2D'};
+      SCAN_UP,        SCAN_DOWN,  SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, SCAN_LEFT,
+      SCAN_RIGHT,     SCAN_RIGHT, SCAN_ESC,  SCAN_HOME, SCAN_END,  SCAN_PAGE_UP,
+      SCAN_PAGE_DOWN, SCAN_F2,    SCAN_F10,  u'\r',     u'\r',     u'\r',
+      u'\r',          u'\t',      u'\b',     u'+',      u'-',      u'+',
+      u'0',           u'9',       u'f',      u'm',      u' ',      u'\u4E2D'};
   std::mt19937 random{12};
   std::set<uint16_t> visited;
   for (const std::u16string_view start : {u"Small", u"Small", u"System Date", u"Audio Controller",
-                                         u"User Password", u"Overclock Tuner"}) {
+                                          u"User Password", u"Overclock Tuner"}) {
     Keyboard.Then([=, this] { App->GoToTab(Control(start).PageId); });
     for (size_t count = 0; count < 250; ++count) {
-      Keyboard.Type(keys[random() % keys.size()]).Then([&] { visited.insert(App->CurrentPage()->Id()); });
+      Keyboard.Type(keys[random() % keys.size()]).Then([&] {
+        visited.insert(App->CurrentPage()->Id());
+      });
     }
   }
   // The last key may leave any dialog open, so only the power switch is sure to end the run.

@@ -15,10 +15,8 @@ constexpr uint16_t kMainForm = 10004;
 constexpr uint16_t kDiscardAndExit = 2;
 
 constexpr TM_KEY_BINDING kKeys[] = {
-    {{.ScanCode = SCAN_F1}, ShowGeneralHelp},
-    {{.ScanCode = SCAN_F2}, LoadPreviousValues},
-    {{.ScanCode = SCAN_F5}, LoadOptimizedDefaults},
-    {{.ScanCode = SCAN_F10}, SaveAndExit},
+    {{.ScanCode = SCAN_F1}, ShowGeneralHelp},       {{.ScanCode = SCAN_F2}, LoadPreviousValues},
+    {{.ScanCode = SCAN_F5}, LoadOptimizedDefaults}, {{.ScanCode = SCAN_F10}, SaveAndExit},
     {{.ScanCode = SCAN_ESC}, ExitWithoutSaving},
 };
 constexpr TM_EXIT_ACTION kExitActions[] = {{kDiscardAndExit, ExitWithoutSaving}};
@@ -64,7 +62,8 @@ void TextAppTest::SetUp() {
 
 void TextAppTest::Start(std::span<const TM_TAB_ENTRY> tabs) {
   App.emplace(TM_BINDINGS{kKeys, kExitActions, tabs});
-  ASSERT_EQ(App->Init(FindPageByFormSetAndFormId(kMainFormSetGuid, kMainForm)->PageId), EFI_SUCCESS);
+  ASSERT_EQ(App->Init(FindPageByFormSetAndFormId(kMainFormSetGuid, kMainForm)->PageId),
+            EFI_SUCCESS);
   App->Paint();
 }
 
@@ -95,7 +94,8 @@ TM_CONTROL& TextAppTest::Select(std::u16string_view prompt) {
   const SETUP_CONTROL& wanted = Control(prompt);
   EXPECT_TRUE(App->GoToTab(wanted.PageId));
   TM_FRAME& frame = App->CurrentPage()->MainFrame();
-  for (size_t left = GetPageByIndex(wanted.PageId)->Controls.size(); FocusedPrompt() != prompt; --left) {
+  for (size_t left = GetPageByIndex(wanted.PageId)->Controls.size(); FocusedPrompt() != prompt;
+       --left) {
     if (left == 0) firmware::Fault("the control does not take the focus");
     frame.MoveFocus(KeyAction::Down);
   }
@@ -113,7 +113,8 @@ std::u16string TextAppTest::FocusedPrompt() const {
 std::u16string TextAppTest::Title() const { return Trimmed(Console.Row(0)); }
 
 std::u16string TextAppTest::ShownValue(std::u16string_view prompt, size_t below) const {
-  const CellRect frame = std::ranges::find(gFrameLayout, FrameKind::Main, &FRAME_LAYOUT::Kind)->Area;
+  const CellRect frame =
+      std::ranges::find(gFrameLayout, FrameKind::Main, &FRAME_LAYOUT::Kind)->Area;
   const size_t left = frame.Column + kControlMargin;
   const auto cells = [&](size_t row, size_t first, size_t end) {
     std::u16string text;
