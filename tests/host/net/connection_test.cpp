@@ -72,6 +72,14 @@ TEST_F(Connection, DownloadsInAnySegmentsAndLeavesACopyOnEachUsbDrive) {
   }
   for (firmware::Disk* drive : drives) EXPECT_EQ(AsText(*drive->Files.Contents(u"NEW.CAP")), Image);
   EXPECT_FALSE(internal.Files.Contents(u"NEW.CAP"));
+
+  // A member without a name of its own does not take the one of the download before.
+  Network.Files["/pub/nameless.zip"] = MakeZip("folder/..", "other");
+  ASSERT_EQ(DownloadImage("/pub/nameless.zip", Downloaded), EFI_SUCCESS);
+  for (firmware::Disk* drive : drives) {
+    EXPECT_EQ(AsText(*drive->Files.Contents(u"NEW.CAP")), Image);
+    EXPECT_EQ(AsText(*drive->Files.Contents(u"Download.zip")), "other");
+  }
 }
 
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
@@ -178,6 +186,25 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
     std::construct_at(&Peer, Network);
     EXPECT_EQ(Connect(ConnectionType::Pppoe), Connected) << "after fault " << i;
   }
+}
+
+TEST_F(Connection, AnObjectionToTheLinkRequestIsMetByTheNextRequest) {
+  const std::string mru = "\1\4\5\xD4"s;  // 1492, what PPPoE leaves of a frame.
+  Peer.NaksLcpMru = true;
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  auto requests = Peer.Heard(PppProtocol::Lcp, net::kConfigureRequest);
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[0].substr(0, 4), mru);
+  EXPECT_EQ(requests[1], "\1\4\5\x78"s + requests[0].substr(4));  // The same magic number.
+
+  std::destroy_at(&Peer);
+  std::construct_at(&Peer, Network);
+  Peer.RejectsLcpMagic = true;
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  requests = Peer.Heard(PppProtocol::Lcp, net::kConfigureRequest);
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[0].substr(4, 2), "\5\6");
+  EXPECT_EQ(requests[1], mru);
 }
 
 TEST_F(Connection, AnOpenLinkAnswersThePeerAndEndsOnlyAtItsWord) {
