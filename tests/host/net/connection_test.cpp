@@ -109,7 +109,9 @@ TEST_F(Connection, ABodyIsCutAtItsLengthAndAPathCannotAddToTheRequest) {
       "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n" + Network.Files["/board.idx"];
   EXPECT_FALSE(FetchNewestImageEntry("/empty.idx")->Name);
   EXPECT_EQ(DownloadImage("/a\r\nX-Injected: 1", Downloaded), net::kRequestFailed);
-  EXPECT_EQ(Network.Requests.size(), 1U);
+  ASSERT_EQ(Network.Requests.size(), 1U);
+  // A body in another encoding would be refused, so the server is asked for none.
+  EXPECT_NE(Network.Requests[0].find("\r\nAccept-Encoding: identity\r\n"), std::string::npos);
 }
 
 TEST_F(Connection, NoLeaseAndNoAddressAreFailures) {
