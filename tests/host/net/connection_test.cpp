@@ -190,6 +190,29 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
   }
 }
 
+TEST_F(Connection, OfTwoCardsTheSecondIsTriedAndTheFirstIsLeftAlone) {
+  SimulatedNetwork second;
+  second.Files = Network.Files;
+  Network.DhcpServer = SimulatedNetwork::Dhcp::Silent;
+  Settings.Type = ConnectionType::Dhcp;
+  ASSERT_EQ(ConnectNetwork(Settings), Connected);
+  EXPECT_EQ(Network.ChildCount(), 0U);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  EXPECT_EQ(second.Requests.size(), 1U);
+
+  // No concentrator answers on the first card.
+  Peer.Answers = false;
+  SimulatedConcentrator secondPeer{second};
+  Settings.Type = ConnectionType::Pppoe;
+  ASSERT_EQ(ConnectNetwork(Settings), Connected);
+  EXPECT_EQ(Network.ChildCount(), 0U);
+  EXPECT_GT(Peer.Padis, 0);
+  EXPECT_TRUE(SessionIsActive());
+  DisconnectNetwork();
+  EXPECT_EQ(second.ChildCount(), 0U);
+  EXPECT_FALSE(SessionIsActive());
+}
+
 TEST_F(Connection, AnObjectionToTheLinkRequestIsMetByTheNextRequest) {
   const std::string mru = "\1\4\5\xD4"s;  // 1492, what PPPoE leaves of a frame.
   Peer.NaksLcpMru = true;
