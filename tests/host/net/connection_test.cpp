@@ -233,7 +233,16 @@ TEST_F(Connection, AnObjectionToTheLinkRequestIsMetByTheNextRequest) {
 }
 
 TEST_F(Connection, AnOpenLinkAnswersThePeerAndEndsOnlyAtItsWord) {
+  std::optional<EFI_IPv4_ADDRESS> nameServer;
+  Network.NameServer = [&](EFI_IPv4_ADDRESS server, const std::string& query) {
+    nameServer = server;
+    return std::optional{SimulatedNetwork::AnswerWithAddress(query)};
+  };
   ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  // The address that the peer gave us, not the one that it asked for itself afterwards.
+  EXPECT_EQ(Network.TcpStation, (EFI_IPv4_ADDRESS{{10, 64, 0, 5}}));
+  EXPECT_EQ(nameServer, SimulatedConcentrator::kNameServer);
+
   const std::string magic = Peer.Heard(PppProtocol::Lcp, net::kConfigureRequest).back().substr(6);
   Peer.SendPpp(PppProtocol::Lcp, net::kEchoRequest, 9, "PEERping");
   EXPECT_EQ(Peer.Heard(PppProtocol::Lcp, net::kEchoReply), std::vector{magic + "ping"});
