@@ -59,14 +59,21 @@ void GetPath(std::string_view line, UPDATE_INDEX_ENTRY& entry) {
   DebugPrint("Rom name is %s\n", entry.Name);
 }
 
+// An entry without a name is incomplete: the summary passes over it.
 std::optional<UPDATE_INDEX_ENTRY> TakeEntry(std::string_view& text) {
-  const auto version = TakeValue(text, "<version>");
-  const auto date = version ? TakeValue(text, "<release-date>") : std::nullopt;
-  const auto path = date ? TakeValue(text, "<path>") : std::nullopt;
-  if (!path) return std::nullopt;
-
+  constexpr std::string_view kVersionTag = "<version>";
+  const auto version = TakeValue(text, kVersionTag);
+  if (!version) return std::nullopt;
   UPDATE_INDEX_ENTRY entry{.Version = LeadingNumber(*version)};
   DebugPrint("Version=%04d\n", entry.Version);
+
+  // An entry that lacks its date or path must not borrow those of the next one.
+  std::string_view own = text.substr(0, text.find(kVersionTag));
+  text.remove_prefix(own.size());
+  const auto date = TakeValue(own, "<release-date>");
+  const auto path = date ? TakeValue(own, "<path>") : std::nullopt;
+  if (!path) return entry;
+
   GetReleaseDate(*date, entry);
   GetPath(*path, entry);
   return entry;

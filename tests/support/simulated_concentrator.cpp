@@ -74,6 +74,14 @@ void SimulatedConcentrator::Hear(const std::string& frame) {
 }
 
 void SimulatedConcentrator::HearLcp(const PppPacket& packet) {
+  if (packet.Code == kConfigureRequest && std::exchange(NaksLcpMru, false)) {
+    return SendPpp(PppProtocol::Lcp, kConfigureNak, packet.Identifier,
+                   "\1\4" + Text(BytesOf(BigEndian16{kNakedMru})));
+  }
+  if (packet.Code == kConfigureRequest && std::exchange(RejectsLcpMagic, false)) {
+    return SendPpp(PppProtocol::Lcp, kConfigureReject, packet.Identifier,
+                   Text(packet.Data).substr(Text(packet.Data).find("\5\6")));
+  }
   if (packet.Code == kConfigureRequest && LcpRequestsToLose-- <= 0) {
     const std::string login = !Login                      ? ""
                               : Login == PppProtocol::Pap ? "\3\4\xC0\x23"

@@ -12,6 +12,7 @@ class SimulatedConcentrator {
   static constexpr MacAddress kAddress{0x52, 0x54, 0, 0, 0, 0xAC};
   static constexpr uint16_t kSessionId = 0x1234;
   static constexpr EFI_IPv4_ADDRESS kNameServer{{10, 64, 0, 53}};
+  static constexpr uint16_t kNakedMru = 1400;
 
   explicit SimulatedConcentrator(SimulatedNetwork& network);
 
@@ -30,6 +31,10 @@ class SimulatedConcentrator {
   bool RejectsDnsOptions = false;
   bool RejectsAddress = false;
   bool HangsUpAtLogin = false;
+  // Answers the client's first LCP request with a Nak of its packet size, or a Reject of its magic
+  // number, before it acknowledges one.
+  bool NaksLcpMru = false;
+  bool RejectsLcpMagic = false;
   int LcpRequestsToLose = 0;
   int Padis = 0;
   int Padts = 0;

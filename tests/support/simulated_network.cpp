@@ -117,6 +117,7 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     Configure = [](Protocol* protocol, const EFI_TCP4_CONFIG_DATA* config) {
       auto& self = *static_cast<TcpChild*>(protocol);
       self.Reachable = config && config->AccessPoint.RemoteAddress == kWebServer;
+      if (config) self.Network->TcpStation = config->AccessPoint.StationAddress;
       return Abort(self.Waiting);
     };
     Connect = [](Protocol* self, EFI_TCP4_COMPLETION_TOKEN* token) {

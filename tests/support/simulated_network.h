@@ -47,6 +47,7 @@ class SimulatedNetwork {
   size_t SegmentSize = 1460;
   bool ClosesAfterResponse = false;  // Otherwise it falls silent.
   std::vector<std::string> Requests;
+  EFI_IPv4_ADDRESS TcpStation{};  // The address that the last connection to it came from.
 
   // Hears every raw frame that the card sends.
   std::function<void(const std::string&)> OnFrame = [](const std::string&) {};

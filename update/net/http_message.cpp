@@ -43,10 +43,11 @@ std::optional<std::string_view> FindField(std::string_view fields, std::string_v
 AsciiString BuildGetRequest(std::string_view host, std::string_view path) {
   const AsciiString target = EncodeBlanks(path);
   if (!target || HasControlCharacter(target) || HasControlCharacter(host)) return {};
+  // A compressed body is refused, so none is asked for.
   AsciiString request = Formatted(
       "GET %a HTTP/1.1\r\n"
       "Accept: */*\r\n"
-      "Accept-Encoding: gzip, deflate\r\n"
+      "Accept-Encoding: identity\r\n"
       "Host: %a\r\n"
       "Connection: Keep-Alive\r\n\r\n",
       target, host);

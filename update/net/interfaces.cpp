@@ -19,6 +19,7 @@ namespace {
 
 constinit EFI_HANDLE gNetworkClientHandle = nullptr;
 constinit EFI_IPv4_ADDRESS gServerAddress{};
+constexpr std::u16string_view kDefaultFileName = u"\\Download.zip";
 constinit char16_t gOutputFileName[128] = u"\\Download.zip";
 constinit std::unique_ptr<DNS_INSTANCE> gDns;
 constinit std::unique_ptr<HTTP_INSTANCE> gHttp;
@@ -114,7 +115,8 @@ EFI_STATUS Download_File(DOWNLOAD_INTERFACE* self, const char* host, const char*
   ArchiveMember rom;
   if (unzip) status = UnzipRom(archive, rom);
   if (Failed(status, "File Unzip fail, Status = %r\n")) return status;
-  if (!rom.Name.empty()) CopyText(gOutputFileName, rom.Name);
+  // Set at every download: a nameless member must not take the name of the one before.
+  CopyText(gOutputFileName, rom.Name.empty() ? kDefaultFileName : rom.Name.view());
   if (copyToUsb) CopyFileToUSB(gOutputFileName, unzip ? rom.Data : archive);
   if (unzip) {
     *size = rom.Data.size();

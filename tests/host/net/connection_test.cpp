@@ -72,6 +72,14 @@ TEST_F(Connection, DownloadsInAnySegmentsAndLeavesACopyOnEachUsbDrive) {
   }
   for (firmware::Disk* drive : drives) EXPECT_EQ(AsText(*drive->Files.Contents(u"NEW.CAP")), Image);
   EXPECT_FALSE(internal.Files.Contents(u"NEW.CAP"));
+
+  // A member without a name of its own does not take the one of the download before.
+  Network.Files["/pub/nameless.zip"] = MakeZip("folder/..", "other");
+  ASSERT_EQ(DownloadImage("/pub/nameless.zip", Downloaded), EFI_SUCCESS);
+  for (firmware::Disk* drive : drives) {
+    EXPECT_EQ(AsText(*drive->Files.Contents(u"NEW.CAP")), Image);
+    EXPECT_EQ(AsText(*drive->Files.Contents(u"Download.zip")), "other");
+  }
 }
 
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
@@ -101,7 +109,9 @@ TEST_F(Connection, ABodyIsCutAtItsLengthAndAPathCannotAddToTheRequest) {
       "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n" + Network.Files["/board.idx"];
   EXPECT_FALSE(FetchNewestImageEntry("/empty.idx")->Name);
   EXPECT_EQ(DownloadImage("/a\r\nX-Injected: 1", Downloaded), net::kRequestFailed);
-  EXPECT_EQ(Network.Requests.size(), 1U);
+  ASSERT_EQ(Network.Requests.size(), 1U);
+  // A body in another encoding would be refused, so the server is asked for none.
+  EXPECT_NE(Network.Requests[0].find("\r\nAccept-Encoding: identity\r\n"), std::string::npos);
 }
 
 TEST_F(Connection, NoLeaseAndNoAddressAreFailures) {
@@ -180,8 +190,59 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
   }
 }
 
-TEST_F(Connection, AnOpenLinkAnswersThePeerAndEndsOnlyAtItsWord) {
+TEST_F(Connection, OfTwoCardsTheSecondIsTriedAndTheFirstIsLeftAlone) {
+  SimulatedNetwork second;
+  second.Files = Network.Files;
+  Network.DhcpServer = SimulatedNetwork::Dhcp::Silent;
+  Settings.Type = ConnectionType::Dhcp;
+  ASSERT_EQ(ConnectNetwork(Settings), Connected);
+  EXPECT_EQ(Network.ChildCount(), 0U);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  EXPECT_EQ(second.Requests.size(), 1U);
+
+  // No concentrator answers on the first card.
+  Peer.Answers = false;
+  SimulatedConcentrator secondPeer{second};
+  Settings.Type = ConnectionType::Pppoe;
+  ASSERT_EQ(ConnectNetwork(Settings), Connected);
+  EXPECT_EQ(Network.ChildCount(), 0U);
+  EXPECT_GT(Peer.Padis, 0);
+  EXPECT_TRUE(SessionIsActive());
+  DisconnectNetwork();
+  EXPECT_EQ(second.ChildCount(), 0U);
+  EXPECT_FALSE(SessionIsActive());
+}
+
+TEST_F(Connection, AnObjectionToTheLinkRequestIsMetByTheNextRequest) {
+  const std::string mru = "\1\4\5\xD4"s;  // 1492, what PPPoE leaves of a frame.
+  Peer.NaksLcpMru = true;
   ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  auto requests = Peer.Heard(PppProtocol::Lcp, net::kConfigureRequest);
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[0].substr(0, 4), mru);
+  EXPECT_EQ(requests[1], "\1\4\5\x78"s + requests[0].substr(4));  // The same magic number.
+
+  std::destroy_at(&Peer);
+  std::construct_at(&Peer, Network);
+  Peer.RejectsLcpMagic = true;
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  requests = Peer.Heard(PppProtocol::Lcp, net::kConfigureRequest);
+  ASSERT_EQ(requests.size(), 2U);
+  EXPECT_EQ(requests[0].substr(4, 2), "\5\6");
+  EXPECT_EQ(requests[1], mru);
+}
+
+TEST_F(Connection, AnOpenLinkAnswersThePeerAndEndsOnlyAtItsWord) {
+  std::optional<EFI_IPv4_ADDRESS> nameServer;
+  Network.NameServer = [&](EFI_IPv4_ADDRESS server, const std::string& query) {
+    nameServer = server;
+    return std::optional{SimulatedNetwork::AnswerWithAddress(query)};
+  };
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  // The address that the peer gave us, not the one that it asked for itself afterwards.
+  EXPECT_EQ(Network.TcpStation, (EFI_IPv4_ADDRESS{{10, 64, 0, 5}}));
+  EXPECT_EQ(nameServer, SimulatedConcentrator::kNameServer);
+
   const std::string magic = Peer.Heard(PppProtocol::Lcp, net::kConfigureRequest).back().substr(6);
   Peer.SendPpp(PppProtocol::Lcp, net::kEchoRequest, 9, "PEERping");
   EXPECT_EQ(Peer.Heard(PppProtocol::Lcp, net::kEchoReply), std::vector{magic + "ping"});

@@ -35,6 +35,12 @@ TEST_F(NetFormats, TheIndexOffersItsHighestCompleteEntry) {
   EXPECT_EQ(std::tuple(newest.Day, newest.Month, newest.Year), std::tuple(21, 8, 19));
   EXPECT_TRUE(index.Entries.back().Name == u"d.zip");
 
+  // A version without its path is not paired with the path of the entry after it.
+  const UpdateIndex fused =
+      AnalyzeIdx("<version>998\r\n<release-date>1/1/2020\r\n" + IndexEntry(301, "/pub/old.zip"));
+  EXPECT_EQ(fused.Summary().Version, 301U);
+  EXPECT_TRUE(fused.Summary().Name == u"old.zip");
+
   std::string tooMany;
   for (int version = 1; version <= 21; ++version) tooMany += IndexEntry(version, "/a/b\r\n");
   EXPECT_EQ(AnalyzeIdx(tooMany).Summary().Version, 20U);
