@@ -9,6 +9,7 @@
 #include "engine/variables/cache.h"
 #include "platform/event.h"
 #include "platform/protocol.h"
+#include "platform/stack_use.h"
 #include "post/screen/console_arrival.h"
 #include "post/services/post_services.h"
 #include "textui/screen.h"
@@ -74,6 +75,9 @@ EFI_STATUS SetupDriverEntry() {
 
 extern "C" EFI_STATUS FoyerEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) {
   InitPlatform(image, systemTable);
+  // From here on the debug log can tell how deep the stack was used, which nothing else shows
+  // before a deeper path overflows it.
+  PaintUnusedStack();
   const EFI_STATUS status = SetupDriverEntry();
   if (EFI_ERROR(status)) UnloadEngine();
   return status;

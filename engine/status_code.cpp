@@ -4,6 +4,7 @@
 
 #include "platform/protocol.h"
 #include "platform/protocols/debug_text.h"
+#include "platform/stack_use.h"
 
 namespace {
 
@@ -35,4 +36,9 @@ EFI_STATUS DebugPrintV(std::string_view format, FormatArguments values) {
       .Text = text.data(),
       .Padding = 0};
   return Report(EFI_DEBUG_CODE, EFI_SOFTWARE, &record.Header);
+}
+
+void ReportDeepestStackUse(std::string_view moment) {
+  const size_t used = DeepestStackUse();
+  if (used != 0) DebugPrint("deepest stack use %a: %u of %u bytes\n", moment, used, StackSize());
 }

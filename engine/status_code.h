@@ -18,3 +18,7 @@ template <typename... Values>
 EFI_STATUS DebugPrint(std::string_view format, const Values&... values) {
   return DebugPrintV(format, PackArguments(values...));
 }
+
+// A debug line with the deepest use of the stack so far, at `moment`: the figure that shows how
+// close the driver comes to the firmware's stack size. Nothing where the stack is not described.
+void ReportDeepestStackUse(std::string_view moment);

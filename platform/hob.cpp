@@ -34,3 +34,12 @@ const EFI_HOB_GENERIC_HEADER* FindNextHob(uint16_t type, const EFI_HOB_GENERIC_H
 const EFI_HOB_UEFI_CAPSULE* FindNextCapsuleHob(const EFI_HOB_GENERIC_HEADER* after) {
   return AsHob<EFI_HOB_UEFI_CAPSULE>(FindNextHob(EFI_HOB_TYPE_UEFI_CAPSULE, after));
 }
+
+const EFI_HOB_MEMORY_ALLOCATION_HEADER* FindStackHob() {
+  const EFI_HOB_GENERIC_HEADER* hob = GetHobList();
+  while ((hob = FindNextHob(EFI_HOB_TYPE_MEMORY_ALLOCATION, hob))) {
+    const auto* allocation = AsHob<EFI_HOB_MEMORY_ALLOCATION_HEADER>(hob);
+    if (allocation && allocation->Name == kHobMemoryAllocStackGuid) return allocation;
+  }
+  return nullptr;
+}

@@ -1,4 +1,4 @@
-// What the early boot phase handed over: the boot mode and update capsules.
+// What the early boot phase handed over: the boot mode, update capsules and the stack.
 #pragma once
 
 #include "platform/uefi/hob.h"
@@ -14,3 +14,6 @@ EFI_BOOT_MODE GetBootMode();
 const EFI_HOB_GENERIC_HEADER* FindNextHob(uint16_t type, const EFI_HOB_GENERIC_HEADER* after);
 
 const EFI_HOB_UEFI_CAPSULE* FindNextCapsuleHob(const EFI_HOB_GENERIC_HEADER* after);
+
+// The memory allocation HOB of the stack, or null.
+const EFI_HOB_MEMORY_ALLOCATION_HEADER* FindStackHob();

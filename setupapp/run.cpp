@@ -3,6 +3,7 @@
 #include "engine/cleanup.h"
 #include "engine/hooks.h"
 #include "engine/state.h"
+#include "engine/status_code.h"
 #include "gui/application.h"
 #include "gui/loop.h"
 #include "gui/pointer_reader.h"
@@ -161,6 +162,8 @@ EFI_STATUS StartGraphicalSetup() {
   BlankScreen();
   LeaveGraphicalSetup();
   if (std::exchange(gSetupEngineStarted, false)) CleanupSetupEngine();
+  // Setup is where the stack goes deepest, and a reset would leave no trace of it.
+  ReportDeepestStackUse("after setup");
   if (gChangesPending) ResetAfterSetup();
   return status;
 }

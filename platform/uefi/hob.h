@@ -72,6 +72,21 @@ static_assert(sizeof(EFI_HOB_RESOURCE_DESCRIPTOR) == 48);
 
 constexpr uint32_t EFI_RESOURCE_SYSTEM_MEMORY = 0;
 
+// Memory that the early boot phase allocated, for what `Name` says.
+struct EFI_HOB_MEMORY_ALLOCATION_HEADER {
+  EFI_HOB_GENERIC_HEADER Header;
+  EFI_GUID Name;
+  EFI_PHYSICAL_ADDRESS MemoryBaseAddress;
+  uint64_t MemoryLength;
+  EFI_MEMORY_TYPE MemoryType;
+  uint8_t Reserved[4];
+};
+static_assert(sizeof(EFI_HOB_MEMORY_ALLOCATION_HEADER) == 48);
+
+// The allocation that is the stack of boot services.
+constexpr EFI_GUID kHobMemoryAllocStackGuid{
+    0x4ED4BF27, 0x4092, 0x42E9, {0x80, 0x7D, 0x52, 0x7B, 0x1D, 0x00, 0xC9, 0xBD}};
+
 constexpr uint16_t EFI_HOB_TYPE_UEFI_CAPSULE = 0x000B;
 
 struct EFI_HOB_UEFI_CAPSULE {

@@ -3,6 +3,7 @@
 #include "engine/hdd_security.h"
 #include "engine/hooks.h"
 #include "engine/state.h"
+#include "engine/status_code.h"
 #include "engine/tables/records.h"
 #include "platform/event.h"
 #include "platform/protocol.h"
@@ -68,6 +69,8 @@ void PrepareImageStart() {
   RunHook(HOOK_BEFORE_EFI_BOOT);
   RestoreLogoResolution();
   NotifyProtocolListeners(kBeforeImageStartGuid);
+  // The loader shares the stack, and what it does with it is not ours to count.
+  ReportDeepestStackUse("before a loader");
 }
 
 // The fast-boot driver knows what to start; the path only tells which kind of boot it is.

@@ -8,6 +8,7 @@
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
 #include "platform/scope.h"
+#include "platform/stack_use.h"
 #include "platform/uefi/console.h"
 #include "platform/update_request.h"
 #include "platform/variable.h"
@@ -167,6 +168,8 @@ EFI_STATUS RunPostFlow() {
   const ScopedValue depth{gPostFlowDepth, gPostFlowDepth + 1};
   if (gPostFlowDepth > 1) return EnterSetupIf(true);
 
+  // The boot phase may call from higher up the stack than the driver's entry did.
+  PaintUnusedStack();
   PreparePost();
   CatchKeyBeforeFastBoot();
   const ScopedTpl level{TPL_APPLICATION};
