@@ -14,17 +14,31 @@ from test_console_languages import CHOSEN_LANGUAGE_GUID
 TOUR = [
     ("start", []),
     ("fans", ["f6"]),
+    ("boot_menu", ["esc", "f8"]),
+    ("defaults", ["esc", "f5"]),
     ("tuning", ["esc", "f7", "right", "enter", "down", "enter", "down*2", "enter"]),
     ("tree_map", ["esc", "f3"]),
     ("save", ["esc", "f10"]),
-    ("update", ["esc", "right*4", "enter"]),
+    ("main", ["esc", "left"]),
+    ("password", ["end", "enter", "end", "up", "enter"]),
+    ("advanced", ["esc", "esc", "right*2"]),
+    ("monitor", ["right"]),
+    ("boot", ["right"]),
+    ("exit", ["right*2"]),
+    ("tools", ["left"]),
+    ("update", ["enter"]),
+    ("update_drive", ["enter", "enter"]),
 ]
 
 
 def tour(board, folder):
     setup = SetupDriver(board).enter()
+    screen = setup.settle()
     for name, keys in TOUR:
-        setup.keys(*keys).save(folder / f"{name}.png", optimize=True)
+        if keys:
+            # Some pages take a while to build: wait until this one shows.
+            screen = setup.act(lambda keys=keys: setup.keys(*keys), f"the {name} page")
+        screen.save(folder / f"{name}.png", optimize=True)
 
 
 def main():
