@@ -1,5 +1,10 @@
 // A program's own form, shown through Form Browser2 by the graphical setup.
+#include "engine/hii/variable_config_access.h"
+#include "engine/questions/storage.h"
+#include "engine/variables/cache.h"
 #include "forms/popups_data.h"
+#include "forms/sampler.h"
+#include "forms/sampler_data.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
 #include "setupapp/display.h"
@@ -126,6 +131,45 @@ TEST_F(SendFormTest, AProgramsFormGetsThePopupsAndTheHotKeysTwice) {
     EXPECT_EQ(Ended(), firmware::Ending::Returned);
     EXPECT_EQ(Status, EFI_SUCCESS);
   }
+}
+
+TEST_F(SendFormTest, EachKindOfQuestionOfADriversFormShowsWhatItsStoreHolds) {
+  using forms::sampler::Sampler;
+  const EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(8, 0));
+  Handles.Install(&VARIABLE_CONFIG_ACCESS, driver);
+  gForms = Hii.Add(forms::sampler::kPackageList, driver);
+  Send();
+  ASSERT_TRUE(IsAdvancedFrame(gCurrentPage));
+  Press(SCAN_END);
+  SaveScreenshot("sampler");
+  // A date and a time kept in a variable, not the clock.
+  EXPECT_TRUE(PageShows(u"02/29/2024"));
+  EXPECT_TRUE(PageShows(u"06:30:00"));
+  // An ordered list has a caption only.
+  const std::vector<std::u16string> texts = PageTexts();
+  const auto order = std::ranges::find(texts, u"Order");
+  ASSERT_NE(order, texts.end());
+  EXPECT_EQ(order[1], u"Day");
+
+  const auto secret = [] {
+    const ControlStorage storage = GetControlStorage(Control(u"Secret")).value();
+    const ByteSpan field = CachedVariable(storage.Variable)
+                               .subspan(offsetof(Sampler, Secret), sizeof(Sampler::Secret));
+    return std::u16string(reinterpret_cast<const char16_t*>(field.data()), field.size() / 2);
+  };
+  // The question holds eight characters: a ninth cannot be typed.
+  Choose(u"Secret", SCAN_UP);
+  Type(u"abcdefghi\rabcdefghi\r\r");
+  EXPECT_EQ(secret(), u"abcdefgh");
+  // All of the current password is compared, up to its last character.
+  Choose(u"Secret", SCAN_UP);
+  Type(u"abcdefgX\rnew\rnew\r\r");
+  EXPECT_TRUE(PageShows(u"Invalid Current Password"));
+  Press(kEnterKey);
+  Type(u"abcdefgh\r\r\r\r");
+  EXPECT_TRUE(PageShows(u"Clear Old Password"));
+  ClickOn(u"Ok");
+  EXPECT_EQ(secret(), std::u16string(8, u'\0'));
 }
 
 }  // namespace
