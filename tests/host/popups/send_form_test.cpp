@@ -9,6 +9,7 @@
 #include "platform/protocols/post_services.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
+#include "tests/support/ifr_builder.h"
 #include "tests/support/setup_test.h"
 
 namespace {
@@ -170,6 +171,14 @@ TEST_F(SendFormTest, EachKindOfQuestionOfADriversFormShowsWhatItsStoreHolds) {
   EXPECT_TRUE(PageShows(u"Clear Old Password"));
   ClickOn(u"Ok");
   EXPECT_EQ(secret(), std::u16string(8, u'\0'));
+}
+
+// Without a form to open nothing could ever end the run.
+TEST_F(SendFormTest, AFormSetWithoutFormsEndsTheRunAtOnce) {
+  gForms = Hii.Add(IfrBuilder{}.OpenFormSet().End().PackageList());
+  Send();
+  EXPECT_EQ(Ended(), firmware::Ending::Returned);
+  EXPECT_EQ(Status, EFI_SUCCESS);
 }
 
 }  // namespace
