@@ -5,6 +5,8 @@
 #include "forms/popups_data.h"
 #include "forms/sampler.h"
 #include "forms/sampler_data.h"
+#include "forms/text_mode.h"
+#include "forms/text_mode_data.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
 #include "setupapp/display.h"
@@ -76,6 +78,13 @@ class SendFormTest : public SetupTest {
     gAnswers.clear();
   }
 
+  // In place of the program's: a driver's, whose stores are plain variables.
+  void PublishDriversForms(ByteSpan packageList) {
+    const EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(8, 0));
+    Handles.Install(&VARIABLE_CONFIG_ACCESS, driver);
+    gForms = Hii.Add(packageList, driver);
+  }
+
   // Returns once the form is on the screen.
   void Send() {
     Status = EFI_NOT_STARTED;
@@ -136,9 +145,7 @@ TEST_F(SendFormTest, AProgramsFormGetsThePopupsAndTheHotKeysTwice) {
 
 TEST_F(SendFormTest, EachKindOfQuestionOfADriversFormShowsWhatItsStoreHolds) {
   using forms::sampler::Sampler;
-  const EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(8, 0));
-  Handles.Install(&VARIABLE_CONFIG_ACCESS, driver);
-  gForms = Hii.Add(forms::sampler::kPackageList, driver);
+  PublishDriversForms(forms::sampler::kPackageList);
   Send();
   ASSERT_TRUE(IsAdvancedFrame(gCurrentPage));
   Press(SCAN_END);
@@ -171,6 +178,35 @@ TEST_F(SendFormTest, EachKindOfQuestionOfADriversFormShowsWhatItsStoreHolds) {
   EXPECT_TRUE(PageShows(u"Clear Old Password"));
   ClickOn(u"Ok");
   EXPECT_EQ(secret(), std::u16string(8, u'\0'));
+}
+
+// Its driver never hears of a value that the form itself calls inconsistent.
+TEST_F(SendFormTest, AValueThatTheFormCallsInconsistentGivesWayToTheOldOne) {
+  PublishDriversForms(forms::sampler::kPackageList);
+  Send();
+  FocusOn(u"Label");
+  Type(u"\b\b\b\bab\r");
+  EXPECT_THAT(PageTexts(), ElementsAre(u"Inconsistency error", u"Too short.", u"Ok"));
+  Press(kEnterKey);
+  EXPECT_EQ(GetControlText(Control(u"Label")), u"none");
+  EXPECT_THAT(FocusedTexts(), testing::Contains(u"none"));
+  Type(u"\b\b\b\babc\r");
+  EXPECT_EQ(GetControlText(Control(u"Label")), u"abc");
+}
+
+// A refresh of every second is shorter than the engine's unit of a page tick, which must not
+// mean never.
+TEST_F(SendFormTest, AQuestionThatAsksToBeRefreshedShowsWhatItsStoreComesToHold) {
+  using forms::text_mode::Values;
+  PublishDriversForms(forms::text_mode::kPackageList);
+  Send();
+  FocusOn(u"Live");
+  const ByteSpan cached = CachedVariable(GetControlStorage(Control(u"Live"))->Variable);
+  Values stored = ReadAt<Values>(cached, 0).value();
+  stored.Live = 42;
+  Variables.Set(Values::kName, Values::kGuid, BytesOf(stored));
+  Wait(std::chrono::seconds{2});
+  EXPECT_THAT(FocusedTexts(), testing::Contains(u"42"));
 }
 
 // Without a form to open nothing could ever end the run.
