@@ -2,17 +2,22 @@
 
 #include "engine/hii/strings.h"
 #include "engine/questions/callbacks.h"
+#include "engine/questions/conditions.h"
 #include "engine/questions/options.h"
 #include "engine/questions/storage.h"
 #include "engine/state.h"
+#include "engine/tables/tables.h"
+#include "engine/variables/cache.h"
 #include "engine/variables/roles.h"
 #include "gui/loop.h"
 #include "post/boot/deletion.h"
+#include "resources/strings.h"
 #include "setupapp/display.h"
 #include "setupapp/forms/link_actions.h"
 #include "setupapp/forms/navigation.h"
 #include "setupapp/forms/question_view.h"
 #include "setupapp/pages/advanced_frame.h"
+#include "setupapp/popups/message_popup.h"
 #include "setupapp/popups/password_popup.h"
 #include "setupapp/run.h"
 
@@ -73,10 +78,39 @@ EFI_STATUS WriteValue(const SETUP_CONTROL& question, const ControlValue& value) 
   }
 }
 
-// A value that the driver refuses gives way to the old one again.
+// The form's own checks of a question follow it in its page. True when one of them holds, after
+// the user has been shown its message.
+bool ReportInconsistency(const SETUP_CONTROL& question) {
+  const SETUP_PAGE* page = GetPageByIndex(question.PageId);
+  if (!page || question.QuestionId == 0) return false;
+  const SETUP_CONTROL* owner = nullptr;
+  for (const SETUP_CONTROL* control : page->Controls) {
+    if (!control->IsCheck()) {
+      owner = control;
+      continue;
+    }
+    const bool isOwn =
+        owner && owner->QuestionId == question.QuestionId && owner->HiiHandle == question.HiiHandle;
+    if (!isOwn || EvaluateControlState(*control) != ControlState::Inconsistent) continue;
+    const EFI_STRING_ID error = control->Condition.As<EFI_IFR_INCONSISTENT_IF>().Error;
+    ShowMessageWithTitleId(Str::InconsistencyError, FetchHiiString(control->HiiHandle, error));
+    return true;
+  }
+  return false;
+}
+
+EFI_STATUS RestoreValue(const SETUP_CONTROL& question, ByteSpan old) {
+  const std::optional<ControlStorage> storage = GetControlStorage(question);
+  if (storage && !old.empty()) SetCachedValue(storage->Variable, storage->Offset, old);
+  return EFI_ABORTED;
+}
+
+// A value that the form or the driver refuses gives way to the old one again.
 void CommitValue(const SETUP_CONTROL& question, const ControlValue& value) {
+  const ByteBuffer old = SnapshotQuestionValue(question);
   SaveOldValueForCallback(&question);
   EFI_STATUS status = WriteValue(question, value);
+  if (!EFI_ERROR(status) && ReportInconsistency(question)) status = RestoreValue(question, old);
   if (!EFI_ERROR(status)) status = TellDriver(question);
   SaveOldValueForCallback(nullptr);
   if (!EFI_ERROR(status) && question.Has(kControlResetRequired)) gChangesPending = true;
