@@ -12,9 +12,9 @@
 #include "setupapp/pages/boot_menu.h"
 #include "setupapp/pages/change_log.h"
 #include "setupapp/pages/fan_page.h"
-#include "setupapp/pages/tree_map.h"
 #include "setupapp/pages/screen_capture.h"
 #include "setupapp/pages/start_page.h"
+#include "setupapp/pages/tree_map.h"
 #include "setupapp/popups/message_popup.h"
 
 namespace {

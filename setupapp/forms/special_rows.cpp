@@ -12,12 +12,12 @@
 #include "engine/variables/cache.h"
 #include "engine/variables/roles.h"
 #include "platform/format.h"
+#include "post/boot/deletion.h"
 #include "post/boot/devices.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/options.h"
 #include "resources/strings.h"
 #include "setupapp/forms/question_row.h"
-#include "post/boot/deletion.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ struct Item {
 };
 
 uint16_t CountItems(const SETUP_CONTROL& pattern, const SpecialControl& special) {
-  if (special.Record->Type == SpecialType::Language || IsDeletionVariable(pattern.VariableIndex)) return 1;
+  if (special.Record->Type == SpecialType::Language || IsDeletionVariable(pattern.VariableIndex))
+    return 1;
   if (special.Variable == kBootManagerVariable) RefreshCachedVariable(special.Variable);
   return static_cast<uint16_t>(
       GetStoredNumber({special.Variable, 0, sizeof(uint16_t)}).value_or(0));

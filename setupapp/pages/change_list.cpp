@@ -58,7 +58,8 @@ Vector<WideString> BuildChangeList(VariableCache& snapshot) {
   for (const SETUP_PAGE* page : GetPages()) {
     if (!IsListed(*page)) continue;
     for (const SETUP_CONTROL* question : page->Controls) {
-      WideString line = IsListedSetting(*question) ? DescribeChange(snapshot, *question) : WideString{};
+      WideString line =
+          IsListedSetting(*question) ? DescribeChange(snapshot, *question) : WideString{};
       if (line && !lines.Contains(line.view()) && !lines.Append(std::move(line))) return lines;
     }
   }

@@ -84,7 +84,8 @@ void OnDateTimeFieldCommitted(ELEMENT_NODE& box, const ControlValue& value) {
     ByteOf(box) = static_cast<uint8_t>(value.Number());
   }
   CorrectEditedTime(gEditedTime);
-  box.RaiseRefresh(RefreshLevel::Caption);  // it shows what was typed, which may have been corrected
+  box.RaiseRefresh(
+      RefreshLevel::Caption);  // it shows what was typed, which may have been corrected
   RefreshNode(gDateTimePageRoot.get());
 }
 

@@ -71,7 +71,9 @@ WideString MakeCapturePath(const VolumeEntry& drive) {
                    now.Month, now.Day, now.Hour, now.Minute, now.Second);
 }
 
-void ReportFailure(Str reason) { ShowMessageOnTop(Str::CaptureFailedTitle, FetchHiiString(reason)); }
+void ReportFailure(Str reason) {
+  ShowMessageOnTop(Str::CaptureFailedTitle, FetchHiiString(reason));
+}
 
 void SaveScreen(const VOLUME_LIST& volumes) {
   if (volumes.UsbCount() == 0) return ReportFailure(Str::CaptureNeedsDrive);

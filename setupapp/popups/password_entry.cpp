@@ -13,7 +13,8 @@ PasswordVerdict CheckPasswordEntry(const SETUP_CONTROL& question, const Password
     }
   }
   const SecretString password = NormalizePassword(question, entry.New);
-  const bool confirmed = password && password == NormalizePassword(question, entry.Confirmation).view();
+  const bool confirmed =
+      password && password == NormalizePassword(question, entry.Confirmation).view();
   const bool fits = password.size() >= GetQuestionMinimum(question.Question) &&
                     password.size() <= GetQuestionMaximum(question.Question);
   return confirmed && fits ? PasswordVerdict::Accepted : PasswordVerdict::Rejected;
