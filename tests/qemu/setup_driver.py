@@ -15,6 +15,9 @@ LIVE_AREAS = [*CLOCK_AND_WAVES, (844, 80, 1024, 700)]
 START_PAGE_FANS = (24, 436, 344, 484)
 START_PAGE_READINGS = (16, 186, 696, 372)
 DESIGN = (1024, 768)
+# Far enough, in design pixels, to move the pointer on the smallest screen; and its size.
+POINTER_NUDGE = 3
+POINTER_SIZE = 40
 
 
 def count(screen, colour):
@@ -141,7 +144,22 @@ class SetupDriver:
         """At a point of the 1024 x 768 design, on any screen."""
         self.board.move(x, y)
         self.settle()
+        self._wait_for_pointer(x, y)
+        self.settle()
         return self.act(lambda: self.board.click(x, y), f"a click at {x}, {y} to show")
+
+    def _wait_for_pointer(self, x, y):
+        """Moves the pointer aside and back, each time until setup has drawn it there. A screen at
+        rest may still be a page that is being built, which draws nothing and would miss a click."""
+        for place in (x + POINTER_NUDGE, y), (x, y):
+            before = self._around(x, y)
+            self.board.move(*place)
+            self.board.wait_until(lambda: not same(before, self._around(x, y)), "the pointer")
+
+    def _around(self, x, y):
+        screen = self.board.screenshot()
+        box = (x - POINTER_NUDGE, y - POINTER_NUDGE, x + POINTER_SIZE, y + POINTER_SIZE)
+        return screen.crop(self._scaled(box, screen.size))
 
     def save(self, name):
         return self.board.screenshot(name)
