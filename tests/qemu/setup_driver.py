@@ -91,12 +91,15 @@ class SetupDriver:
     def _scaled(points, size):
         return tuple(value * size[i % 2] // DESIGN[i % 2] for i, value in enumerate(points))
 
-    def settle(self):
-        """Returns the screen once all input has been handled and no animation runs."""
+    def settle(self, pointer=None):
+        """Returns the screen once all input has been handled and no animation runs. With the
+        pointer's place, each look also waits until setup has drawn the pointer anew there."""
         last = [None]
 
         def at_rest():
             self._wait_for_pass()
+            if pointer:
+                self._wait_for_pointer(*pointer)
             before, last[0] = last[0], self.still_picture()
             return before is not None and same(before, last[0])
 
@@ -143,14 +146,18 @@ class SetupDriver:
     def click(self, x, y):
         """At a point of the 1024 x 768 design, on any screen."""
         self.board.move(x, y)
-        self.settle()
-        self._wait_for_pointer(x, y)
-        self.settle()
-        return self.act(lambda: self.board.click(x, y), f"a click at {x}, {y} to show")
+        self.settle((x, y))
+        before = self.still_picture()
+        self.board.click(x, y)
+        self.board.wait_until(
+            lambda: not same(before, self.still_picture()), f"a click at {x}, {y}"
+        )
+        return self.settle((x, y))
 
     def _wait_for_pointer(self, x, y):
-        """Moves the pointer aside and back, each time until setup has drawn it there. A screen at
-        rest may still be a page that is being built, which draws nothing and would miss a click."""
+        """Moves the pointer aside and back, each time until setup has drawn it there. A screen that
+        stands still may still be a page that is being built, which draws nothing and misses clicks.
+        """
         for place in (x + POINTER_NUDGE, y), (x, y):
             before = self._around(x, y)
             self.board.move(*place)
