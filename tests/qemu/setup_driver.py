@@ -110,11 +110,11 @@ class SetupDriver:
         """Setup reads a key in each pass of its loop, between two frames; Shift means nothing."""
         self.board.press("shift", "shift")
 
-    def act(self, action, what="the screen to change"):
+    def act(self, action, what="the screen to change", pointer=None):
         before = self.still_picture()
         action()
         self.board.wait_until(lambda: not same(before, self.still_picture()), what)
-        return self.settle()
+        return self.settle(pointer)
 
     def press(self, *keys):
         """Each of the keys must change the screen. Board.press takes any others."""
@@ -147,12 +147,7 @@ class SetupDriver:
         """At a point of the 1024 x 768 design, on any screen."""
         self.board.move(x, y)
         self.settle((x, y))
-        before = self.still_picture()
-        self.board.click(x, y)
-        self.board.wait_until(
-            lambda: not same(before, self.still_picture()), f"a click at {x}, {y}"
-        )
-        return self.settle((x, y))
+        return self.act(lambda: self.board.click(x, y), f"a click at {x}, {y}", (x, y))
 
     def _wait_for_pointer(self, x, y):
         """Moves the pointer aside and back, each time until setup has drawn it there. A screen that
