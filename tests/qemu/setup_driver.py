@@ -15,9 +15,6 @@ LIVE_AREAS = [*CLOCK_AND_WAVES, (844, 80, 1024, 700)]
 START_PAGE_FANS = (24, 436, 344, 484)
 START_PAGE_READINGS = (16, 186, 696, 372)
 DESIGN = (1024, 768)
-# Far enough, in design pixels, to move the pointer on the smallest screen; and its size.
-POINTER_NUDGE = 3
-POINTER_SIZE = 40
 
 
 def count(screen, colour):
@@ -91,15 +88,12 @@ class SetupDriver:
     def _scaled(points, size):
         return tuple(value * size[i % 2] // DESIGN[i % 2] for i, value in enumerate(points))
 
-    def settle(self, pointer=None):
-        """Returns the screen once all input has been handled and no animation runs. With the
-        pointer's place, each look also waits until setup has drawn the pointer anew there."""
+    def settle(self):
+        """Returns the screen once all input has been handled and no animation runs."""
         last = [None]
 
         def at_rest():
             self._wait_for_pass()
-            if pointer:
-                self._wait_for_pointer(*pointer)
             before, last[0] = last[0], self.still_picture()
             return before is not None and same(before, last[0])
 
@@ -110,11 +104,11 @@ class SetupDriver:
         """Setup reads a key in each pass of its loop, between two frames; Shift means nothing."""
         self.board.press("shift", "shift")
 
-    def act(self, action, what="the screen to change", pointer=None):
+    def act(self, action, what="the screen to change"):
         before = self.still_picture()
         action()
         self.board.wait_until(lambda: not same(before, self.still_picture()), what)
-        return self.settle(pointer)
+        return self.settle()
 
     def press(self, *keys):
         """Each of the keys must change the screen. Board.press takes any others."""
@@ -146,22 +140,8 @@ class SetupDriver:
     def click(self, x, y):
         """At a point of the 1024 x 768 design, on any screen."""
         self.board.move(x, y)
-        self.settle((x, y))
-        return self.act(lambda: self.board.click(x, y), f"a click at {x}, {y}", (x, y))
-
-    def _wait_for_pointer(self, x, y):
-        """Moves the pointer aside and back, each time until setup has drawn it there. A screen that
-        stands still may still be a page that is being built, which draws nothing and misses clicks.
-        """
-        for place in (x + POINTER_NUDGE, y), (x, y):
-            before = self._around(x, y)
-            self.board.move(*place)
-            self.board.wait_until(lambda: not same(before, self._around(x, y)), "the pointer")
-
-    def _around(self, x, y):
-        screen = self.board.screenshot()
-        box = (x - POINTER_NUDGE, y - POINTER_NUDGE, x + POINTER_SIZE, y + POINTER_SIZE)
-        return screen.crop(self._scaled(box, screen.size))
+        self.settle()
+        return self.act(lambda: self.board.click(x, y), f"a click at {x}, {y} to show")
 
     def save(self, name):
         return self.board.screenshot(name)
