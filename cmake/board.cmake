@@ -25,6 +25,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(board_key_glyphs DEPENDS ${FOYER_GENERATED}/key_glyphs.inc)
 add_dependencies(foyer_board board_key_glyphs)
+add_dependencies(generated_headers board_key_glyphs)
 
 if(FOYER_MACHINE STREQUAL firmware)
   foyer_image(board ENTRY BoardEntry SOURCES board/loader/main.cpp LIBRARIES foyer_board)
