@@ -53,6 +53,7 @@ class Board:
         self.variables = VariableStore(self.machine.vars)
         self.usb = FatImage(self.machine.usb)
         self.resets = 0  # How often the machine has reset itself.
+        self.pointer = None  # Where the pointer was last moved to, in the design's pixels.
         self._qemu = None
         self._serial_seen = 0
 
@@ -125,6 +126,7 @@ class Board:
         self.press(*text)
 
     def move(self, x, y, screen=(1024, 768)):
+        self.pointer = (x, y)
         axes = zip("xy", (x, y), screen)
         self._send(
             *[

@@ -15,6 +15,11 @@ LIVE_AREAS = [*CLOCK_AND_WAVES, (844, 80, 1024, 700)]
 START_PAGE_FANS = (24, 436, 344, 484)
 START_PAGE_READINGS = (16, 186, 696, 372)
 DESIGN = (1024, 768)
+# Setup draws its pointer first at the middle of the screen.
+POINTER_HOME = (512, 384)
+# Far enough, in design pixels, to move the pointer on the smallest screen; and its size.
+POINTER_NUDGE = 3
+POINTER_SIZE = 40
 
 
 def count(screen, colour):
@@ -101,8 +106,21 @@ class SetupDriver:
         return self.board.screenshot()
 
     def _wait_for_pass(self):
-        """Setup reads a key in each pass of its loop, between two frames; Shift means nothing."""
-        self.board.press("shift", "shift")
+        """Until setup has run two passes of its loop since this call, reading all input that has
+        reached the firmware. A screen that stands still proves nothing: it may be a page that is
+        being built, which draws nothing. Each pass reads the keys, then the pointer, and draws the
+        pointer where it now is: so move it aside and back, and wait until it has been drawn there.
+        """
+        x, y = self.board.pointer or POINTER_HOME
+        for place in (x + POINTER_NUDGE, y), (x, y):
+            before = self._around(x, y)
+            self.board.move(*place)
+            self.board.wait_until(lambda: not same(before, self._around(x, y)), "setup's next pass")
+
+    def _around(self, x, y):
+        screen = self.board.screenshot()
+        box = (x - POINTER_NUDGE, y - POINTER_NUDGE, x + POINTER_SIZE, y + POINTER_SIZE)
+        return screen.crop(self._scaled(box, screen.size))
 
     def act(self, action, what="the screen to change"):
         before = self.still_picture()
