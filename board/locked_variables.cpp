@@ -12,7 +12,6 @@ constexpr char kLanguageCodes[] = "en-US;fr-FR;de-DE;es-ES;ru-RU;ja-JP;ko-KR;zh-
 
 // At power-on the firmware resets a PlatformLang that is not on its own list, so the board keeps
 // the user's choice in a second variable.
-constexpr char16_t kLanguageName[] = u"PlatformLang";
 constexpr char16_t kChosenLanguageName[] = u"ChosenLanguage";
 constexpr EFI_GUID kChosenLanguageGuid{
     0x3E91C5A8, 0x64D7, 0x4B02, {0x8F, 0x5C, 0xA1, 0x27, 0xD9, 0x0B, 0x76, 0xE4}};
@@ -47,19 +46,19 @@ EFI_STATUS SetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t attr
     if (offered && (*offered & wanted) == wanted) return EFI_SUCCESS;
   }
   const EFI_STATUS status = gFirmwareSetVariable(name, guid, attributes, size, data);
-  if (EFI_ERROR(status) || !IsGlobal(kLanguageName, name, guid)) return status;
+  if (EFI_ERROR(status) || !IsGlobal(kPlatformLanguageName, name, guid)) return status;
   return gFirmwareSetVariable(kChosenLanguageName, &kChosenLanguageGuid, kStoredBootOnly, size,
                               data);
 }
 
 // The firmware falls back to English. Any other language has survived, or was set by the system.
 EFI_STATUS RestoreChosenLanguage() {
-  const ByteBuffer current = ReadVariableToPool(kLanguageName, kGlobalVariableGuid);
+  const ByteBuffer current = ReadVariableToPool(kPlatformLanguageName, kGlobalVariableGuid);
   if (!current.empty() && !AsText(current).starts_with("en")) return EFI_SUCCESS;
   const ByteBuffer chosen = ReadVariableToPool(kChosenLanguageName, kChosenLanguageGuid);
   const ByteSpan wanted = chosen.empty() ? BytesOf("en-US") : ByteSpan{chosen};
   if (SameBytes(current, wanted)) return EFI_SUCCESS;
-  return WriteVariable(kLanguageName, kGlobalVariableGuid, kStoredRuntime, wanted);
+  return WriteVariable(kPlatformLanguageName, kGlobalVariableGuid, kStoredRuntime, wanted);
 }
 
 // The board's code does not outlive boot services.

@@ -3,6 +3,7 @@
 #include "board/forms/default_settings.h"
 #include "board/forms/live_texts.h"
 #include "board/forms/overclocking.h"
+#include "board/locked_variables.h"
 #include "forms/board_data.h"
 #include "platform/device_path.h"
 #include "platform/protocol.h"
@@ -104,6 +105,22 @@ EFI_STATUS PublishForms() {
   const EFI_STATUS forms = RegisterPackageLists();
   if (EFI_ERROR(forms)) return forms;
   return EFI_ERROR(settings) ? settings : access;
+}
+
+bool ReadFormText(EFI_STRING_ID id, std::span<char16_t> text) {
+  const auto* hii = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
+  if (!hii || !gFormsHandle) return false;
+  const ByteBuffer chosen = ReadVariableToPool(kPlatformLanguageName, kGlobalVariableGuid);
+  // The buffer holds a zero after the value, so that even an unterminated one ends.
+  const char* english = forms::board::kLanguages[0];
+  const char* language = chosen.empty() ? english : reinterpret_cast<const char*>(chosen.data());
+  for (const char* tried : {language, english}) {
+    size_t size = text.size_bytes();
+    if (!EFI_ERROR(hii->GetString(hii, tried, gFormsHandle, id, text.data(), &size, nullptr))) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace board

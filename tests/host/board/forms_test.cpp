@@ -168,6 +168,21 @@ TEST_F(BoardForms, MonitorRowsFollowTheSensorsInEveryLanguage) {
   EXPECT_EQ(Call(EFI_BROWSER_ACTION_DEFAULT_STANDARD, question::kSetupShow12V), EFI_UNSUPPORTED);
 }
 
+TEST_F(BoardForms, TheSignOnIsReadInThePlatformLanguageOrElseInEnglish) {
+  ASSERT_EQ(board::PublishForms(), EFI_SUCCESS);
+  const EFI_STRING_ID id = forms::board::string::kSignOnBoard;
+  const std::tuple<const char*, std::u16string_view> cases[] = {
+      {"de-DE", u"Foyer-Referenzplatine"}, {"xx-XX", u"Foyer reference board"}};
+  for (const auto& [language, expected] : cases) {
+    Variables.Set(u"PlatformLang", kGlobalVariableGuid, Bytes(language, language + 6));
+    std::array<char16_t, 40> text{};
+    ASSERT_TRUE(board::ReadFormText(id, text)) << language;
+    EXPECT_EQ(std::u16string_view{text.data()}, expected);
+  }
+  std::array<char16_t, 4> tooShort{};
+  EXPECT_FALSE(board::ReadFormText(id, tooShort));
+}
+
 TEST_F(BoardForms, AHighDramVoltageNeedsTheProtectionDisabled) {
   const auto choose = [](uint16_t millivolts) {
     return Call(EFI_BROWSER_ACTION_CHANGING, question::kOverclockingDramVoltage, millivolts);
