@@ -133,10 +133,28 @@ EFI_STATUS Listen(bool listen) {
   return EFI_NOT_FOUND;
 }
 
-EFI_STATUS Start(POINTER_PROTOCOL*) { return Listen(true); }
+// Whether setup wants to hear the tablet: between SetMode and Release.
+constinit bool gWanted = false;
+constinit Event gUsbArrival;
+
+// The USB driver may find the tablet only after setup has started, or it may be plugged in later.
+void OnUsbArrival(EFI_EVENT /*event*/, void* /*context*/) {
+  if (gWanted) Listen(true);
+}
+
+EFI_STATUS Start(POINTER_PROTOCOL*) {
+  const ScopedTpl level{TPL_CALLBACK};
+  gWanted = true;
+  return Listen(true);
+}
 
 EFI_STATUS Stop(POINTER_PROTOCOL*) {
-  const EFI_STATUS status = Listen(false);
+  EFI_STATUS status = EFI_SUCCESS;
+  {
+    const ScopedTpl level{TPL_CALLBACK};
+    gWanted = false;
+    status = Listen(false);
+  }
   const ScopedTpl level{TPL_NOTIFY};
   gQueue.SkipToLast();
   return status;
@@ -183,6 +201,9 @@ constinit POINTER_PROTOCOL gPointer{
 
 }  // namespace
 
-EFI_STATUS InstallTabletPointer() { return InstallProtocol(&gPointer); }
+EFI_STATUS InstallTabletPointer() {
+  gUsbArrival = Event::OnProtocol(EFI_USB_IO_PROTOCOL::kGuid, OnUsbArrival);
+  return InstallProtocol(&gPointer);
+}
 
 }  // namespace board

@@ -5,6 +5,7 @@
 #include "platform/protocol.h"
 #include "platform/uefi/usb.h"
 #include "tests/host/gui/probe.h"
+#include "tests/firmware/machine.h"
 #include "tests/support/gui_test.h"
 
 namespace {
@@ -157,6 +158,26 @@ TEST_F(InputDevicesTest, TheTabletKeepsEveryButtonChangeForASlowLoop) {
   FakeTablet::Send(50, 50, 0);
   Pass(2);
   EXPECT_EQ(Take(), (Log{"b leave", "a over"}));
+}
+
+// The USB driver may find the tablet after setup has asked to hear it.
+TEST(TabletTest, ATabletThatArrivesLateIsHeard) {
+  firmware::Machine machine;
+  ASSERT_EQ(board::InstallTabletPointer(), EFI_SUCCESS);
+  auto* protocol = LocateProtocol<POINTER_PROTOCOL>();
+  ASSERT_NE(protocol, nullptr);
+  protocol->SetRange(protocol, 0, 0, 1024, 768);
+  EXPECT_EQ(protocol->SetMode(protocol, PointerMode::Graphics), EFI_NOT_FOUND);
+
+  const FakeTablet late{machine.Handles};
+  FakeTablet::Send(300, 200, 0);
+  protocol->Update(protocol);
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t z = 0;
+  protocol->GetPosition(protocol, &x, &y, &z);
+  EXPECT_EQ(std::pair(x, y), std::pair(300, 200));
+  ASSERT_EQ(protocol->Release(protocol), EFI_SUCCESS);
 }
 
 TEST_F(InputDevicesTest, KeysTypedAheadAreEachDispatchedAndNoneWhileLocked) {
