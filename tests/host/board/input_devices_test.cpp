@@ -4,8 +4,8 @@
 #include "gui/application.h"
 #include "platform/protocol.h"
 #include "platform/uefi/usb.h"
-#include "tests/host/gui/probe.h"
 #include "tests/firmware/machine.h"
+#include "tests/host/gui/probe.h"
 #include "tests/support/gui_test.h"
 
 namespace {
