@@ -144,7 +144,7 @@ TEST_F(NavigationTest, TheLegendSavesDiscardsAndLoadsDefaultsOnBothScreens) {
 
     Press(u"+");
     Keyboard.Then(Sees(u"Load Previous Values?")).Type(u"\r");
-    ClickLegend(u"Load previous");
+    ClickLegend(u"F2:");
     EXPECT_EQ(Value(u"Audio Controller"), before);
 
     Press(u"+");
