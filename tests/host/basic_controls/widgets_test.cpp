@@ -2,6 +2,7 @@
 #include "gui/controls/busy_indicator.h"
 #include "gui/controls/dial_gauge.h"
 #include "gui/controls/image_button.h"
+#include "gui/controls/labeled_panel.h"
 #include "gui/controls/panel.h"
 #include "gui/controls/progress_bar.h"
 #include "gui/controls/text_label.h"
@@ -136,6 +137,26 @@ TEST_F(WidgetsTest, PictureControlsDropTheirHoverPicture) {
     MoveTo(600, 600);
     EXPECT_EQ(PictureOf(*control), resting);
   }
+}
+
+TEST_F(WidgetsTest, LabeledPanelCentresItsWhiteLabelUnlessItIsPlaced) {
+  auto* centred = Add<CLabeledPanel>(Root, {100, 100, 300, 140}, {{Property::TextColor, kAccent}});
+  const CView& label = *centred->GetLabel().GetView();
+  Fill(*centred, ValueKind::Text, ControlValue::OfText(u"Fan 1"));
+  EXPECT_EQ(label.GetForegroundColor(), gfx::kWhite) << "whatever text colour it was given";
+  EXPECT_EQ(label.GetX(), (200 - 3) / 2 - label.GetWidth() / 2);
+  EXPECT_EQ(label.GetY(), 40 / 2 - label.GetHeight() / 2);
+  const std::u16string before{centred->GetLabel().GetText()};
+  Fill(*centred, ValueKind::Text, ControlValue::OfText(u""));
+  EXPECT_EQ(centred->GetLabel().GetText(), before);
+
+  auto* placed = Add<CLabeledPanel>(Root, {100, 200, 300, 240}, {{Property::LabelX, 20}});
+  Fill(*placed, ValueKind::Text, ControlValue::OfText(u"Fan 2"));
+  EXPECT_EQ(placed->GetLabel().GetView()->GetX(), 20);
+  EXPECT_EQ(placed->GetLabel().GetView()->GetY(), -1);
+  SetState(*placed, WidgetState::Hidden);
+  Settle();
+  EXPECT_FALSE(Shows(u"Fan 2"));
 }
 
 TEST_F(WidgetsTest, ProgressNeitherWrapsNorOvershoots) {
