@@ -17,14 +17,16 @@ class IdMap {
   [[nodiscard]] bool Add(ScopedId id, Value value) {
     if (Count_ * 2 >= Slots_.size() && !Grow()) return false;
     Slot& slot = Slots_[Probe(id)];
-    if (slot.Content) return true;
-    slot = {id, value};
+    if (slot.Used) return true;
+    slot = {id.Owner, id.Id, true, value};
     ++Count_;
     return true;
   }
 
   std::optional<Value> Find(ScopedId id) const {
-    return Slots_.empty() ? std::nullopt : Slots_[Probe(id)].Content;
+    if (Slots_.empty()) return std::nullopt;
+    const Slot& slot = Slots_[Probe(id)];
+    return slot.Used ? std::optional{slot.Content} : std::nullopt;
   }
 
  private:
@@ -32,9 +34,15 @@ class IdMap {
   static constexpr uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
   static constexpr unsigned kWellMixedBits = 32;
 
+  // The id's fields are laid out apart, so that a slot packs into fewer bytes: the tables can hold
+  // thousands of ids, and a lookup should touch one cache line.
   struct Slot {
-    ScopedId Id;
-    std::optional<Value> Content;
+    const void* Owner = nullptr;
+    uint32_t Id = 0;
+    bool Used = false;
+    Value Content{};
+
+    bool Holds(ScopedId id) const { return Used && Owner == id.Owner && Id == id.Id; }
   };
 
   // The id's slot, or the free one that it would take. The size is a power of two.
@@ -42,7 +50,7 @@ class IdMap {
     const uint64_t owner = reinterpret_cast<uintptr_t>(id.Owner) * kGoldenRatio;
     for (size_t index = ((owner + id.Id) * kGoldenRatio) >> kWellMixedBits;; ++index) {
       index &= Slots_.size() - 1;
-      if (!Slots_[index].Content || Slots_[index].Id == id) return index;
+      if (!Slots_[index].Used || Slots_[index].Holds(id)) return index;
     }
   }
 
@@ -51,7 +59,7 @@ class IdMap {
     if (!slots.Resize(std::max(kFirstSize, Slots_.size() * 2))) return false;
     std::swap(slots, Slots_);
     for (const Slot& slot : slots) {
-      if (slot.Content) Slots_[Probe(slot.Id)] = slot;
+      if (slot.Used) Slots_[Probe({slot.Owner, slot.Id})] = slot;
     }
     return true;
   }

@@ -18,15 +18,23 @@ constinit Vector<SETUP_VARIABLE> gSetupVariableList;
 constinit Vector<SETUP_FORM_SET> gFormSetList;
 constinit ControlSlot* gFreeControls = nullptr;
 
-// Each question is listed twice: under its page, and under its page's HII handle.
+// Each question is listed under its page's HII handle, and each rule under its page. A question
+// whose id an earlier page of its form set holds already is also listed under its own page; those
+// are rare, so most lookups take one probe.
 constinit IdMap<SETUP_CONTROL*> gQuestionIndex;
+constinit IdMap<SETUP_CONTROL*> gRepeatedQuestions;
 constinit bool gIndexIsCurrent = false;
 
 // Empty until somebody asks for it.
 constinit ByteBuffer gPublishedVariableList;
 
-void TruncatePages(size_t count) {
+void ClearIndex() {
   gQuestionIndex = {};
+  gRepeatedQuestions = {};
+}
+
+void TruncatePages(size_t count) {
+  ClearIndex();
   for (SETUP_PAGE* page : gSetupPageList) VacatePage(*page);
   while (gFreeControls) delete std::exchange(gFreeControls, gFreeControls->NextFree);
   while (gSetupPageList.size() > count) delete gSetupPageList.RemoveLast();
@@ -43,13 +51,16 @@ bool IndexControl(const SETUP_PAGE& page, SETUP_CONTROL* control) {
     return gQuestionIndex.Add({&page, kRuleIdBase + control->QuestionId}, control);
   }
   if (!IsQuestion(control->Question)) return true;
-  return gQuestionIndex.Add({&page, control->QuestionId}, control) &&
-         gQuestionIndex.Add({page.HiiHandle, control->QuestionId}, control);
+  const std::optional<SETUP_CONTROL*> first =
+      gQuestionIndex.Find({page.HiiHandle, control->QuestionId});
+  if (!first) return gQuestionIndex.Add({page.HiiHandle, control->QuestionId}, control);
+  return (*first)->PageId == page.PageId ||
+         gRepeatedQuestions.Add({&page, control->QuestionId}, control);
 }
 
-SETUP_CONTROL* FindInIndex(ScopedId id) {
+SETUP_CONTROL* FindInIndex(const IdMap<SETUP_CONTROL*>& index, ScopedId id) {
   if (!gIndexIsCurrent) IndexQuestions();
-  return gQuestionIndex.Find(id).value_or(nullptr);
+  return index.Find(id).value_or(nullptr);
 }
 
 template <typename Predicate>
@@ -102,12 +113,12 @@ SETUP_PAGE* FindFormSetByGuid(const EFI_GUID& formSet) {
 SETUP_CONTROL* FindQuestion(uint16_t pageId, uint16_t questionId) {
   const SETUP_PAGE* page = GetPageByIndex(pageId);
   if (!page || !page->IsPresent()) return nullptr;
-  SETUP_CONTROL* onPage = FindInIndex({page, questionId});
-  return onPage ? onPage : FindInIndex({page->HiiHandle, questionId});
+  SETUP_CONTROL* onPage = FindInIndex(gRepeatedQuestions, {page, questionId});
+  return onPage ? onPage : FindInIndex(gQuestionIndex, {page->HiiHandle, questionId});
 }
 
 SETUP_CONTROL* FindRule(uint16_t pageId, uint8_t ruleId) {
-  return FindInIndex({GetPageByIndex(pageId), kRuleIdBase + ruleId});
+  return FindInIndex(gQuestionIndex, {GetPageByIndex(pageId), kRuleIdBase + ruleId});
 }
 
 std::optional<size_t> FindControlByQuestionId(uint16_t pageId, uint16_t questionId) {
@@ -241,7 +252,7 @@ std::optional<uint16_t> FindOrAddFormSetRecord(const SETUP_FORM_SET& formSet) {
 }
 
 EFI_STATUS IndexQuestions() {
-  gQuestionIndex = {};
+  ClearIndex();
   for (const SETUP_PAGE* page : gSetupPageList) {
     if (!page->IsPresent()) continue;
     for (SETUP_CONTROL* control : page->Controls) {

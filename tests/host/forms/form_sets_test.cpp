@@ -4,6 +4,7 @@
 #include "forms/board_data.h"
 #include "forms/gadget_update_data.h"
 #include "forms/sampler_data.h"
+#include "platform/variable.h"
 #include "tests/host/forms/forms_test.h"
 #include "tests/support/ifr_builder.h"
 
@@ -113,6 +114,26 @@ TEST_F(FormSetsTest, LinksFindOtherFormSetsWhenThoseArrive) {
   EXPECT_EQ(Page(sampler, 2).ParentPageId, own);
   EXPECT_EQ(Question(update::question::kToDevice).DestinationPage, Page(sampler, 1).PageId);
   EXPECT_EQ(Question(update::question::kToNowhere).DestinationPage, own);
+}
+
+// An id that two forms of one form set use names the page's own question, else the first one.
+TEST_F(FormSetsTest, AQuestionIdIsLookedUpOnThePageFirst) {
+  constexpr uint16_t kStore = 1;
+  constexpr uint16_t kShared = 7;
+  IfrBuilder ifr;
+  ifr.OpenFormSet().Add(EFI_IFR_VARSTORE_EFI_OP, kStore, IfrBuilder::kGuid, kStoredRuntime,
+                        uint16_t{4}, std::to_array("Ids"));
+  ifr.OpenForm(1).Checkbox(kShared, kStore, 0).End();
+  ifr.OpenForm(2).Checkbox(kShared, kStore, 1).End();
+  ifr.OpenForm(3).Checkbox(kShared + 1, kStore, 2).End();
+  const EFI_HII_HANDLE handle = Publish(ifr.End().PackageList(), 6).Handle;
+  EnterSetup();
+
+  SETUP_CONTROL* const first = Page(handle, 1).Controls[0];
+  EXPECT_EQ(FindQuestion(Page(handle, 1).PageId, kShared), first);
+  EXPECT_EQ(FindQuestion(Page(handle, 2).PageId, kShared), Page(handle, 2).Controls[0]);
+  EXPECT_EQ(FindQuestion(Page(handle, 3).PageId, kShared), first);
+  EXPECT_EQ(FindQuestion(Page(handle, 3).PageId, kShared + 2), nullptr);
 }
 
 TEST_F(FormSetsTest, AChangedBoardFormSetIsParsedIntoItsOwnPages) {
