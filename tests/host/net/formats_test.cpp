@@ -1,4 +1,5 @@
-// The formats that arrive from the network: the index, DNS answers, DEFLATE streams and archives.
+// The formats that arrive from the network: the index, DNS answers, a PPP peer's options, DEFLATE
+// streams and archives.
 #include <zlib.h>
 
 #include <random>
@@ -8,6 +9,8 @@
 #include "update/net/common.h"
 #include "update/net/dns_message.h"
 #include "update/net/inflate.h"
+#include "update/net/ppp/ipcp.h"
+#include "update/net/ppp/lcp.h"
 #include "update/net/ppp/md5.h"
 #include "update/net/unzip.h"
 #include "update/update_index.h"
@@ -91,6 +94,81 @@ TEST_F(NetFormats, Md5MatchesTheRfcsDigests) {
             "\xd4\x1d\x8c\xd9\x8f\x00\xb2\x04\xe9\x80\x09\x98\xec\xf8\x42\x7e"s);
   EXPECT_EQ(AsText(MD5Digest({AsBytes(digits), AsBytes(digits)})),
             "\x57\xed\xf4\xa2\x2b\xe3\xc9\x55\xac\x49\xda\x2e\x21\x07\xb6\x7a"s);
+}
+
+// Keeps what a link would have sent to the peer: the protocol number, then the packet.
+class SentPackets : public PppOutput {
+ public:
+  std::vector<std::string> Sent;
+
+ private:
+  void SendSessionPayload(ByteSpan payload) override { Sent.emplace_back(AsText(payload)); }
+};
+
+constexpr char kPeersIdentifier = '\x77';
+
+std::string ConfigureRequest(const std::string& options) {
+  return std::string{kConfigureRequest, kPeersIdentifier, '\0',
+                     static_cast<char>(4 + options.size())} +
+         options;
+}
+
+TEST_F(NetFormats, APeersRequestIsAnsweredOptionByOption) {
+  constexpr size_t kHeaderSize = 6;  // The protocol number, the code, the identifier, the length.
+  SentPackets output;
+  LCP_SERVICE lcp{output};
+  IPCP_SERVICE ipcp{output};
+  lcp.Open();
+  // Our request holds the packet size, then the magic number's type, length and four bytes.
+  const std::string magic = output.Sent.back().substr(kHeaderSize + 4 + 2);
+  ASSERT_EQ(magic.size(), 4U);
+
+  const std::string pap = "\3\4\xC0\x23"s;
+  const std::string eap = "\3\4\xC2\x27"s;
+  const std::string callback = "\x0D\3\6"s;
+  const std::string address = "\3\6\x0A\x40\0\1"s;
+  struct Case {
+    bool IsLcp;
+    std::string Options;
+    uint8_t Answer;
+    std::string Answered;  // Empty: the options as they came.
+  };
+  const Case cases[] = {
+      {true, "\1\4\5\xD4\5\6PEER" + pap, kConfigureAck, ""},
+      {true, "\3\5\xC2\x23\5"s, kConfigureAck, ""},
+      {true, eap, kConfigureNak, pap},
+      {true, "\3\5\xC2\x23\x81"s, kConfigureNak, pap},  // CHAP, but not with MD5.
+      {true, callback, kConfigureReject, ""},
+      {true, callback + eap, kConfigureNak, pap},  // The Nak goes first, and alone.
+      {false, address, kConfigureAck, ""},
+      {false, address + "\x81\6\0\0\0\0"s, kConfigureReject, "\x81\6\0\0\0\0"s},
+      {false, address + "\x7F\2"s, kConfigureReject, "\x7F\2"s},
+  };
+  for (const auto& [isLcp, options, answer, answered] : cases) {
+    SCOPED_TRACE(testing::PrintToString(options));
+    output.Sent.clear();
+    const std::string bytes = ConfigureRequest(options);
+    const auto request = PppPacket::Parse(AsBytes(bytes));
+    ASSERT_TRUE(request);
+    lcp.SetState(PppState::ReqSent);
+    ipcp.SetState(PppState::ReqSent);
+    isLcp ? lcp.PPP_LCP_Interpret(*request) : ipcp.PPP_NCP_IP_Interpret(*request);
+    ASSERT_EQ(output.Sent.size(), 1U);
+    const std::string& sent = output.Sent.front();
+    EXPECT_EQ(sent.substr(0, 2), isLcp ? "\xC0\x21"s : "\x80\x21"s);
+    EXPECT_EQ(sent[2], answer);
+    EXPECT_EQ(sent[3], kPeersIdentifier);
+    EXPECT_EQ(sent.substr(kHeaderSize), answered.empty() ? options : answered);
+  }
+
+  // Our own number coming back means a looped line: the peer is asked to pick another.
+  output.Sent.clear();
+  const std::string looped = ConfigureRequest("\5\6" + magic);
+  lcp.PPP_LCP_Interpret(*PppPacket::Parse(AsBytes(looped)));
+  ASSERT_EQ(output.Sent.size(), 1U);
+  EXPECT_EQ(output.Sent[0][2], kConfigureNak);
+  EXPECT_EQ(output.Sent[0].substr(kHeaderSize, 2), "\5\6");
+  EXPECT_NE(output.Sent[0].substr(kHeaderSize + 2), magic);
 }
 
 // Runs, repeats near and far, and bytes rare enough to get codes longer than the lookup table's.
