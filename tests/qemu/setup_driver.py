@@ -106,20 +106,28 @@ class SetupDriver:
         return self.board.screenshot()
 
     def _wait_for_pass(self):
-        """Until setup has run two passes of its loop since this call, reading all input that has
+        """Until setup has run a pass of its loop since this call, reading all input that has
         reached the firmware. A screen that stands still proves nothing: it may be a page that is
         being built, which draws nothing. Each pass reads the keys, then the pointer, and draws the
-        pointer where it now is: so move it aside and back, and wait until it has been drawn there.
+        pointer where it now is: so move it aside twice and back, each time until the screen around
+        it changes. Of the moves that setup has not read yet only the last counts, so a change that
+        came from elsewhere may hide one; it cannot hide both steps aside, and the way back is then
+        a move still.
         """
         x, y = self.board.pointer or POINTER_HOME
-        for place in (x + POINTER_NUDGE, y), (x, y):
+        for step in (1, 2, 0):
             before = self._around(x, y)
-            self.board.move(*place)
-            self.board.wait_until(lambda: not same(before, self._around(x, y)), "setup's next pass")
+            self.board.move(x + step * POINTER_NUDGE, y)
+            self.board.wait_until(lambda: not same(before, self._around(x, y)), "setup's pass")
 
     def _around(self, x, y):
         screen = self.board.screenshot()
-        box = (x - POINTER_NUDGE, y - POINTER_NUDGE, x + POINTER_SIZE, y + POINTER_SIZE)
+        box = (
+            x - POINTER_NUDGE,
+            y - POINTER_NUDGE,
+            x + 2 * POINTER_NUDGE + POINTER_SIZE,
+            y + POINTER_SIZE,
+        )
         return screen.crop(self._scaled(box, screen.size))
 
     def act(self, action, what="the screen to change"):
