@@ -1,8 +1,12 @@
 #include "gui/pointer_router.h"
 
 #include <cstdlib>
+#include <utility>
 
+#include "gui/application.h"
 #include "gui/focus_manager.h"
+#include "gui/image_element.h"
+#include "platform/protocols/image_provider.h"
 
 namespace {
 
@@ -31,12 +35,19 @@ void CPointerRouter::OnMove(int32_t x, int32_t y) {
   const WeakRef<CView> hit = HitTest(x, y);
   if (CView* hovered = HoverView_.get(); hovered && hovered != hit.get()) {
     HoverView_ = nullptr;
+    Hovering_ = false;
     hovered->OnPointerLeave(EventFor(*hovered, x, y, hit.get()));
+  } else if (!hovered && std::exchange(Hovering_, false)) {
+    // The view under the pointer went away, and took no leave: its cursor goes with it.
+    if (CView* cursor = GetApplication().CursorView.get()) {
+      cursor->SetImageById(gUiImagePackageGuid, kArrowCursorImage);
+    }
   }
   if (PressedView_) {
     PressedView_->OnDrag(EventFor(*PressedView_, x, y, hit.get()));
   } else if (hit) {
     HoverView_ = hit;
+    Hovering_ = true;
     hit->OnPointerOver(EventFor(*hit, x, y, hit.get()));
   }
 }

@@ -38,6 +38,7 @@ class CPointerRouter final : public CPointerListener {
   WeakRef<CView> PressedView_;
   bool PressedWithRight_ = false;
   WeakRef<CView> HoverView_;
+  bool Hovering_ = false;  // stays set when the hovered view goes away without being left
   std::optional<Point> PressPoint_;
 };
 

@@ -33,6 +33,7 @@ def test_a_fixed_address_survives_a_reset(setup):
     setup.keys("down", "enter", "down*2", *"10.0.2.77", "down", *"255.255.255.0", "down")
     setup.keys(*"10.0.2.2", "down*2")
     filled_in = setup.still_picture()
+    setup.save("filled_in")
     assert shows_popup(setup.press("enter"))
     setup.keys("esc", "f10")
     setup.board.press("enter")

@@ -1,4 +1,5 @@
 // The controls that need no more than a test or two.
+#include "gui/application.h"
 #include "gui/controls/busy_indicator.h"
 #include "gui/controls/dial_gauge.h"
 #include "gui/controls/image_button.h"
@@ -59,6 +60,22 @@ TEST_F(WidgetsTest, ButtonFollowsPointerFocusAndState) {
   MoveTo(600, 600);
   SetState(*button, WidgetState::Normal);
   EXPECT_EQ(PictureOf(*button), 1) << "the hover ended while it was disabled";
+}
+
+TEST_F(WidgetsTest, TheHandCursorGoesWithTheControlUnderIt) {
+  const auto cursorColor = [this] {
+    Settle();
+    const gfx::IntRect cursor = GetApplication().CursorView->GetBounds();
+    return Display.Pixel(cursor.Left + 2, cursor.Top + 8) | gfx::kBlack;
+  };
+  CButton* button = AddButton(Root, 100, 100);
+  MoveTo(*button->GetView());
+  ASSERT_EQ(cursorColor(), 0xFF1CECFE);
+
+  button->GetView()->RemoveFromParent();
+  CRemovedViews::DestroySince(0);
+  MoveTo(600, 600);
+  EXPECT_EQ(cursorColor(), gfx::kWhite);
 }
 
 TEST_F(WidgetsTest, ButtonWrapsItselfAroundIconAndText) {
