@@ -23,7 +23,7 @@ void CCompositor::RenderView(CView& view, const gfx::IntRect& parentBounds) {
   const gfx::IntRect bounds = view.GetBoundsIn(parentBounds);
   const bool culled = IsCulled(view, bounds);
   if (std::exchange(view.Culled_, culled) != culled) {
-    Touch(view);  // it joins or leaves the subtree caches above it
+    TouchShown(view);  // it joins or leaves the subtree caches above it
     if (culled) view.ReleaseLayers();
   }
   if (culled) return;
@@ -78,6 +78,14 @@ void CCompositor::PaintLayer(CView& view) {
 // ---- Dirty areas ----
 
 gfx::IntRect CCompositor::Touch(CView& view) const {
+  if (view.Culled_) {
+    view.SubtreeCache_ = {};
+    return {};
+  }
+  return TouchShown(view);
+}
+
+gfx::IntRect CCompositor::TouchShown(CView& view) const {
   view.SubtreeCache_ = {};
   const gfx::IntRect bounds = view.GetBounds();
   return AreaOnScreen(view, bounds, SubtreeArea(view, bounds));
@@ -103,6 +111,7 @@ gfx::IntRect CCompositor::AreaOnScreen(CView& view, gfx::IntRect bounds, gfx::In
     bounds = current->Origin_ ? parent->GetBounds()
                               : gfx::IntRect::FromSize(left, top, parent->Width_, parent->Height_);
     if (parent->CacheSubtree_) parent->SubtreeCache_ = {};
+    if (parent->Culled_) return {};  // drawn whole when it shows again, caches and all
     if (IsCulled(*parent, bounds)) area = {};
     area = WithRotation(*parent, bounds, area);
     if (parent->ClipChildren_) area = area.Intersection(bounds);

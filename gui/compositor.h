@@ -24,7 +24,8 @@ class CCompositor {
   void Composite(const gfx::IntRect& area);
 
   // The part of the screen that changes with a view and its children. Also drops the subtree
-  // caches that hold the view.
+  // caches that hold the view. Nothing for a view that was not drawn in the last frame, or lies in
+  // one: the whole of it is touched when it is drawn again.
   gfx::IntRect Touch(CView& view) const;
 
   // Whether a backdrop blur is on the screen; every frame is then composed whole.
@@ -40,6 +41,7 @@ class CCompositor {
   static bool NeedsLayer(const CView& view);
   static void PaintLayer(CView& view);
 
+  gfx::IntRect TouchShown(CView& view) const;
   gfx::IntRect SubtreeArea(const CView& view, const gfx::IntRect& bounds) const;
   gfx::IntRect AreaOnScreen(CView& view, gfx::IntRect bounds, gfx::IntRect area) const;
   static gfx::Point Pivot(const CView& view, const gfx::IntRect& bounds);

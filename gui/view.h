@@ -313,7 +313,7 @@ class CView final : public PoolObject, public WeakTarget {
 
   bool Visible_ = true;
   bool Dirty_ = false;
-  bool Culled_ = false;
+  bool Culled_ = true;  // not drawn in the last frame; a new view has never been drawn
   bool BorderGlow_ = false;
   bool DrawBorder_ = true;
   bool FillBackground_ = true;

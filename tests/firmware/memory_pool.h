@@ -49,8 +49,6 @@ class MemoryPool : Pinned {
 
  private:
   enum class Kind { Pool, Pages };
-  struct Block;
-  class Heap;
 
   void* Allocate(size_t size, Kind kind);
   void Free(void* address, Kind kind);

@@ -110,4 +110,37 @@ TEST_F(FirmwareServicesTest, TheFixtureNoticesALeakAndAFailureInACopyOfTheProces
   });
 }
 
+// The pool's bookkeeping lies in front of each block, where a misuse shows at once.
+TEST_F(FirmwareServicesTest, APoolBlockFreedTwiceOrTheWrongWayOrWrittenInFrontEndsTheProcess) {
+  struct Misuse {
+    const char* Name;
+    void (*Run)();
+    const char* Report;
+  };
+  const Misuse misuses[] = {
+      {"twice",
+       [] {
+         void* block = AllocateBootPool(8);
+         gBS->FreePool(block);
+         gBS->FreePool(block);
+       },
+       "double-free"},
+      {"pool as pages", [] { gBS->FreePages(reinterpret_cast<uintptr_t>(AllocateBootPool(8)), 1); },
+       "not malloc|not allocated that way"},
+      {"pages as pool",
+       [] {
+         EFI_PHYSICAL_ADDRESS memory = 0;
+         gBS->AllocatePages(AllocateAnyPages, EfiBootServicesData, 1, &memory);
+         gBS->FreePool(reinterpret_cast<void*>(memory));
+       },
+       "not malloc|not allocated that way"},
+      {"in front", [] { static_cast<volatile uint8_t*>(AllocateBootPool(8))[-1] = 0; },
+       "use-after-poison"},
+  };
+  for (const Misuse& misuse : misuses) {
+    SCOPED_TRACE(misuse.Name);
+    EXPECT_DEATH(misuse.Run(), misuse.Report);
+  }
+}
+
 }  // namespace
