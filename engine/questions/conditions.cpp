@@ -47,15 +47,12 @@ ControlState EvaluateDisplayConditions(const SETUP_CONTROL& control) {
 }
 
 bool ReportFailedCheck(const SETUP_PAGE& page, ControlState failure, Str title) {
-  for (const SETUP_CONTROL* control : page.Controls) {
-    if (!control->IsCheck() || EvaluateControlState(*control) != failure) continue;
-
-    const EFI_STRING_ID error = control->Condition.As<EFI_IFR_INCONSISTENT_IF>().Error;
-    const WideString message =
-        error == kNoStringId ? WideString{} : FetchHiiString(control->HiiHandle, error);
-    return ShowNotice(FetchHiiString(title).c_str(), message.c_str()) != EFI_NOT_FOUND;
-  }
-  return false;
+  const SETUP_CONTROL* check = FindFailedCheck(page, failure);
+  if (!check) return false;
+  const EFI_STRING_ID error = check->Condition.As<EFI_IFR_INCONSISTENT_IF>().Error;
+  const WideString message =
+      error == kNoStringId ? WideString{} : FetchHiiString(check->HiiHandle, error);
+  return ShowNotice(FetchHiiString(title).c_str(), message.c_str()) != EFI_NOT_FOUND;
 }
 
 }  // namespace
@@ -78,6 +75,21 @@ ControlState EvaluateControlState(const SETUP_CONTROL& control) {
       static_cast<Restriction>((control.Flags & kControlAccessField) >> kControlAccessShift);
   if (restriction != Restriction::None) return EvaluateRestriction(restriction);
   return IsCheck(control.Condition) ? EvaluateCheck(control) : EvaluateDisplayConditions(control);
+}
+
+const SETUP_CONTROL* FindFailedCheck(const SETUP_PAGE& page, ControlState failure,
+                                     const SETUP_CONTROL* question) {
+  const SETUP_CONTROL* owner = nullptr;
+  for (const SETUP_CONTROL* control : page.Controls) {
+    if (!control->IsCheck()) {
+      owner = control;
+      continue;
+    }
+    const bool isOwn = !question || (owner && owner->QuestionId == question->QuestionId &&
+                                     owner->HiiHandle == question->HiiHandle);
+    if (isOwn && EvaluateControlState(*control) == failure) return control;
+  }
+  return nullptr;
 }
 
 bool EvaluateConditionAt(const SETUP_CONTROL& control, IfrOp condition) {

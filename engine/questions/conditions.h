@@ -22,6 +22,11 @@ ControlState EvaluateControlState(const SETUP_CONTROL& control);
 // Whether one condition holds for a control.
 bool EvaluateConditionAt(const SETUP_CONTROL& control, IfrOp condition);
 
+// The first check of the page that holds and gives `failure`; with a question, the first of that
+// question's own checks, which follow it in its page. Null when none does.
+const SETUP_CONTROL* FindFailedCheck(const SETUP_PAGE& page, ControlState failure,
+                                     const SETUP_CONTROL* question = nullptr);
+
 // These show the message of the first check that holds, and say whether there was one.
 bool CheckInconsistentConditions(const SETUP_PAGE& page);
 bool CheckNoSubmitConditions();

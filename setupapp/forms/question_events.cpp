@@ -83,20 +83,11 @@ EFI_STATUS WriteValue(const SETUP_CONTROL& question, const ControlValue& value) 
 bool ReportInconsistency(const SETUP_CONTROL& question) {
   const SETUP_PAGE* page = GetPageByIndex(question.PageId);
   if (!page || question.QuestionId == 0) return false;
-  const SETUP_CONTROL* owner = nullptr;
-  for (const SETUP_CONTROL* control : page->Controls) {
-    if (!control->IsCheck()) {
-      owner = control;
-      continue;
-    }
-    const bool isOwn =
-        owner && owner->QuestionId == question.QuestionId && owner->HiiHandle == question.HiiHandle;
-    if (!isOwn || EvaluateControlState(*control) != ControlState::Inconsistent) continue;
-    const EFI_STRING_ID error = control->Condition.As<EFI_IFR_INCONSISTENT_IF>().Error;
-    ShowMessageWithTitleId(Str::InconsistencyError, FetchHiiString(control->HiiHandle, error));
-    return true;
-  }
-  return false;
+  const SETUP_CONTROL* check = FindFailedCheck(*page, ControlState::Inconsistent, &question);
+  if (!check) return false;
+  const EFI_STRING_ID error = check->Condition.As<EFI_IFR_INCONSISTENT_IF>().Error;
+  ShowMessageWithTitleId(Str::InconsistencyError, FetchHiiString(check->HiiHandle, error));
+  return true;
 }
 
 EFI_STATUS RestoreValue(const SETUP_CONTROL& question, ByteSpan old) {
