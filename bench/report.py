@@ -25,7 +25,9 @@ NOT_COUNTERS = {"real_time", "cpu_time", "iterations", "repetitions", "threads"}
 def run_on_host(name):
     """Each benchmark's best time in milliseconds, and its counters as NAME.COUNTER."""
     command = [BUILD / "bench" / name, "--benchmark_format=json", "--benchmark_min_time=0.2"]
-    command += ["--benchmark_repetitions=5"]
+    # The repetitions of all of a file's benchmarks run in a shuffled order, so that a figure and its
+    # peer meet the same moments of a busy machine, and the best of each is compared.
+    command += ["--benchmark_repetitions=10", "--benchmark_enable_random_interleaving=true"]
     output = subprocess.check_output(command, cwd=BUILD / "bench", env=os.environ | KEEP_MEMORY)
     results = {}
     for run in json.loads(output)["benchmarks"]:

@@ -4,6 +4,7 @@
 #include "engine/forms/form_parser.h"
 #include "engine/ifr/accessors.h"
 #include "engine/questions/refresh.h"
+#include "engine/questions/storage.h"
 #include "engine/tables/assembly.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool BindControl(const BoardControl& described, const Ref<IfrPackage>& package, 
   SETUP_CONTROL control = described.Control;
   control.HiiHandle = page.HiiHandle;
   control.Package = package;
-  control.Question = package->At(described.QuestionPosition);
+  SetControlQuestion(control, package->At(described.QuestionPosition));
   control.Condition = package->At(described.ConditionPosition);
   if (control.Question.Is(EFI_IFR_CHECKBOX_OP)) {
     control.Type = GetCheckboxControlType(control.Question);

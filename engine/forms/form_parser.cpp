@@ -5,6 +5,7 @@
 #include "engine/ifr/accessors.h"
 #include "engine/questions/refresh.h"
 #include "engine/questions/special_controls.h"
+#include "engine/questions/storage.h"
 #include "engine/tables/assembly.h"
 
 namespace {
@@ -135,10 +136,10 @@ class FormParser {
             op.FindInScope(EFI_IFR_VARSTORE_DEVICE_OP).As<EFI_IFR_VARSTORE_DEVICE>().DevicePath,
         .Label = GetControlId(op),
         .Ordinal = static_cast<uint16_t>(Page_.Controls.size() + 1),
-        .Question = IsCheck(op) ? IfrOp{} : op,
         .Condition = IsCheck(op) ? op : FindOutermostCondition(op),
         .Package = Package_,
     };
+    if (!IsCheck(op)) SetControlQuestion(control, op);
     if (IsQuestion(op)) control.Flags |= GetQuestionFlags(control, Page_);
     return control;
   }

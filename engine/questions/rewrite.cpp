@@ -3,6 +3,7 @@
 #include "engine/ifr/accessors.h"
 #include "engine/questions/conditions.h"
 #include "engine/questions/special_controls.h"
+#include "engine/questions/storage.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ class Rewriter {
     const auto opcodes = Writer_.Finish();
     const Ref<IfrPackage> package = opcodes ? IfrPackage::FromOpcodes(*opcodes) : nullptr;
     if (!package) return false;
-    Control_.Question = package->At(questionPosition);
+    SetControlQuestion(Control_, package->At(questionPosition));
     Control_.Condition = OpenScopes_ > 0 ? package->First() : IfrOp{};
     Control_.Package = package;
     return true;

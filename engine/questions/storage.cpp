@@ -76,16 +76,20 @@ ByteBuffer ReadFromStore(const ControlStorage& storage) {
 
 }  // namespace
 
+void SetControlQuestion(SETUP_CONTROL& control, IfrOp question) {
+  control.Question = question;
+  control.ValueOffset = GetQuestionHeader(question).VarStoreInfo.VarOffset;
+  control.ValueWidth = static_cast<uint16_t>(GetQuestionWidth(question));
+}
+
 std::optional<ControlStorage> GetControlStorage(const SETUP_CONTROL& control) {
   const SETUP_VARIABLE* variable = GetSetupVariable(control.VariableIndex);
-  const size_t width = GetQuestionWidth(control.Question);
-  if (!variable || width == 0) return std::nullopt;
+  if (!variable || control.ValueWidth == 0) return std::nullopt;
   if (variable->Has(kVariableNameValue | kVariablePrivate)) {
-    return ControlStorage{control.VariableIndex, 0, width};
+    return ControlStorage{control.VariableIndex, 0, control.ValueWidth};
   }
-  const uint16_t offset = GetQuestionHeader(control.Question).VarStoreInfo.VarOffset;
-  if (offset == kNoOffset) return std::nullopt;
-  return ControlStorage{control.VariableIndex, offset, width};
+  if (control.ValueOffset == kNoOffset) return std::nullopt;
+  return ControlStorage{control.VariableIndex, control.ValueOffset, control.ValueWidth};
 }
 
 ByteBuffer SnapshotQuestionValue(const SETUP_CONTROL& control) {

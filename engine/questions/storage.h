@@ -9,6 +9,9 @@ struct ControlStorage {
   size_t Width;  // Never 0.
 };
 
+// Gives the control its opcode, and reads from it where the value lies.
+void SetControlQuestion(SETUP_CONTROL& control, IfrOp question);
+
 // The one answer to "which bytes does this control edit". Nothing for a control without a value.
 std::optional<ControlStorage> GetControlStorage(const SETUP_CONTROL& control);
 

@@ -15,7 +15,7 @@ class IdMap {
  public:
   // The first value added under an id stays. False without memory.
   [[nodiscard]] bool Add(ScopedId id, Value value) {
-    if (Count_ * 2 >= Slots_.size() && !Grow()) return false;
+    if (Count_ * 4 >= Slots_.size() * 3 && !Grow()) return false;
     Slot& slot = Slots_[Probe(id)];
     if (slot.Used) return true;
     slot = {id.Owner, id.Id, true, value};

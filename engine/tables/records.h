@@ -72,6 +72,12 @@ struct SETUP_CONTROL {
   uint16_t Label = 0;
   uint16_t Ordinal = 0;
 
+  // Where the question's value lies in its variable, as its opcode says. It is kept beside the
+  // opcode, so that a condition that reads another question's value needs only that question's
+  // record. Set with the opcode, by SetControlQuestion.
+  uint16_t ValueOffset = kNoOffset;
+  uint16_t ValueWidth = 0;
+
   IfrOp Question;           // Its own opcode; null for a check.
   IfrOp Condition;          // The outermost condition around it; a check's or rule's own opcode.
   Ref<IfrPackage> Package;  // Owns both opcodes.

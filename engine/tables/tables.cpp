@@ -1,5 +1,8 @@
 #include "engine/tables/tables.h"
 
+#include <array>
+#include <ranges>
+
 #include "engine/ifr/accessors.h"
 #include "engine/tables/assembly.h"
 #include "engine/tables/id_map.h"
@@ -9,13 +12,22 @@ namespace {
 // Keeps rule ids apart from question ids in the index.
 constexpr uint32_t kRuleIdBase = 0x10000;
 
-struct ControlSlot : SETUP_CONTROL, PoolObject {
+struct ControlSlot : SETUP_CONTROL {
   ControlSlot* NextFree = nullptr;
+};
+
+// Controls are made a block at a time, so that a page's controls lie side by side: a walk over a
+// large page then reads each cache line once, and no control costs a pool header of its own.
+struct ControlBlock : PoolObject {
+  static constexpr size_t kSlots = 64;
+  ControlBlock* Next = nullptr;
+  std::array<ControlSlot, kSlots> Slots;
 };
 
 constinit Vector<SETUP_PAGE*> gSetupPageList;
 constinit Vector<SETUP_VARIABLE> gSetupVariableList;
 constinit Vector<SETUP_FORM_SET> gFormSetList;
+constinit ControlBlock* gControlBlocks = nullptr;
 constinit ControlSlot* gFreeControls = nullptr;
 
 // Each question is listed under its page's HII handle, and each rule under its page. A question
@@ -36,8 +48,20 @@ void ClearIndex() {
 void TruncatePages(size_t count) {
   ClearIndex();
   for (SETUP_PAGE* page : gSetupPageList) VacatePage(*page);
-  while (gFreeControls) delete std::exchange(gFreeControls, gFreeControls->NextFree);
+  // Every control is free now.
+  gFreeControls = nullptr;
+  while (gControlBlocks) delete std::exchange(gControlBlocks, gControlBlocks->Next);
   while (gSetupPageList.size() > count) delete gSetupPageList.RemoveLast();
+}
+
+bool AddControlBlock() {
+  auto* const block = new ControlBlock;
+  if (!block) return false;
+  block->Next = std::exchange(gControlBlocks, block);
+  for (ControlSlot& slot : block->Slots | std::views::reverse) {
+    slot.NextFree = std::exchange(gFreeControls, &slot);
+  }
+  return true;
 }
 
 template <typename Record>
@@ -214,8 +238,7 @@ void VacatePage(SETUP_PAGE& page) {
 }
 
 SETUP_CONTROL* AppendControlRecord(SETUP_PAGE& page, const SETUP_CONTROL& control) {
-  if (!gFreeControls) gFreeControls = new ControlSlot;
-  if (!gFreeControls) return nullptr;
+  if (!gFreeControls && !AddControlBlock()) return nullptr;
   const SETUP_CONTROL* previous = page.Controls.empty() ? nullptr : page.Controls.back();
   if (!page.Controls.Append(gFreeControls)) return nullptr;
 
