@@ -120,10 +120,7 @@ CView* CButton::MakeIconView() {
   return IconView_;
 }
 
-bool CButton::HasIcon() const {
-  return IconView_ &&
-         std::ranges::any_of(Looks.Icon.Values, [](const LookImage& icon) { return icon.Id != 0; });
-}
+bool CButton::HasIcon() const { return IconView_ && Looks.HasIcon(); }
 
 void CButton::ShowTextAlone(std::u16string_view text) {
   CView& view = *GetView();
@@ -189,17 +186,17 @@ void CButton::UpdateVisualState() {
   if (look != Look::Disabled && labelBackground != label.GetBackgroundColor()) {
     label.SetBackgroundColor(labelBackground);
   }
-  if (Layout_ != IconLayout::TextOnly && IconView_) Looks.Icon[look].ShowOn(*IconView_);
+  if (Layout_ != IconLayout::TextOnly && IconView_) Looks.Icon(look).ShowOn(*IconView_);
 }
 
 void CButton::ShowBackdrop(Look look, bool onlySelected) {
   CView& view = *GetView();
   const gfx::Color background = Looks.Background[look];
-  Looks.Image[look].ShowOn(*TextView_);
+  Looks.Image(look).ShowOn(*TextView_);
   if (look == Look::Normal) {
-    if (!Looks.Image[look]) TextView_->SetShowImage(false);
+    if (!Looks.Image(look)) TextView_->SetShowImage(false);
     if (background != view.GetBackgroundColor()) view.SetBackgroundColor(background);
-  } else if (!Looks.Image[look] && background != 0) {
+  } else if (!Looks.Image(look) && background != 0) {
     ChangeBackground(view, onlySelected ? gfx::WithAlpha(background, kSelectedAlpha) : background);
   }
 }

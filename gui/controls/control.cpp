@@ -41,9 +41,7 @@ CControl* CControl::Of(const CView* view) {
 
 void CControl::ApplyProperties(PropertyList properties) {
   FontGuid = nullptr;
-  for (const Look look : {Look::Normal, Look::Focused, Look::Hover, Look::HoverFocused}) {
-    Looks.Image[look].File = nullptr;
-  }
+  Looks.ForgetImageFiles();
   for (const PROPERTY_ITEM& item : properties) {
     if (const LookImage* picture = Looks.Apply(item)) picture->LoadInto(*GetView());
     if (item.Id == Property::Font) FontGuid = item.Guid();

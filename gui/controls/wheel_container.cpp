@@ -119,7 +119,7 @@ void CWheelContainer::Navigate(Notification key) {
 }
 
 void CWheelContainer::ShowHighlight(Look look) {
-  if (Looks.Image[Look::Focused]) return Looks.Image[Look::Focused].ShowOn(*GetView());
+  if (Looks.Image(Look::Focused)) return Looks.Image(Look::Focused).ShowOn(*GetView());
   if (CornerRadius_ != 0) {
     SetFrameColors(gfx::kTransparent, Looks.Fill[look]);
     return GetView()->SetFillBackground(true);
@@ -130,7 +130,7 @@ void CWheelContainer::ShowHighlight(Look look) {
 }
 
 void CWheelContainer::HideHighlight() {
-  if (Looks.Image[Look::Focused]) return GetView()->SetShowImage(false);
+  if (Looks.Image(Look::Focused)) return GetView()->SetShowImage(false);
   if (CornerRadius_ != 0) return GetView()->SetFillBackground(false);
   if (Highlight_ && Highlight_->GetBackgroundColor() != 0) {
     Highlight_->SetBackgroundColor(gfx::kTransparent);
