@@ -17,14 +17,13 @@ bool CDraggableElement::Build() {
   return true;
 }
 
-bool CDraggableElement::SetDragMode(DragMode mode) {
+void CDraggableElement::SetDragMode(DragMode mode) {
   if (mode != DragMode::None && !Drag_) {
     Drag_ = MakeUnique<DragParts>();
-    if (!Drag_) return false;
+    if (!Drag_) return;
     Drag_->Move.Target = Drag_->Resize.Target = Drag_->Scroller.Tracker.Target = GetView();
   }
   DragMode_ = mode;
-  return true;
 }
 
 bool CDraggableElement::HasPaint() const {

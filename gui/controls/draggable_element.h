@@ -25,8 +25,8 @@ class CDraggableElement : public CElement {
 
   CView* GetInnerView() const { return InnerView_; }
 
-  // False, with the mode left as it was, when there is no memory for the trackers.
-  bool SetDragMode(DragMode mode);
+  // Without memory for the trackers the mode stays as it was, and a press goes to the parent.
+  void SetDragMode(DragMode mode);
   // The tracker of DragMode::Move; null for an element that has never had a drag mode.
   const CDragTracker* GetDragState() const { return Drag_ ? &Drag_->Move : nullptr; }
 
