@@ -235,7 +235,12 @@ class CView final : public PoolObject, public WeakTarget {
 
   // ---- Properties that take effect when they are next read. ----
 
+  WeakRef<CView> ChildOrigin;  // the coordinate parent of children added later
   uint32_t Id = 0;
+  int32_t AutoWidthPadding = 0;
+  int32_t MarginX = 0;  // kept by the start and end alignments
+  int32_t MarginY = 0;
+
   bool Interactive = false;  // with Focusable and Visible: can take the keyboard focus
   bool Focusable = false;
   bool KeyRedirect = false;  // its keys go to the view after it in the focus order
@@ -247,11 +252,7 @@ class CView final : public PoolObject, public WeakTarget {
   bool AutoSize = false;
   bool AutoWidth = false;
   bool AutoHeight = false;
-  int32_t AutoWidthPadding = 0;
-  int32_t MarginX = 0;  // kept by the start and end alignments
-  int32_t MarginY = 0;
   bool KeepInsideClip = false;  // MoveIntoClip after every change of size
-  WeakRef<CView> ChildOrigin;   // the coordinate parent of children added later
   bool IgnoreChildOrigin = false;
 
   bool HasContent = true;  // false: draws nothing itself, until it gets a colour or a picture
@@ -288,28 +289,45 @@ class CView final : public PoolObject, public WeakTarget {
   void SetPaintFlag(bool& flag, bool on);
   void SetImage(const gfx::Bitmap* image);
 
+  // Wider fields first, so that the many views of a page waste no room on padding.
   CView* Parent_ = nullptr;
   ChildList Children_;
-  uint32_t ChildCount_ = 0;
-  const uint64_t Serial_;
-  bool Removed_ = false;
-  ListLink<CView> RemovedLink_;
+  CArranger* Arranger_ = nullptr;
   std::unique_ptr<CElement> Controller_;
   LinkedList<CEventDelegate, &CEventDelegate::ViewLink_> Delegates_;
+  const uint64_t Serial_;
+  ListLink<CView> RemovedLink_;
+  ListLink<CView> BatchLink_;
+  ListLink<CView> FocusLink_;
+  WeakRef<CView> Origin_;  // null: the parent
+  WeakRef<CView> ChainNext_;
+  WeakRef<CView> ChainSelection_;
+  const gfx::ColorMatrix* ColorMatrix_ = nullptr;
+  const gfx::Bitmap* Image_ = nullptr;
+  gfx::Bitmap Layer_;
+  gfx::Bitmap SubtreeCache_;
 
   int32_t X_ = 0;
   int32_t Y_ = 0;
   int32_t Width_ = 0;
   int32_t Height_ = 0;
-  WeakRef<CView> Origin_;  // null: the parent
+  uint32_t ChildCount_ = 0;
+  gfx::Color BackgroundColor_ = gfx::kTransparent;
+  gfx::Color ForegroundColor_ = gfx::kTransparent;
+  int32_t Rotation_ = 0;
+  int32_t PivotX_ = 0;
+  int32_t PivotY_ = 0;
+  int32_t OverdrawWidth_ = 0;
+  float Scale_ = 1;
+
+  bool Removed_ = false;
   bool IsOrigin_ = false;  // of a view that is not its child
   Alignment HorizontalAlignment_ = Alignment::None;
   Alignment VerticalAlignment_ = Alignment::None;
-  CArranger* Arranger_ = nullptr;
   bool InLayout_ = false;
   bool NeedsArrange_ = false;
   bool NeedsFit_ = false;
-  ListLink<CView> BatchLink_;
+  bool FocusEnabled_ = false;
 
   bool Visible_ = true;
   bool Dirty_ = false;
@@ -322,22 +340,6 @@ class CView final : public PoolObject, public WeakTarget {
   bool CacheSubtree_ = false;
   bool BlurBackdrop_ = false;
   uint8_t Alpha_ = gfx::kOpaque;
-  gfx::Color BackgroundColor_ = gfx::kTransparent;
-  gfx::Color ForegroundColor_ = gfx::kTransparent;
-  int32_t Rotation_ = 0;
-  int32_t PivotX_ = 0;
-  int32_t PivotY_ = 0;
-  int32_t OverdrawWidth_ = 0;
-  float Scale_ = 1;
-  const gfx::ColorMatrix* ColorMatrix_ = nullptr;
-  const gfx::Bitmap* Image_ = nullptr;
-  gfx::Bitmap Layer_;
-  gfx::Bitmap SubtreeCache_;
-
-  ListLink<CView> FocusLink_;
-  bool FocusEnabled_ = false;
-  WeakRef<CView> ChainNext_;
-  WeakRef<CView> ChainSelection_;
 };
 
 template <typename Less>

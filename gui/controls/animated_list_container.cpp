@@ -25,7 +25,7 @@ void CAnimatedListContainer::FinishProperties() {
     Arranger_.Orientation = *Spacing_.Orientation;
     Arranger_.SetSpacing(Spacing_);
   }
-  Looks.Image[Look::Normal].ShowOn(*ContentView_);
+  Looks.Image(Look::Normal).ShowOn(*ContentView_);
   ContentView_->ArrangeChildren();
 }
 

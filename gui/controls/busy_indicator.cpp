@@ -68,7 +68,7 @@ uint16_t CBusyIndicator::CurrentImageId() const {
 void CBusyIndicator::Paint(gfx::Canvas& canvas) {
   CControl::Paint(canvas);
   const gfx::Bitmap* picture =
-      GetImageCache().GetById(*Looks.Image[Look::Normal].Package, CurrentImageId());
+      GetImageCache().GetById(*Looks.Image(Look::Normal).Package, CurrentImageId());
   if (!picture) return;
 
   const gfx::Rect area = gfx::ToRect({0, 0, GetView()->GetWidth(), GetView()->GetHeight()});

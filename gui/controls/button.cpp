@@ -20,10 +20,9 @@ constexpr uint8_t kSelectedAlpha = 0x14;
 
 bool CButton::Build() {
   if (!CControl::Build()) return false;
-  IconView_ = CView::Create(InnerView_);
   TextView_ = CView::Create(InnerView_);
   Label_ = CreateText(TextView_);
-  if (!IconView_ || !Label_) return false;
+  if (!Label_) return false;
   Label_->GetView()->AutoSize = Label_->GetView()->AutoHeight = true;
   GetView()->Interactive = true;
   return true;
@@ -50,12 +49,14 @@ void CButton::ApplyLayoutProperty(const PROPERTY_ITEM& item) {
     case Property::TextX:
       return label.SetX(item.Number());
     case Property::IconSize:
-      return IconView_->SetSize(item.Number(), item.Number());
+      if (CView* icon = MakeIconView()) icon->SetSize(item.Number(), item.Number());
+      return;
     case Property::NominalWidth:
       NominalWidth_ = item.Number();
       return GetView()->SetWidth(NominalWidth_);
     case Property::IconLayout:
       Layout_ = item.As<IconLayout>();
+      if (Layout_ != IconLayout::TextOnly) MakeIconView();
       return;
     case Property::AutoSize:
       label.AutoSize = item.Flag();
@@ -111,9 +112,15 @@ void CButton::SetCaption(std::u16string_view text) {
   }
 }
 
-bool CButton::HasIcon() const {
-  return std::ranges::any_of(Looks.Icon.Values, [](const LookImage& icon) { return icon.Id != 0; });
+// Most buttons show only a text, so the icon's view is made when one is asked for, below the text.
+CView* CButton::MakeIconView() {
+  if (IconView_) return IconView_;
+  IconView_ = CView::Create(InnerView_);
+  if (IconView_) InnerView_->MoveChildToStart(*IconView_);
+  return IconView_;
 }
+
+bool CButton::HasIcon() const { return IconView_ && Looks.HasIcon(); }
 
 void CButton::ShowTextAlone(std::u16string_view text) {
   CView& view = *GetView();
@@ -132,7 +139,7 @@ void CButton::ShowTextAlone(std::u16string_view text) {
 void CButton::ShowTextBesideIcon(std::u16string_view text) {
   CView& view = *GetView();
   CView& label = *Label_->GetView();
-  const int32_t iconWidth = IconView_->GetWidth();
+  const int32_t iconWidth = IconView_ ? IconView_->GetWidth() : 0;
   if (!TextView_->AutoSize) TextView_->SetWidth(view.GetWidth() - kIconGap - iconWidth);
   label.SetWidth(TextView_->AutoSize ? NominalWidth_ : TextView_->GetWidth());
   Label_->SetText(text);
@@ -179,17 +186,17 @@ void CButton::UpdateVisualState() {
   if (look != Look::Disabled && labelBackground != label.GetBackgroundColor()) {
     label.SetBackgroundColor(labelBackground);
   }
-  if (Layout_ != IconLayout::TextOnly) Looks.Icon[look].ShowOn(*IconView_);
+  if (Layout_ != IconLayout::TextOnly && IconView_) Looks.Icon(look).ShowOn(*IconView_);
 }
 
 void CButton::ShowBackdrop(Look look, bool onlySelected) {
   CView& view = *GetView();
   const gfx::Color background = Looks.Background[look];
-  Looks.Image[look].ShowOn(*TextView_);
+  Looks.Image(look).ShowOn(*TextView_);
   if (look == Look::Normal) {
-    if (!Looks.Image[look]) TextView_->SetShowImage(false);
+    if (!Looks.Image(look)) TextView_->SetShowImage(false);
     if (background != view.GetBackgroundColor()) view.SetBackgroundColor(background);
-  } else if (!Looks.Image[look] && background != 0) {
+  } else if (!Looks.Image(look) && background != 0) {
     ChangeBackground(view, onlySelected ? gfx::WithAlpha(background, kSelectedAlpha) : background);
   }
 }

@@ -40,6 +40,7 @@ class CButton : public CResponsiveControl {
 
  private:
   void ApplyLayoutProperty(const PROPERTY_ITEM& item);
+  CView* MakeIconView();
   bool HasIcon() const;
   bool ShowsBar() const { return Selected_ && BarColor_ != 0; }
   void ShowTextAlone(std::u16string_view text);
@@ -48,7 +49,7 @@ class CButton : public CResponsiveControl {
   void ShowBackdrop(Look look, bool onlySelected);
   void ReportHoverEnd();
 
-  CView* IconView_ = nullptr;
+  CView* IconView_ = nullptr;  // null until the button has an icon layout or an icon size
   CView* TextView_ = nullptr;  // holds the label, and shows the look's picture
   CTextElement* Label_ = nullptr;
 

@@ -72,8 +72,8 @@ bool CClockDisplay::Build() {
 CView* CClockDisplay::GetChildHostView() const { return DateText_->GetView(); }
 
 void CClockDisplay::FinishProperties() {
-  Looks.Icon[Look::Normal].ShowOn(*IconView_);
-  Looks.Icon[Look::Focused].ShowOn(*IconView_);
+  Looks.Icon(Look::Normal).ShowOn(*IconView_);
+  Looks.Icon(Look::Focused).ShowOn(*IconView_);
   for (CTextElement* text : {DateText_, TimeText_, WeekdayText_}) {
     if (FontGuid) text->FontGuid = *FontGuid;
   }

@@ -25,7 +25,8 @@ int32_t ScrollDistance(const CView& item, const CView& viewport, int32_t margin,
 
 }  // namespace
 
-CControl::CControl() : ScrollAnimator_(*this, kScrollMilliseconds, EaseCubic) {}
+CControl::ScrollMotion::ScrollMotion(CAnimationListener& listener)
+    : Animator(listener, kScrollMilliseconds, EaseCubic) {}
 
 bool CControl::Build() {
   if (!CDraggableElement::Build()) return false;
@@ -40,9 +41,7 @@ CControl* CControl::Of(const CView* view) {
 
 void CControl::ApplyProperties(PropertyList properties) {
   FontGuid = nullptr;
-  for (const Look look : {Look::Normal, Look::Focused, Look::Hover, Look::HoverFocused}) {
-    Looks.Image[look].File = nullptr;
-  }
+  Looks.ForgetImageFiles();
   for (const PROPERTY_ITEM& item : properties) {
     if (const LookImage* picture = Looks.Apply(item)) picture->LoadInto(*GetView());
     if (item.Id == Property::Font) FontGuid = item.Guid();
@@ -272,11 +271,16 @@ void CControl::RestoreSiblingOrder() {
 
 void CControl::AnimateScrollTo(CView& content, const CView& item, const CView& viewport,
                                int32_t margin, Axis axis, ScrollEdge edge) {
-  ScrollView_ = &content;
-  ScrollAxis_ = axis;
-  ScrollFrom_ = axis == Axis::Vertical ? content.GetY() : content.GetX();
-  ScrollTo_ = ScrollFrom_ + ScrollDistance(item, viewport, margin, axis, edge);
-  ScrollAnimator_.Start();
+  const int32_t from = axis == Axis::Vertical ? content.GetY() : content.GetX();
+  const int32_t to = from + ScrollDistance(item, viewport, margin, axis, edge);
+  if (!Scroll_) Scroll_ = MakeUnique<ScrollMotion>(static_cast<CAnimationListener&>(*this));
+  // Without memory for the animation, the content goes there at once.
+  if (!Scroll_) return axis == Axis::Vertical ? content.SetY(to) : content.SetX(to);
+  Scroll_->Content = &content;
+  Scroll_->Along = axis;
+  Scroll_->From = from;
+  Scroll_->To = to;
+  Scroll_->Animator.Start();
 }
 
 void CControl::ScrollTo(CView& content, const CView& item, const CView& viewport, int32_t margin,
@@ -290,16 +294,17 @@ bool CControl::SticksOut(const CView& item, const CView& viewport, Axis axis, Sc
 }
 
 void CControl::FinishScroll() {
-  if (!ScrollAnimator_.IsRunning()) return;
-  ScrollAnimator_.Stop();
+  if (!Scroll_ || !Scroll_->Animator.IsRunning()) return;
+  Scroll_->Animator.Stop();
   CControl::OnStep(0, 1);
 }
 
 void CControl::OnStep(uint32_t /*cookie*/, double t) {
-  if (!ScrollView_) return;
-  const int32_t position = Interpolate(ScrollFrom_, ScrollTo_, t);
-  if (ScrollAxis_ == Axis::Vertical) return ScrollView_->SetY(position);
-  ScrollView_->SetX(position);
+  if (!Scroll_ || !Scroll_->Content) return;
+  CView& content = *Scroll_->Content;
+  const int32_t position = Interpolate(Scroll_->From, Scroll_->To, t);
+  if (Scroll_->Along == Axis::Vertical) return content.SetY(position);
+  content.SetX(position);
 }
 
 void CResponsiveControl::SetState(WidgetState state) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "gui/animator.h"
@@ -34,8 +35,6 @@ struct ContainerSpacing {
 
 class CControl : public CDraggableElement, protected CAnimationListener {
  public:
-  CControl();
-
   // The control that a view belongs to; null for any other view, and for null.
   static CControl* Of(const CView* view);
   CControl* AsControl() final { return this; }
@@ -167,11 +166,18 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   EventHandler Handler_ = nullptr;
   AuxData AuxData_;
 
-  CAnimator ScrollAnimator_;
-  WeakRef<CView> ScrollView_;
-  Axis ScrollAxis_ = Axis::Vertical;
-  int32_t ScrollFrom_ = 0;
-  int32_t ScrollTo_ = 0;
+  // Made with the first animated scroll: only containers that scroll ever need it.
+  struct ScrollMotion final : PoolObject {
+    explicit ScrollMotion(CAnimationListener& listener);
+
+    CAnimator Animator;
+    WeakRef<CView> Content;
+    Axis Along = Axis::Vertical;
+    int32_t From = 0;
+    int32_t To = 0;
+  };
+
+  std::unique_ptr<ScrollMotion> Scroll_;
 };
 
 // A control whose look follows the pointer, the focus and its state, and that ignores the pointer

@@ -13,9 +13,17 @@ bool CDraggableElement::Build() {
   InnerView_ = CView::Create(GetView());
   if (!InnerView_) return false;
   InnerView_->SetClipChildren(true);
-  MoveTracker_.Target = ResizeTracker_.Target = Scroller_.Tracker.Target = GetView();
   GetView()->HasContent = true;
   return true;
+}
+
+void CDraggableElement::SetDragMode(DragMode mode) {
+  if (mode != DragMode::None && !Drag_) {
+    Drag_ = MakeUnique<DragParts>();
+    if (!Drag_) return;
+    Drag_->Move.Target = Drag_->Resize.Target = Drag_->Scroller.Tracker.Target = GetView();
+  }
+  DragMode_ = mode;
 }
 
 bool CDraggableElement::HasPaint() const {
@@ -53,19 +61,21 @@ void CDraggableElement::OnPointerDown(const PointerEvent& event) {
       return CElement::OnPointerDown(event);
     case DragMode::Move:
       GetView()->BringToFront();
-      return MoveTracker_.Start();
+      return Drag_->Move.Start();
     case DragMode::Resize:
-      return ResizeTracker_.Start();
+      return Drag_->Resize.Start();
     case DragMode::Kinetic:
-      return Scroller_.Start();
+      return Drag_->Scroller.Start();
   }
 }
 
 // All trackers end, since the mode may have changed during the drag.
 void CDraggableElement::OnPointerUp(const PointerEvent& event) {
-  MoveTracker_.End();
-  ResizeTracker_.End();
-  Scroller_.End();
+  if (Drag_) {
+    Drag_->Move.End();
+    Drag_->Resize.End();
+    Drag_->Scroller.End();
+  }
   // A container wants to know when one of its children has been dropped.
   if (DragMode_ == DragMode::None || DragMode_ == DragMode::Move) CElement::OnPointerUp(event);
 }

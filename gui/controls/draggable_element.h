@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "gfx/color.h"
 #include "gui/controls/drag_tracker.h"
@@ -24,9 +25,10 @@ class CDraggableElement : public CElement {
 
   CView* GetInnerView() const { return InnerView_; }
 
-  void SetDragMode(DragMode mode) { DragMode_ = mode; }
-  // The tracker of DragMode::Move.
-  CDragTracker& GetDragState() { return MoveTracker_; }
+  // Without memory for the trackers the mode stays as it was, and a press goes to the parent.
+  void SetDragMode(DragMode mode);
+  // The tracker of DragMode::Move; null for an element that has never had a drag mode.
+  const CDragTracker* GetDragState() const { return Drag_ ? &Drag_->Move : nullptr; }
 
  protected:
   bool Build() override;
@@ -45,8 +47,13 @@ class CDraggableElement : public CElement {
   int32_t FrameInset_ = 3;  // from the view's edges; the room for the glow
 
  private:
+  // Made with the first drag mode: most elements are never dragged, and a page has hundreds.
+  struct DragParts final : PoolObject {
+    CDragTracker Move;
+    CResizeTracker Resize;
+    CKineticScroller Scroller;
+  };
+
   DragMode DragMode_ = DragMode::None;
-  CDragTracker MoveTracker_;
-  CResizeTracker ResizeTracker_;
-  CKineticScroller Scroller_;
+  std::unique_ptr<DragParts> Drag_;
 };

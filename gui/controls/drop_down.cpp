@@ -91,7 +91,7 @@ void CDropDown::FinishProperties() {
   ChangeBackground(text, Looks.Background[Look::Normal]);
   text.SetWidth(view.GetWidth() - 2 * kArrowMargins * view.MarginX - arrow.GetWidth());
 
-  Arrow_->Looks.Image = Looks.Image;
+  Arrow_->Looks.CopyImages(Looks);
   arrow.SetPosition(view.GetWidth() - kArrowMargins * view.MarginX - arrow.GetWidth(),
                     (view.GetHeight() - arrow.GetHeight()) / 2 - view.MarginY);
 

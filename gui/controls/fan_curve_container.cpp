@@ -93,8 +93,9 @@ void CFanCurveContainer::RestorePoints() {
 
 void CFanCurveContainer::OnPointMoved(CView& point) {
   GetView()->Invalidate();
-  CControl* const handle = CControl::Of(&point);
-  if (!handle || !handle->GetDragState().IsActive()) return;
+  const CControl* const handle = CControl::Of(&point);
+  const CDragTracker* const drag = handle ? handle->GetDragState() : nullptr;
+  if (!drag || !drag->IsActive()) return;
   ShowsTooltip_ = true;
   ShowTooltip(Formatted(u"Temperature: %d°C\nFan Power Duty: %d%%", TemperatureAt(point.GetX()),
                         DutyAt(point.GetY())),

@@ -21,9 +21,9 @@ void CImageButton::OnClick(const PointerEvent& /*event*/) {
 void CImageButton::UpdateVisualState() {
   const Look look = InactiveLook ? Look::Disabled : CurrentLook();
   const bool hovered = look == Look::Hover || look == Look::HoverFocused;
-  if (hovered && !Looks.Image[Look::Hover]) return;
+  if (hovered && !Looks.Image(Look::Hover)) return;
 
-  const bool litOverChosen = look == Look::Focused && UseSelectedImages && Looks.Image[kChosen];
+  const bool litOverChosen = look == Look::Focused && UseSelectedImages && Looks.Image(kChosen);
   OverlayView_->SetShowImage(litOverChosen);
   if (litOverChosen) Show(kLit, *OverlayView_);
 
@@ -33,6 +33,6 @@ void CImageButton::UpdateVisualState() {
 
 // All pictures come from the normal look's package.
 void CImageButton::Show(Look picture, CView& view) const {
-  LookImage{.Package = Looks.Image[Look::Normal].Package, .Id = Looks.Image[picture].Id}.ShowOn(
+  LookImage{.Package = Looks.Image(Look::Normal).Package, .Id = Looks.Image(picture).Id}.ShowOn(
       view);
 }

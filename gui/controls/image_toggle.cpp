@@ -8,11 +8,11 @@ bool CImageToggle::Build() {
 
 void CImageToggle::FinishProperties() {
   GetView()->SetShowImage(false);
-  Looks.Image[Look::Normal].ShowOn(*FrontImage_);
+  Looks.Image(Look::Normal).ShowOn(*FrontImage_);
 }
 
 void CImageToggle::UpdateVisualState() {
-  if (IsEnabled() && !Hovered_) Looks.Image[Look::Normal].ShowOn(*FrontImage_);
+  if (IsEnabled() && !Hovered_) Looks.Image(Look::Normal).ShowOn(*FrontImage_);
 }
 
 void CImageToggle::OnClick(const PointerEvent& /*event*/) {

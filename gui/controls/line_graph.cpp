@@ -56,7 +56,7 @@ void CLineGraph::PaintSamples(gfx::Canvas& canvas) const {
   outline[Samples.size()] = {outline[Samples.size() - 1].X, static_cast<float>(height)};
   outline.back() = {0, static_cast<float>(height)};
 
-  const EFI_GUID& package = *Looks.Image[Look::Normal].Package;
+  const EFI_GUID& package = *Looks.Image(Look::Normal).Package;
   if (const gfx::Bitmap* fill = GetImageCache().GetById(package, kSampleFillImage)) {
     const auto saved = canvas.Save();
     canvas.ClipPolygon(outline);

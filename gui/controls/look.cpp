@@ -1,5 +1,7 @@
 #include "gui/controls/look.h"
 
+#include <algorithm>
+
 #include "gui/view.h"
 
 namespace {
@@ -12,6 +14,8 @@ struct LookProperties {
 };
 
 constexpr Property kNone{};
+
+constinit const LookImage kNoImage;
 
 // clang-format off
 constexpr LookProperties kLookProperties[] = {
@@ -74,10 +78,52 @@ const LookImage* ControlLooks::Apply(const PROPERTY_ITEM& item) {
     if (item.Id == ids.Background) Background[ids.Of] = item.Color();
     if (item.Id == ids.Border) Border[ids.Of] = item.Color();
     if (item.Id == ids.Fill) Fill[ids.Of] = item.Color();
-    Icon[ids.Of].Apply(item, kNone, ids.IconPackage, ids.Icon);
-    if (Image[ids.Of].Apply(item, ids.File, ids.Package, ids.Image)) return &Image[ids.Of];
+    const bool icon = item.Id == ids.IconPackage || item.Id == ids.Icon;
+    const bool image = item.Id == ids.File || item.Id == ids.Package || item.Id == ids.Image;
+    if ((icon || image) && !Edit()) return nullptr;
+    if (icon) Pictures_->Icon[ids.Of].Apply(item, kNone, ids.IconPackage, ids.Icon);
+    if (image && Pictures_->Image[ids.Of].Apply(item, ids.File, ids.Package, ids.Image)) {
+      return &Pictures_->Image[ids.Of];
+    }
   }
   return nullptr;
+}
+
+ControlLooks::Pictures* ControlLooks::Edit() {
+  if (!Pictures_) Pictures_ = MakeUnique<Pictures>();
+  return Pictures_.get();
+}
+
+const LookImage& ControlLooks::Image(Look look) const {
+  return Pictures_ ? Pictures_->Image[look] : kNoImage;
+}
+
+const LookImage& ControlLooks::Icon(Look look) const {
+  return Pictures_ ? Pictures_->Icon[look] : kNoImage;
+}
+
+bool ControlLooks::HasIcon() const {
+  return Pictures_ && std::ranges::any_of(Pictures_->Icon.Values,
+                                          [](const LookImage& icon) { return icon.Id != 0; });
+}
+
+LookImage* ControlLooks::EditImage(Look look) { return Edit() ? &Pictures_->Image[look] : nullptr; }
+
+// The disabled look takes no file of its own.
+void ControlLooks::ForgetImageFiles() {
+  if (!Pictures_) return;
+  for (const Look look : {Look::Normal, Look::Focused, Look::Hover, Look::HoverFocused}) {
+    Pictures_->Image[look].File = nullptr;
+  }
+}
+
+void ControlLooks::CopyImages(const ControlLooks& other) {
+  if (!other.Pictures_ && !Pictures_) return;
+  if (Edit()) Pictures_->Image = other.Pictures_ ? other.Pictures_->Image : PerLook<LookImage>{};
+}
+
+void ControlLooks::CopyIcon(Look from, Look to) {
+  if (Pictures_) Pictures_->Icon[to] = Pictures_->Icon[from];
 }
 
 void ChangeForeground(CView& view, gfx::Color color) {

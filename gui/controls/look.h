@@ -4,9 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "gfx/color.h"
 #include "gui/controls/property.h"
+#include "platform/pool.h"
 #include "platform/protocols/image_provider.h"
 
 class CView;
@@ -40,21 +42,42 @@ struct LookImage {
 // A colour of 0 is not set.
 struct ControlLooks {
   // Takes the item if it is a colour, a picture or an icon of a look. Returns the picture that it
-  // changed, if any.
+  // changed, if any. A picture is dropped when there is no memory for the pictures.
   const LookImage* Apply(const PROPERTY_ITEM& item);
+
+  // Empty where none is set.
+  const LookImage& Image(Look look) const;
+  const LookImage& Icon(Look look) const;
+  bool HasIcon() const;
+  // For changing one; null without memory.
+  LookImage* EditImage(Look look);
+  // Forgets the firmware files of the pictures, keeping their packages and ids.
+  void ForgetImageFiles();
+  // Takes the other's pictures, leaving the icons alone.
+  void CopyImages(const ControlLooks& other);
+  void CopyIcon(Look from, Look to);
 
   PerLook<gfx::Color> Text{{kDefaultText}};
   PerLook<gfx::Color> Background;
   PerLook<gfx::Color> Border{{gfx::kWhite, kActiveBorder, 0, kActiveBorder}};
   PerLook<gfx::Color> Fill{{kDefaultFill, kDefaultFill, kDisabledFill, kDefaultFill}};
   gfx::Color SelectedText = 0;
-  PerLook<LookImage> Image;
-  PerLook<LookImage> Icon;
 
   static constexpr gfx::Color kDefaultText = 0xFF404040;
   static constexpr gfx::Color kActiveBorder = 0xFFF2B700;
   static constexpr gfx::Color kDefaultFill = 0x33FFFFFF;
   static constexpr gfx::Color kDisabledFill = 0x0CFFFFFF;
+
+ private:
+  // Made with the first picture or icon: most controls of a page have neither.
+  struct Pictures final : PoolObject {
+    PerLook<LookImage> Image;
+    PerLook<LookImage> Icon;
+  };
+
+  Pictures* Edit();
+
+  std::unique_ptr<Pictures> Pictures_;
 };
 
 // `color`, or `fallback` when that is not set.

@@ -2,7 +2,7 @@
 
 void CPanel::UpdateVisualState() {
   const bool disabled = GetState() == WidgetState::Disabled;
-  if (!disabled && Hovered_) return Looks.Image[Look::Hover].ShowOn(*OverlayView_);
+  if (!disabled && Hovered_) return Looks.Image(Look::Hover).ShowOn(*OverlayView_);
   OverlayView_->SetShowImage(false);
-  Looks.Image[disabled ? Look::Disabled : Look::Normal].ShowOn(*ImageView_);
+  Looks.Image(disabled ? Look::Disabled : Look::Normal).ShowOn(*ImageView_);
 }

@@ -94,7 +94,10 @@ void CPicker::ApplyProperty(const PROPERTY_ITEM& item) {
   if (item.Id == Property::FieldHeight) FieldHeight_ = item.Number();
   for (size_t index = 0; index < Buttons_.size(); ++index) {
     for (const auto& [look, file, package, image] : *kPicturesOfButton[index]) {
-      Buttons_[index]->Looks.Image[look].Apply(item, file, package, image);
+      if (item.Id != file && item.Id != package && item.Id != image) continue;
+      if (LookImage* picture = Buttons_[index]->Looks.EditImage(look)) {
+        picture->Apply(item, file, package, image);
+      }
     }
   }
 }

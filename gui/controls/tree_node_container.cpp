@@ -135,7 +135,7 @@ void CTreeNodeContainer::UpdateVisualState() {
 
 // At its own size, centred on the header line; id 0 shows nothing.
 void CTreeNodeContainer::ShowHeaderImage(CView& view, uint16_t id) const {
-  if (id != 0) view.SetImageById(*Looks.Image[Look::Normal].Package, id);
+  if (id != 0) view.SetImageById(*Looks.Image(Look::Normal).Package, id);
   const gfx::Bitmap* image = id != 0 ? view.GetImage() : nullptr;
   view.SetShowImage(image != nullptr);
   if (!image) return;

@@ -45,7 +45,7 @@ void CValueRow::ApplyProperty(const PROPERTY_ITEM& item) {
 void CValueRow::FinishProperties() {
   CButton::FinishProperties();
   Looks.SelectedText = Looks.Text[Look::Focused];
-  Looks.Icon[Look::HoverFocused] = Looks.Icon[Look::Hover];
+  Looks.CopyIcon(Look::Hover, Look::HoverFocused);
 }
 
 void CValueRow::SetValue(const ControlValue& value) {
@@ -62,7 +62,7 @@ void CValueRow::UpdateVisualState() {
   const bool shown = Hovered_ && IsEnabled() && IndicatorImage_ != 0 && IndicatorHotImage_ != 0;
   IndicatorView_->SetShowImage(shown);
   if (!shown) return;
-  IndicatorView_->SetImageById(*Looks.Icon[Look::Hover].Package,
+  IndicatorView_->SetImageById(*Looks.Icon(Look::Hover).Package,
                                IndicatorHot_ ? IndicatorHotImage_ : IndicatorImage_);
 }
 

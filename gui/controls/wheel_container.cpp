@@ -14,9 +14,8 @@ CWheelContainer::CWheelContainer()
 
 bool CWheelContainer::Build() {
   if (!CControl::Build()) return false;
-  Highlight_ = CView::Create(InnerView_);
   ContentView_ = CView::Create(InnerView_);
-  if (!Highlight_ || !ContentView_) return false;
+  if (!ContentView_) return false;
   ContentView_->SetArranger(Arranger_);
   // The list of a drop-down reaches beyond its row.
   InnerView_->SetClipChildren(false);
@@ -39,14 +38,13 @@ void CWheelContainer::FinishProperties() {
 }
 
 void CWheelContainer::OnYChanged() {
-  const int32_t y = InnerView_->GetY() + kHighlightMargin;
-  if (y != Highlight_->GetY()) Highlight_->SetY(y);
+  if (Highlight_) PlaceHighlight(*Highlight_);
 }
 
 void CWheelContainer::OnWidthChanged() {
   CControl::OnWidthChanged();
   ContentView_->SetWidth(InnerView_->GetWidth());
-  Highlight_->SetWidth(InnerView_->GetWidth());
+  if (Highlight_) Highlight_->SetWidth(InnerView_->GetWidth());
 }
 
 void CWheelContainer::OnHeightChanged() {
@@ -58,8 +56,29 @@ void CWheelContainer::OnHeightChanged() {
     InnerView_->SetHeight(extent);
     ContentView_->SetHeight(extent);
   }
-  const int32_t band = std::max(InnerView_->GetHeight() - 2 * kHighlightMargin, 0);
-  if (band != Highlight_->GetHeight()) Highlight_->SetHeight(band);
+  if (Highlight_) SizeHighlight(*Highlight_);
+}
+
+// Most rows of a page are never focused or hovered, so the band is made when it first shows.
+CView* CWheelContainer::MakeHighlight() {
+  if (Highlight_) return Highlight_;
+  Highlight_ = CView::Create(InnerView_);
+  if (!Highlight_) return nullptr;
+  InnerView_->MoveChildToStart(*Highlight_);  // below the content
+  PlaceHighlight(*Highlight_);
+  Highlight_->SetWidth(InnerView_->GetWidth());
+  SizeHighlight(*Highlight_);
+  return Highlight_;
+}
+
+void CWheelContainer::PlaceHighlight(CView& band) const {
+  const int32_t y = InnerView_->GetY() + kHighlightMargin;
+  if (y != band.GetY()) band.SetY(y);
+}
+
+void CWheelContainer::SizeHighlight(CView& band) const {
+  const int32_t height = std::max(InnerView_->GetHeight() - 2 * kHighlightMargin, 0);
+  if (height != band.GetHeight()) band.SetHeight(height);
 }
 
 void CWheelContainer::OnNotify(Notification code) {
@@ -100,16 +119,20 @@ void CWheelContainer::Navigate(Notification key) {
 }
 
 void CWheelContainer::ShowHighlight(Look look) {
-  if (Looks.Image[Look::Focused]) return Looks.Image[Look::Focused].ShowOn(*GetView());
+  if (Looks.Image(Look::Focused)) return Looks.Image(Look::Focused).ShowOn(*GetView());
   if (CornerRadius_ != 0) {
     SetFrameColors(gfx::kTransparent, Looks.Fill[look]);
     return GetView()->SetFillBackground(true);
   }
-  ChangeBackground(*Highlight_, ColorOr(Looks.Background[look], Looks.Background[Look::Focused]));
+  const gfx::Color color = ColorOr(Looks.Background[look], Looks.Background[Look::Focused]);
+  if (color == 0) return;
+  if (CView* band = MakeHighlight()) ChangeBackground(*band, color);
 }
 
 void CWheelContainer::HideHighlight() {
-  if (Looks.Image[Look::Focused]) return GetView()->SetShowImage(false);
+  if (Looks.Image(Look::Focused)) return GetView()->SetShowImage(false);
   if (CornerRadius_ != 0) return GetView()->SetFillBackground(false);
-  if (Highlight_->GetBackgroundColor() != 0) Highlight_->SetBackgroundColor(gfx::kTransparent);
+  if (Highlight_ && Highlight_->GetBackgroundColor() != 0) {
+    Highlight_->SetBackgroundColor(gfx::kTransparent);
+  }
 }

@@ -33,8 +33,11 @@ class CWheelContainer final : public CControl {
   void Navigate(Notification key);
   void ShowHighlight(Look look);
   void HideHighlight();
+  CView* MakeHighlight();
+  void PlaceHighlight(CView& band) const;
+  void SizeHighlight(CView& band) const;
 
-  CView* Highlight_ = nullptr;
+  CView* Highlight_ = nullptr;  // null until the band first shows
   CView* ContentView_ = nullptr;
   CWheelArranger Arranger_;
   CEventDelegate ContentArranged_;

@@ -102,6 +102,35 @@ TEST_F(WidgetsTest, RowGrowsWithItsLabelAndShrinksWhenThatEmpties) {
   }
 }
 
+// The band lies under the row's content, three pixels inside its top and bottom.
+TEST_F(WidgetsTest, RowShowsItsBandWhileTheFocusOrThePointerIsInside) {
+  auto* row = Add<CWheelContainer>(Root, {0, 100, 600, 140},
+                                   {{Property::FocusedBackgroundColor, 0xFF000001},
+                                    {Property::HoverBackgroundColor, 0xFF000002}});
+  const CButton* button = AddButton(row, 0, 0);
+  const CButton* other = AddButton(Root, 700, 300);
+  const auto bandAt = [&](int32_t y) {
+    Settle();
+    return Display.Pixel(400, y) | gfx::kBlack;
+  };
+  const gfx::Color panel = bandAt(120);
+
+  MoveTo(*button->GetView());
+  EXPECT_EQ(bandAt(120), 0xFF000002);
+  Focus(*button);
+  EXPECT_EQ(bandAt(103), 0xFF000001);
+  EXPECT_EQ(bandAt(136), 0xFF000001);
+  EXPECT_EQ(bandAt(102), panel);
+  EXPECT_EQ(bandAt(137), panel);
+
+  MoveTo(600, 600);
+  Focus(*other);
+  EXPECT_EQ(bandAt(120), panel);
+  row->GetView()->SetHeight(60);
+  Focus(*button);
+  EXPECT_EQ(bandAt(156), 0xFF000001) << "the band follows the row's height";
+}
+
 TEST_F(WidgetsTest, RowPacksFromEitherCorner) {
   const auto pack = [&](int32_t width, const Properties& properties) {
     auto* row = Add<CWheelContainer>(Root, {0, 0, 250, 200}, properties);
