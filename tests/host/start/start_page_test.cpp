@@ -132,8 +132,10 @@ TEST_F(StartPageTest, EditsByHandMakeTheModeCustomizedUntilDefaultsAreLoaded) {
 
 TEST_F(StartPageTest, TheKeyboardReachesEveryCard) {
   EnterSetup();
-  for (const auto* text :
-       {u"English", u"Aerix Control", u"Disabled", u"Switch all", u"Boot Menu(F8)"}) {
+  // Tab goes from group to group, and the arrows within one.
+  FocusOn(u"English", kTabKey);
+  FocusOn(u"Search on FAQ", SCAN_RIGHT);
+  for (const auto* text : {u"Aerix Control", u"Disabled", u"Switch all", u"Boot Menu(F8)"}) {
     FocusOn(text, kTabKey);
   }
   FocusOn(u"Aerix Control", SCAN_UP);
