@@ -247,14 +247,25 @@ TEST_F(WidgetsTest, DialTurnsItsNeedleOverItsScale) {
 
 TEST_F(WidgetsTest, FlingGlidesOnAndAMissedReleaseCostsNoListener) {
   auto* panel = Add<CPanel>(Root, {100, 100, 200, 200});
+  const auto flick = [this] {
+    MoveTo(150, 150);
+    for (int32_t y = 150; y <= 220; y += 10) {
+      Report(150, y, PointerButtonState::Left);
+      Pass(19);
+    }
+    Report(150, 220, PointerButtonState::None);
+  };
+  // Without memory for its trackers the panel stays put, until a later mode finds some.
+  Pool.Failures.FailNth(1);
+  panel->SetDragMode(DragMode::Kinetic);
+  ASSERT_TRUE(Pool.Failures.Fired());
+  flick();
+  Settle();
+  EXPECT_EQ(panel->GetView()->GetY(), 100);
+
   panel->SetDragMode(DragMode::Kinetic);
   const size_t listeners = GetUiState().PointerListeners.Count();
-  MoveTo(150, 150);
-  for (int32_t y = 150; y <= 220; y += 10) {
-    Report(150, y, PointerButtonState::Left);
-    Pass(19);
-  }
-  Report(150, 220, PointerButtonState::None);
+  flick();
   EXPECT_EQ(panel->GetView()->GetY(), 170);
   Settle();
   // 500 pixels a second, less 1400 in each second.
