@@ -1,5 +1,6 @@
 #include "gui/image_element.h"
 
+#include "gui/application.h"
 #include "gui/view.h"
 #include "platform/protocols/image_provider.h"
 
@@ -10,4 +11,10 @@ bool CImageElement::Build() {
   view.SetImageById(gUiImagePackageGuid, kArrowCursorImage);
   view.SetShowImage(true);
   return true;
+}
+
+void ShowCursorImage(uint32_t imageId) {
+  if (CView* cursor = GetApplication().CursorView.get()) {
+    cursor->SetImageById(gUiImagePackageGuid, imageId);
+  }
 }

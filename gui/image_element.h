@@ -8,6 +8,9 @@
 inline constexpr uint32_t kArrowCursorImage = 2560;
 inline constexpr uint32_t kHandCursorImage = 2561;
 
+// Gives the application's cursor one of those pictures; nothing while it has no cursor.
+void ShowCursorImage(uint32_t imageId);
+
 class CImageElement final : public CElement {
  private:
   bool Build() override;

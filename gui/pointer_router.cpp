@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "gui/application.h"
 #include "gui/focus_manager.h"
 #include "gui/image_element.h"
-#include "platform/protocols/image_provider.h"
 
 namespace {
 
@@ -39,9 +37,7 @@ void CPointerRouter::OnMove(int32_t x, int32_t y) {
     hovered->OnPointerLeave(EventFor(*hovered, x, y, hit.get()));
   } else if (!hovered && std::exchange(Hovering_, false)) {
     // The view under the pointer went away, and took no leave: its cursor goes with it.
-    if (CView* cursor = GetApplication().CursorView.get()) {
-      cursor->SetImageById(gUiImagePackageGuid, kArrowCursorImage);
-    }
+    ShowCursorImage(kArrowCursorImage);
   }
   if (PressedView_) {
     PressedView_->OnDrag(EventFor(*PressedView_, x, y, hit.get()));

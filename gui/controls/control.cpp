@@ -1,6 +1,5 @@
 #include "gui/controls/control.h"
 
-#include "gui/application.h"
 #include "gui/arranger.h"
 #include "gui/focus_manager.h"
 #include "gui/image_element.h"
@@ -157,8 +156,7 @@ void CControl::OnPointerLeave(const PointerEvent& /*event*/) {
 }
 
 void CControl::ShowCursor(uint32_t imageId) const {
-  CView* cursor = GetApplication().CursorView.get();
-  if (cursor && IsBound()) cursor->SetImageById(gUiImagePackageGuid, imageId);
+  if (IsBound()) ShowCursorImage(imageId);
 }
 
 bool CControl::OnKey(KeyAction action) {
