@@ -36,7 +36,7 @@ IfrResult ToString(uint8_t format, IFR_VALUE& value) {
   if (!value.IsInteger()) return std::nullopt;
   switch (format) {
     case EFI_IFR_STRING_UNSIGNED_DEC:
-      return StringValue(Formatted(u"%ld", value.Number));
+      return StringValue(Formatted(u"%lu", value.Number));
     case EFI_IFR_STRING_SIGNED_DEC:
       return StringValue(Formatted(u"%ld", static_cast<int64_t>(value.Number)));
     case EFI_IFR_STRING_LOWERCASE_HEX:
