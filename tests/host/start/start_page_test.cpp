@@ -7,6 +7,7 @@
 #include "gui/controls/line_graph.h"
 #include "platform/load_option.h"
 #include "platform/pending_variable.h"
+#include "platform/protocols/memory_modules.h"
 #include "platform/protocols/sensor_reader.h"
 #include "setupapp/display.h"
 #include "setupapp/exit_actions.h"
@@ -118,6 +119,34 @@ TEST_F(StartPageTest, TheTuningModeAndMemoryProfileAreSaved) {
   EXPECT_EQ(Stored<Settings>().PerformanceMode, 0);
   EXPECT_EQ(Stored<Overclocking>().PowerSaving, 1);
   EXPECT_EQ(uint32_t{Stored<Overclocking>().MemoryClock}, 3600U);
+}
+
+// A driver whose profile outlasts the defaults, as one that keeps it elsewhere would.
+constinit uint8_t gKeptProfile = 1;
+constinit MEMORY_PROFILE_PROTOCOL gKeptProfiles{
+    [] { return MemoryProfileKind::Both; }, [](uint8_t index) { gKeptProfile = index; },
+    [](uint8_t* index) { *index = gKeptProfile; }, u"Kept-3600"};
+
+TEST_F(StartPageTest, LoadedDefaultsShowTheMemoryProfileDisabledUntilThePageIsShownAgain) {
+  InstallProtocol(&gKeptProfiles);  // before the board's own
+  EnterSetup();
+  EXPECT_THAT(PageTexts(), testing::IsSupersetOf({u"Kept-3600", u"Profile#2"}));
+  Press(SCAN_F5);
+  ClickOn(u"Ok");
+  EXPECT_FALSE(PageShows(u"Kept-3600"));
+  EXPECT_FALSE(PageShows(u"Profile#2"));
+  EXPECT_EQ(gKeptProfile, 1);
+
+  Press(SCAN_F7);
+  Press(SCAN_F7);
+  EXPECT_TRUE(PageShows(u"Kept-3600"));
+  Press(SCAN_F5);
+  ClickOn(u"Ok");
+  EXPECT_FALSE(PageShows(u"Kept-3600"));
+  Click(*FirstOfType(LayoutType::DropDown).View);
+  ClickOn(u"Profile#1");
+  EXPECT_EQ(gKeptProfile, 0);
+  EXPECT_TRUE(PageShows(u"Kept-3600"));
 }
 
 TEST_F(StartPageTest, EditsByHandMakeTheModeCustomizedUntilDefaultsAreLoaded) {
