@@ -130,6 +130,26 @@ TEST_F(AdvancedTest, AnIdlePageDrawsOnlyWhatChanges) {
   EXPECT_LT(Display.Count.PixelsWritten, kMonitorPanelPixels);
 }
 
+// F1 asks as the exit actions do, and either button goes back to where the user was.
+TEST_F(AdvancedTest, TheKeysHelpOffersOkAndCancelOnTheAdvancedPagesAlone) {
+  EnterSetup();
+  Press(SCAN_F1);
+  EXPECT_FALSE(PageShows(u"General Help"));
+  Press(SCAN_F7);
+  OpenTab(u"Boot");
+  const std::vector<std::u16string> focused = FocusedTexts();
+  for (const std::u16string_view button : {u"Ok", u"Cancel"}) {
+    Press(SCAN_F1);
+    EXPECT_TRUE(PageShows(u"F12: Print Screen"));
+    ClickOn(button);
+    EXPECT_FALSE(PageShows(u"General Help"));
+    EXPECT_EQ(FocusedTexts(), focused);
+  }
+  Press(SCAN_F3);
+  Press(SCAN_F1);
+  EXPECT_FALSE(PageShows(u"General Help"));
+}
+
 constinit int32_t gTenths = 400;
 constexpr SENSOR_READER_PROTOCOL kScriptedSensors{
     [](Sensor) { return gTenths; }, [](Sensor) { return 1500; }, [](Sensor) { return 1200; }};
