@@ -202,6 +202,19 @@ TEST_F(StartPageTest, TheFaqShowsUnderThePointerAndStaysAfterAClick) {
   EXPECT_FALSE(shown());
 }
 
+TEST_F(StartPageTest, BothFanPageButtonsTellWhatTheyOpen) {
+  const auto shown = [] { return Shows(u"Adjust your CPU & chassis fan"); };
+  EnterSetup();
+  MoveTo(TextView(u"Aerix Control"));
+  EXPECT_TRUE(shown());
+  SaveScreenshot("start_page_fan_tooltip");
+  MoveTo(600, 40);
+  EXPECT_FALSE(shown());
+  Press(SCAN_F7);
+  MoveTo(TextView(u"Aerix Control(F6)"));
+  EXPECT_TRUE(shown());
+}
+
 // Options A to L, of which B is hidden and L inactive.
 class BootListTest : public StartPageTest {
  protected:
