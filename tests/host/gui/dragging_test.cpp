@@ -1,5 +1,8 @@
 // The containers whose children the user drags.
+#include <gmock/gmock.h>
+
 #include <numeric>
+#include <set>
 
 #include "gui/application.h"
 #include "gui/controls/fan_curve_container.h"
@@ -125,6 +128,21 @@ class FanCurveTest : public ControlTest {
   CFanCurveContainer* Graph = nullptr;
   std::array<CView*, FAN_CURVE::kPoints> Points{};
 };
+
+// Two pixels wide and without anti-aliasing, so a sloped segment shows no colour but its own.
+TEST_F(FanCurveTest, TheCurvesHaveNoBlendedEdges) {
+  std::set<uint32_t> colors;
+  const gfx::IntRect area = Graph->GetView()->GetBounds();
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    for (int32_t x = area.Left; x < area.Right; ++x) colors.insert(Display.Pixel(x, y));
+  }
+  EXPECT_THAT(colors, testing::IsSubsetOf({Display.Pixel(0, 0), 0xCCCCCCU, 0xFF0000U}));
+  // The rise at the left margin covers the pixels to both sides of that line.
+  const int32_t y = area.Bottom - 20;
+  const auto red = [&](int32_t x) { return Display.Pixel(area.Left + x, y) == 0xFF0000U; };
+  EXPECT_THAT((std::array{red(8), red(9), red(10), red(11)}),
+              testing::ElementsAre(false, true, true, false));
+}
 
 TEST_F(FanCurveTest, APointStopsFiveDegreesFromItsNeighbours) {
   EXPECT_EQ(TemperatureAt(DragPoint(2, -200, 0).X[2]), 35);
