@@ -74,6 +74,13 @@ TEST_F(StackTest, KeysScrollAndUnequalEntriesCloseUp) {
   EXPECT_EQ(Items[1]->GetAbsoluteY(), 50 + 10 + 2 * 45);
 }
 
+TEST_F(ControlTest, AFlowKeepsHomeEvenWithNothingToFocus) {
+  auto* flow = AddControl<CFlowContainer>(Page(), {0, 0, 350, 200});
+  EXPECT_TRUE(flow->OnKey(KeyAction::Home));
+  EXPECT_FALSE(flow->OnKey(KeyAction::End));
+  EXPECT_FALSE(flow->OnKey(KeyAction::Right));
+}
+
 TEST_F(ControlTest, AFlowWrapsSwapsAndHoldsAnOversizedChild) {
   auto* flow = AddControl<CFlowContainer>(Page(), {0, 0, 350, 200},
                                           {{Property::StartX, 10},
