@@ -61,6 +61,23 @@ TEST_F(StackTest, TwelveEntriesAreReorderedAndEachIsReportedOnce) {
   EXPECT_EQ(Take().back().Ids, (Ids{11, 0, 2, 3, 4, 6, 7, 8, 9, 10, 1}));
 }
 
+// A hidden first child leaves the measure at the top of the stack. A hidden last child leaves it at
+// the end of the last one shown, so that the rest can still be scrolled to.
+TEST_F(StackTest, TheExtentRunsFromTheFirstChildToTheLastShown) {
+  AddStack({40, 60, 40}, 100);
+  const struct {
+    std::vector<size_t> Hidden;
+    int32_t Extent;
+  } kCases[] = {{{}, 170}, {{0}, 135}, {{2}, 125}, {{0, 2}, 90}, {{0, 1, 2}, 0}};
+  for (const auto& test : kCases) {
+    for (size_t i = 0; i < Items.size(); ++i) {
+      Items[i]->SetVisible(std::ranges::count(test.Hidden, i) == 0);
+    }
+    Pass();
+    EXPECT_EQ(HostOf(Stack)->GetHeight(), test.Extent) << testing::PrintToString(test.Hidden);
+  }
+}
+
 TEST_F(StackTest, KeysScrollAndUnequalEntriesCloseUp) {
   AddStack({40, 60, 40}, 100);
   EXPECT_EQ(HostOf(Stack)->GetHeight(), 170);
