@@ -192,7 +192,7 @@ EFI_STATUS BootByBootFlow() {
 
 void AdjustPagesForBootFlow() {
   for (SETUP_PAGE* page : GetPages()) {
-    if (IsTopLevelForm(*page)) page->ParentPageId = kRootPage;
+    if (IsTopLevelForm(*page)) SetParentPage(*page, kRootPage);
     if (OnlyListsOtherPages(*page)) page->Flags = (page->Flags | kPageHidden) & ~kPageAddedByDriver;
   }
 }
