@@ -131,6 +131,31 @@ TEST_F(ParserTest, EachVariablePastTheLimitIsReportedButPrivateOnesDoNotCount) {
   EXPECT_THAT(gPresentation.Messages, ElementsAre(message, message));
 }
 
+TEST_F(ParserTest, GeneratedOptionsAreCopiesOfTheFormsFirstOption) {
+  // An ordered list of four one-byte entries, with one option to copy.
+  constexpr uint16_t kList = 3;
+  constexpr uint8_t kEntries = 4;
+  IfrBuilder ifr;
+  ifr.OpenFormSet().OpenForm(1);
+  ifr.Open(EFI_IFR_ORDERED_LIST_OP, IfrBuilder::Question(kList), kEntries, uint8_t{});
+  ifr.Add(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{}, EFI_IFR_OPTION_DEFAULT_MFG, EFI_IFR_TYPE_NUM_SIZE_8,
+          uint8_t{});
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().End().PackageList());
+  EnterSetup();
+  SETUP_CONTROL copy = Question(handle, kList);
+  const QuestionOption options[] = {{11, 4}, {12, 9}};
+  ASSERT_TRUE(SetQuestionOptions(copy, options, 1));
+
+  EXPECT_EQ(GetQuestionWidth(copy.Question), kEntries) << "the entries keep their width";
+  std::vector<Bytes> generated;
+  for (const IfrOp op : copy.Question.Children()) {
+    if (op.Is(EFI_IFR_ONE_OF_OPTION_OP)) generated.push_back(firmware::ToBytes(op.Bytes()));
+  }
+  constexpr uint8_t kLength = sizeof(EFI_IFR_ONE_OF_OPTION) + sizeof(uint8_t);
+  EXPECT_THAT(generated, ElementsAre(Bytes{EFI_IFR_ONE_OF_OPTION_OP, kLength, 11, 0, 0x01, 0, 4},
+                                     Bytes{EFI_IFR_ONE_OF_OPTION_OP, kLength, 12, 0, 0x11, 0, 9}));
+}
+
 TEST_F(ParserTest, ATemplateIsRewrittenInItsCopyAlone) {
   EFI_HII_HANDLE board = Publish(forms::board::kPackageList).Handle;
   EnterSetup();
