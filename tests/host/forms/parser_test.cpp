@@ -1,6 +1,7 @@
 #include "engine/form_browser.h"
 #include "engine/forms/package_parser.h"
 #include "engine/ifr/accessors.h"
+#include "engine/questions/options.h"
 #include "engine/questions/rewrite.h"
 #include "engine/questions/special_controls.h"
 #include "engine/tables/setup_data.h"
@@ -154,6 +155,23 @@ TEST_F(ParserTest, GeneratedOptionsAreCopiesOfTheFormsFirstOption) {
   constexpr uint8_t kLength = sizeof(EFI_IFR_ONE_OF_OPTION) + sizeof(uint8_t);
   EXPECT_THAT(generated, ElementsAre(Bytes{EFI_IFR_ONE_OF_OPTION_OP, kLength, 11, 0, 0x01, 0, 4},
                                      Bytes{EFI_IFR_ONE_OF_OPTION_OP, kLength, 12, 0, 0x11, 0, 9}));
+}
+
+TEST_F(ParserTest, TheOptionsValueTypeIsThatOfTheFirstOptionThatShows) {
+  constexpr uint16_t kList = 3;
+  IfrBuilder ifr;
+  ifr.OpenFormSet().OpenForm(1);
+  ifr.Open(EFI_IFR_ORDERED_LIST_OP, IfrBuilder::Question(kList), uint8_t{2}, uint8_t{});
+  ifr.Open(EFI_IFR_SUPPRESS_IF_OP).Add(EFI_IFR_TRUE_OP);
+  ifr.Add(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{}, uint8_t{}, EFI_IFR_TYPE_NUM_SIZE_8, uint8_t{1});
+  ifr.End();
+  ifr.Add(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{}, uint8_t{}, EFI_IFR_TYPE_NUM_SIZE_32, uint32_t{2});
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().End().PackageList());
+  EnterSetup();
+  SETUP_CONTROL list = Question(handle, kList);
+  EXPECT_EQ(GetOptionValueType(list), EFI_IFR_TYPE_NUM_SIZE_32);
+  ASSERT_TRUE(SetQuestionOptions(list, {}));
+  EXPECT_EQ(GetOptionValueType(list), std::nullopt);
 }
 
 TEST_F(ParserTest, ATemplateIsRewrittenInItsCopyAlone) {
