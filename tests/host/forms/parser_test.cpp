@@ -174,6 +174,21 @@ TEST_F(ParserTest, TheOptionsValueTypeIsThatOfTheFirstOptionThatShows) {
   EXPECT_EQ(GetOptionValueType(list), std::nullopt);
 }
 
+TEST_F(ParserTest, ALockHoldsForWhatFollowsItAtItsOwnLevel) {
+  IfrBuilder ifr;
+  ifr.OpenFormSet().OpenForm(1).Checkbox(1, 0, kNoOffset);
+  ifr.Open(EFI_IFR_SUPPRESS_IF_OP).Add(EFI_IFR_FALSE_OP);
+  ifr.Checkbox(2, 0, kNoOffset).Add(EFI_IFR_LOCKED_OP).Checkbox(3, 0, kNoOffset).End();
+  ifr.Checkbox(4, 0, kNoOffset).Add(EFI_IFR_LOCKED_OP).Checkbox(5, 0, kNoOffset);
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().PackageList());
+  EnterSetup();
+  std::vector<bool> locked;
+  for (const uint16_t id : {1, 2, 3, 4, 5}) {
+    locked.push_back((Question(handle, id).Flags & kControlReadOnly) != 0);
+  }
+  EXPECT_THAT(locked, ElementsAre(false, false, true, false, true));
+}
+
 TEST_F(ParserTest, ATemplateIsRewrittenInItsCopyAlone) {
   EFI_HII_HANDLE board = Publish(forms::board::kPackageList).Handle;
   EnterSetup();
