@@ -2,6 +2,7 @@
 #include "engine/forms/package_parser.h"
 #include "engine/ifr/accessors.h"
 #include "engine/questions/options.h"
+#include "engine/questions/page_values.h"
 #include "engine/questions/rewrite.h"
 #include "engine/questions/special_controls.h"
 #include "engine/tables/setup_data.h"
@@ -187,6 +188,26 @@ TEST_F(ParserTest, ALockHoldsForWhatFollowsItAtItsOwnLevel) {
     locked.push_back((Question(handle, id).Flags & kControlReadOnly) != 0);
   }
   EXPECT_THAT(locked, ElementsAre(false, false, true, false, true));
+}
+
+TEST_F(ParserTest, AResetButtonLoadsTheDefaultsOfItsOwnStoreAlone) {
+  constexpr uint16_t kStore = 1;
+  constexpr uint16_t kQuestion = 2;
+  constexpr uint16_t kPlatform = 0x4000;  // The same low byte as the standard store's.
+  IfrBuilder ifr;
+  ifr.OpenFormSet().Add(EFI_IFR_VARSTORE_OP, EFI_GUID{9}, kStore, uint16_t{1}, std::to_array("V"));
+  ifr.OpenForm(1);
+  ifr.Open(EFI_IFR_ONE_OF_OP, IfrBuilder::Question(kQuestion, kStore), EFI_IFR_NUMERIC_SIZE_1);
+  ifr.Add(EFI_IFR_DEFAULT_OP, EFI_HII_DEFAULT_CLASS_STANDARD, EFI_IFR_TYPE_NUM_SIZE_8, uint8_t{5});
+  ifr.Add(EFI_IFR_DEFAULT_OP, kPlatform, EFI_IFR_TYPE_NUM_SIZE_8, uint8_t{7}).End();
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().PackageList());
+  EnterSetup();
+  const SETUP_CONTROL& question = Question(handle, kQuestion);
+  for (const auto& [store, value] :
+       {std::pair{kPlatform, 7}, {EFI_HII_DEFAULT_CLASS_STANDARD, 5}}) {
+    EXPECT_EQ(LoadPageDefaultsById(question, store), EFI_SUCCESS);
+    EXPECT_EQ(GetControlNumber(question), value) << store;
+  }
 }
 
 TEST_F(ParserTest, ATemplateIsRewrittenInItsCopyAlone) {
