@@ -1,6 +1,8 @@
 #include "engine/hii/strings.h"
 #include "platform/event.h"
 #include "platform/protocols/post_screen_override.h"
+#include "post/flow/flow_table.h"
+#include "resources/strings.h"
 #include "tests/host/post/post_screen_test.h"
 
 namespace {
@@ -117,6 +119,19 @@ TEST_F(DialogTest, InfoBoxIsClosedOnlyByItsOwnTimer) {
   EXPECT_TRUE(Console.Shows(u"Second"));
   Clock.Advance(2s);
   EXPECT_EQ(Cells(), Before);
+  EXPECT_EQ(Events.LiveEvents(), events);
+}
+
+TEST_F(DialogTest, AFlowsMessageKeepsItsOwnTimeBesideTheBoardsBoxes) {
+  const size_t events = Events.LiveEvents();
+  const BOOT_FLOW_ENTRY row{.Message = Str::SaveValuesPrompt, .MessageSeconds = 3};
+  EXPECT_EQ(ProcessBootFlowEntry(row), EFI_SUCCESS);
+  EXPECT_TRUE(Console.Shows(u"│ Save configuration? │")) << Console.Text();
+  ASSERT_EQ(Post.ShowPostInfoBox(u"T", u"Board", 1, nullptr), EFI_SUCCESS);
+  Clock.Advance(2s);
+  EXPECT_TRUE(Console.Shows(u"Save configuration?")) << "the board's box closed only itself";
+  Clock.Advance(2s);
+  EXPECT_FALSE(Console.Shows(u"Save configuration?")) << Console.Text();
   EXPECT_EQ(Events.LiveEvents(), events);
 }
 
