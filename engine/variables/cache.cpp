@@ -12,13 +12,6 @@
 
 namespace {
 
-// Counters and other records that the engine keeps for its forms: changing one is not an edit.
-bool IsSilent(uint32_t index) {
-  constexpr uint32_t kSilent[] = {4,  9,  10, 11, 12, 13, 14, 15, 17, 18,
-                                  19, 20, 22, 24, 25, 26, 27, 28, 29, 30};
-  return std::ranges::binary_search(kSilent, index);
-}
-
 // Gives an empty entry its stored value. A variable that is not stored stays empty.
 EFI_STATUS LoadEntryIfEmpty(VariableCache& cache, uint32_t index) {
   if (index >= cache.size()) return EFI_INVALID_PARAMETER;
@@ -59,7 +52,7 @@ EFI_STATUS PublishEdit(uint32_t index) {
     }
     RepaintTextPage();
   }
-  if (!IsSilent(index)) {
+  if (!HasVariableRole(index, kRoleSilent)) {
     RunHook(HOOK_VALUE_CHANGED);
     gValueChanged = true;
   }
