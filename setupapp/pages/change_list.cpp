@@ -1,11 +1,10 @@
 #include "setupapp/pages/change_list.h"
 
-#include <algorithm>
-
 #include "engine/questions/storage.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
 #include "platform/format.h"
+#include "setupapp/forms/board_forms.h"
 #include "setupapp/pages/setting_texts.h"
 
 namespace {
@@ -15,12 +14,8 @@ constexpr EFI_GUID kCompanionFormSetGuid{
     0xB04535E3, 0x3004, 0x4946, {0x9E, 0xB7, 0x14, 0x94, 0x28, 0x98, 0x30, 0x53}};
 constexpr uint16_t kCompanionFormId = 0x7000;
 
-// These hold reports and tools, not settings.
-constexpr uint16_t kUnlistedForms[] = {0,     10082, 10005, 10081, 10038, 10025,
-                                       10022, 10023, 10024, 10259, 10275};
-
 bool IsListed(const SETUP_PAGE& page) {
-  if (!page.IsPresent() || std::ranges::count(kUnlistedForms, page.FormId) != 0) return false;
+  if (!page.IsPresent() || IsFormAmong(kFormsOutsideChangeList, page)) return false;
   if (page.Has(kPageAddedByDriver) && page.FormId != kCompanionFormId) return false;
   const EFI_GUID& formSet = GetPageFormSet(page).Guid;
   return formSet == kMainFormSetGuid || formSet == kCompanionFormSetGuid;
