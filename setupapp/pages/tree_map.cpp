@@ -286,7 +286,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .OnActivate(OnRecoverDefault),
     Row(kButtonBar, theme::kButton).At(184, 0, 136).Caption(Str::DeleteAllFavourites)
         .OnActivate(OnDeleteAll),
-    Row(kButtonBar, theme::kButton).At(328, 0, 136).Caption(Str::TreeMapExit)
+    Row(kButtonBar, theme::kButton).At(328, 0, 136).Caption(Str::ExitEscape)
         .OnActivate(CloseTreeMapPage),
 };
 // clang-format on
