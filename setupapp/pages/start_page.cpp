@@ -92,7 +92,7 @@ constexpr LAYOUT_RECORD kHeaderLayout[] = {
     Row(kPage, theme::kTitle).At(50, 12, 480).Caption(Str::VyModeTitle),
     Row(kPage, theme::kToolBar).Named(kTools).At(44, 42, 600, 30),
     Tool(Str::LanguageButton, static_cast<uint16_t>(FrameImage::Language))
-        .Index(static_cast<uint32_t>(Str::LanguageTooltip))
+        .Tooltip(Str::LanguageTooltip)
         .OnEvent(ShowTooltipOnHover)
         .OnActivate(OnLanguageButton),
     Tool(Str::FaqButton, static_cast<uint16_t>(StartImage::Faq)).OnEvent(OnFaqButtonEvent),

@@ -34,10 +34,6 @@ enum Element : ElementId {
   kHelp,
 };
 
-// Their rows are made for the drives and devices of the moment, or are no settings at all.
-constexpr uint16_t kUnmappedForms[] = {0,     10005, 10025, 10022, 10023, 10024,
-                                       10038, 10081, 10259, 10027, 10028};
-
 constinit NodeRef gTreeMapPage;
 constinit bool gTreeExpanded = false;
 
@@ -176,7 +172,7 @@ bool IsMapped(const SETUP_CONTROL& control) {
 // A favourite can name only a question of the board's own form set.
 bool IsMapped(const SETUP_PAGE& page) {
   return page.IsPresent() && GetPageFormSet(page).Guid == kMainFormSetGuid &&
-         std::ranges::count(kUnmappedForms, page.FormId) == 0;
+         !IsFormAmong(kFormsOutsideTreeMap, page);
 }
 
 // Forms may link to each other in a circle.
@@ -304,7 +300,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .OnActivate(OnRecoverDefault),
     Row(kButtonBar, theme::kButton).At(184, 0, 136).Caption(Str::DeleteAllFavourites)
         .OnActivate(OnDeleteAll),
-    Row(kButtonBar, theme::kButton).At(328, 0, 136).Caption(Str::TreeMapExit)
+    Row(kButtonBar, theme::kButton).At(328, 0, 136).Caption(Str::ExitEscape)
         .OnActivate(CloseTreeMapPage),
 };
 // clang-format on

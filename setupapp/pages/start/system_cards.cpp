@@ -164,8 +164,7 @@ constexpr LAYOUT_RECORD kStorageLayout[] = {
 
 // The ports of a RAID controller are not seen one by one.
 bool IsRaidMode() {
-  constexpr size_t kRaidOffset = 250;
-  return ReadAt<uint8_t>(FindPendingVariable(kSetupName, kSetupGuid), kRaidOffset) == 1;
+  return GetSetupByte(FindPendingVariable(kSetupName, kSetupGuid), SetupByte::RaidMode) == 1;
 }
 
 }  // namespace

@@ -215,6 +215,19 @@ TEST_F(StartPageTest, BothFanPageButtonsTellWhatTheyOpen) {
   EXPECT_TRUE(shown());
 }
 
+TEST_F(StartPageTest, ToolButtonsOfBothModesShowTheirTooltipsUnderThePointer) {
+  const auto hover = [this](std::u16string_view button, std::u16string_view tooltip) {
+    MoveTo(TextView(button));
+    EXPECT_TRUE(Shows(tooltip));
+    MoveTo(600, 400);
+    EXPECT_FALSE(Shows(tooltip));
+  };
+  EnterSetup();
+  hover(u"English", u"Select your preferred language");
+  Press(SCAN_F7);
+  hover(u"Hot Keys", u"Display the hot keys list.");
+}
+
 // Options A to L, of which B is hidden and L inactive.
 class BootListTest : public StartPageTest {
  protected:
