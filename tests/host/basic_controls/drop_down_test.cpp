@@ -222,11 +222,11 @@ TEST_F(DropDownTest, ALookWithoutAFillKeepsTheOneBefore) {
   constexpr gfx::Color kNormal = 0xFF102030;
   constexpr gfx::Color kHover = 0xFF405060;
   CDropDown& box = *Boxes[0];
-  box.ApplyProperties(std::initializer_list<PROPERTY_ITEM>{
-      {Property::FillBackground, true},
-      {Property::FillColor, kNormal},
-      {Property::HoverFillColor, kHover},
-      {Property::HoverTextColor, gfx::kWhite}});
+  box.ApplyProperties(
+      std::initializer_list<PROPERTY_ITEM>{{Property::FillBackground, true},
+                                           {Property::FillColor, kNormal},
+                                           {Property::HoverFillColor, kHover},
+                                           {Property::HoverTextColor, gfx::kWhite}});
   const auto fill = [&] {
     Settle();
     const gfx::IntRect bounds = box.GetView()->GetBounds();
