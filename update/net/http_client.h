@@ -1,4 +1,5 @@
-// Fetches the update index and the image's archive from the update server, over one connection.
+// Fetches the update index and the image's archive from the update server, over one connection
+// for as long as the server keeps it.
 #pragma once
 
 #include "update/net/tcp4_session.h"
@@ -28,7 +29,7 @@ class HTTP_INSTANCE : public PoolObject {
   EFI_STATUS Disconnect();
 
   // `body` changes only on success, and a body larger than `largest` is refused before it is
-  // received. After a failure the connection is of no further use.
+  // received. A connection that the server has ended, or said it would end, is made anew first.
   EFI_STATUS Fetch(std::string_view host, std::string_view path, size_t largest, ByteBuffer& body);
 
   // Fetches the index and keeps it.
@@ -38,6 +39,13 @@ class HTTP_INSTANCE : public PoolObject {
   DownloadProgress Progress() const { return Progress_; }
 
  private:
+  // Whether the connection has served a response and expects the next request, or has ended.
+  enum class ConnectionState : uint8_t { Fresh, Reused, Ended };
+
+  // One request and its response on the connection as it is.
+  EFI_STATUS Exchange(std::string_view host, std::string_view path, size_t largest,
+                      ByteBuffer& body);
+  EFI_STATUS Reopen();
   EFI_STATUS HTTP_GET(std::string_view host, std::string_view path);
   EFI_STATUS HTTP_RecieveFile(size_t largest, ByteBuffer& body);
 
@@ -46,6 +54,7 @@ class HTTP_INSTANCE : public PoolObject {
   EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes);
 
   Endpoints Endpoints_;
+  ConnectionState Connection_ = ConnectionState::Fresh;
   TCP4_SESSION Session_;
   UpdateIndex Index_;
   DownloadProgress Progress_;

@@ -55,31 +55,44 @@ EFI_STATUS TCP4_SESSION::Open(EFI_HANDLE card, const Endpoints& endpoints,
   DebugPrint("Initialize Instance Data\n");
   status = Completion_ ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
   if (Failed(status, "Initialize Instance Data Fail\n")) return status;
+  Endpoints_ = endpoints;
+  Routes_ = routes;
+  return Start();
+}
 
+EFI_STATUS TCP4_SESSION::Reopen() {
+  if (!Tcp_) return EFI_NOT_STARTED;
+  DebugPrint("HTTP Reconnect\n");
+  // Without a configuration the child is reset, which also ends the old connection.
+  Tcp_->Configure(Tcp_.get(), nullptr);
+  return Start();
+}
+
+EFI_STATUS TCP4_SESSION::Start() {
   DebugPrint("Configure Instance\n");
-  status = Tcp4Configure(endpoints);
+  EFI_STATUS status = Tcp4Configure();
   if (Failed(status, "TCP Configure Fail\nConfigure Instance Fail\n")) return status;
 
-  if (routes) {
+  if (Routes_) {
     DebugPrint("HTTP Route\n");
-    status = AddRoutes(Tcp_.get(), *routes);
+    status = AddRoutes(Tcp_.get(), *Routes_);
     if (Failed(status, "TCP Add Route Fail, Status = %r\nHTTP add route table fail\n"))
       return status;
   }
   return Connect();
 }
 
-EFI_STATUS TCP4_SESSION::Tcp4Configure(const Endpoints& endpoints) {
+EFI_STATUS TCP4_SESSION::Tcp4Configure() {
   const EFI_TCP4_CONFIG_DATA config{
       .TimeToLive = kTimeToLive,
-      .AccessPoint = {.StationAddress = endpoints.Station,
-                      .SubnetMask = endpoints.SubnetMask,
-                      .RemoteAddress = endpoints.Server,
+      .AccessPoint = {.StationAddress = Endpoints_.Station,
+                      .SubnetMask = Endpoints_.SubnetMask,
+                      .RemoteAddress = Endpoints_.Server,
                       .RemotePort = kHttpPort,
                       .ActiveFlag = true},
       .ControlOption = &kOptions,
   };
-  LogAddress("RemoteAddr = %d.%d.%d.%d \n", endpoints.Server);
+  LogAddress("RemoteAddr = %d.%d.%d.%d \n", Endpoints_.Server);
   DebugPrint("RemotePort = %d\n", kHttpPort);
   return Tcp_->Configure(Tcp_.get(), &config);
 }

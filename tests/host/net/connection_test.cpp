@@ -82,6 +82,32 @@ TEST_F(Connection, DownloadsInAnySegmentsAndLeavesACopyOnEachUsbDrive) {
   }
 }
 
+TEST_F(Connection, ARequestAfterTheServerHasEndedTheConnectionGoesOverANewOne) {
+  const auto fetchBoth = [&] {
+    ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+    ASSERT_EQ(Download(), EFI_SUCCESS);
+    EXPECT_EQ(AsText(Downloaded), Image);
+  };
+  // While the server keeps the connection, it is the one.
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  fetchBoth();
+  EXPECT_EQ(Network.Connections, 1U);
+  // The keep-alive time runs out while the user reads the offer.
+  Network.EndIdleConnections();
+  fetchBoth();
+  EXPECT_EQ(Network.Connections, 2U);
+
+  // One that closes after each answer, and says so or speaks HTTP/1.0.
+  Network.ClosesAfterResponse = true;
+  for (const char* version : {"HTTP/1.1", "HTTP/1.0"}) {
+    Network.HttpVersion = version;
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    const size_t before = Network.Connections;
+    fetchBoth();
+    EXPECT_EQ(Network.Connections, before + 1) << version;
+  }
+}
+
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
   const std::string ok = "HTTP/1.1 200 OK\r\n";
   const std::tuple<std::string, bool, EFI_STATUS> responses[] = {
