@@ -3,6 +3,16 @@
 #include <array>
 
 namespace net {
+bool Deadline::Passed() {
+  Passed_ = Passed_ || !Timer_ || Timer_.HasFired();
+  return Passed_;
+}
+
+void Deadline::Restart(uint64_t milliseconds) {
+  // A signal of the old moment must not count against the new one.
+  Timer_.HasFired();
+  Passed_ = !Timer_ || EFI_ERROR(Timer_.StartOnce(milliseconds));
+}
 
 bool Failed(EFI_STATUS status, std::string_view format) {
   if (EFI_ERROR(status)) DebugPrint(format, status);

@@ -40,7 +40,8 @@ EFI_STATUS TCP4_SESSION::Run(EFI_STATUS (*EFI_TCP4_PROTOCOL::*service)(EFI_TCP4_
   token.Status = EFI_NOT_READY;
   EFI_STATUS status = (Tcp_.get()->*service)(Tcp_.get(), &token);
   if (EFI_ERROR(status)) return status;
-  status = Completion_.Await(Tcp_.get(), token, kStallMilliseconds);
+  Deadline deadline{kStallMilliseconds};
+  status = Completion_.Await(Tcp_.get(), token, deadline);
   // The token is about to go out of scope. Drivers need not offer Cancel, but a reset frees it too.
   if (!Completion_.Done()) Tcp_->Configure(Tcp_.get(), nullptr);
   return status;
