@@ -82,7 +82,9 @@ ConnectResult TryCards(const Vector<EFI_HANDLE>& cards, Attempt attempt) {
   const size_t attempts =
       cards.size() == kCardsWithFallback ? kCardsWithFallback : std::min<size_t>(cards.size(), 1);
   ConnectResult result = ConnectResult::NoLink;
-  for (size_t index = 0; index < attempts && result != ConnectResult::Connected; ++index) {
+  for (size_t index = 0;
+       index < attempts && result != ConnectResult::Connected && !net::IsCancelRequested();
+       ++index) {
     DisconnectNetwork();
     gLink.CardIndex = index;
     result = attempt(cards[index]);

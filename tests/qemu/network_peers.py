@@ -36,6 +36,31 @@ NGINX_COMMAND = f"{NGINX} -e stderr -c $FOLDER/nginx.conf"
 PYTHON_SERVER_COMMAND = "/usr/bin/python3 -m http.server --bind 0.0.0.0 --directory $FILES 80"
 
 
+TRICKLING_SERVER = """
+import socket, time
+listener = socket.create_server(("0.0.0.0", 80))
+while True:
+    peer, _ = listener.accept()
+    with peer:
+        request = b""
+        while b"\\r\\n\\r\\n" not in request:
+            request += peer.recv(4096) or b"\\r\\n\\r\\n"
+        try:
+            peer.sendall(b"HTTP/1.1 200 OK\\r\\nContent-Length: 1000\\r\\n\\r\\n")
+            for _ in range(1000):
+                peer.sendall(b"x")
+                time.sleep(2)
+        except OSError:
+            pass
+"""
+
+
+def trickling_server(folder):
+    """A web server that answers every request, and then sends its body a byte every 2 s."""
+    (folder / "trickle.py").write_text(TRICKLING_SERVER)
+    return f"/usr/bin/python3 {folder}/trickle.py"
+
+
 def start_servers(web_server=NGINX_COMMAND):
     return f"""
 ip link set lo up

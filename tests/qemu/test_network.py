@@ -12,6 +12,7 @@ from network_peers import (
     PYTHON_SERVER_COMMAND,
     RESOLVER,
     dsl_line,
+    trickling_server,
     wired_network,
     zip_archive,
 )
@@ -77,6 +78,15 @@ def test_a_server_that_closes_after_each_answer_serves_the_index_and_the_downloa
 ):
     with wired_network(folder, files, web_server=PYTHON_SERVER_COMMAND) as options:
         expect_download(start(make_board, DHCP, **options), folder, [CONNECTED])
+
+
+def test_a_server_that_trickles_is_given_up(make_board, folder, files):
+    with wired_network(folder, files, web_server=trickling_server(folder)) as options:
+        board = start(make_board, DHCP, **options)
+        board.wait_for_debug_log("(?m)^finished$")
+    log = board.debug_log()
+    assert re.findall(r"(?m)^(?:connect|index|download): .*", log) == [f"connect: {CONNECTED}"]
+    assert "GET_Idx Status = Timeout" in log
 
 
 @pytest.mark.parametrize("method", ["pap", "chap"])

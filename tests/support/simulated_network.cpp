@@ -7,6 +7,7 @@
 #include "platform/crc32.h"
 #include "platform/event.h"
 #include "platform/protocol.h"
+#include "tests/firmware/machine.h"
 
 using namespace std::string_literals;
 
@@ -138,7 +139,10 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
       return static_cast<TcpChild*>(self)->Serve(token);
     };
   }
-  ~TcpChild() override { Abort(Waiting); }
+  ~TcpChild() override {
+    firmware::Machine::Current().Clock.Cancel(Arrival);
+    Abort(Waiting);
+  }
 
   void Respond(const std::string& request) {
     Network->Requests.push_back(request);
@@ -162,8 +166,17 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     token->Packet->DataLength = size;
     Unsent.remove_prefix(size);
     if (Unsent.empty() && Network->ClosesAfterResponse) Connected = false;
-    gBS->Stall(100);
-    return Complete(token);
+    if (Response.size() - Unsent.size() <= Network->PromptBytes) {
+      gBS->Stall(100);
+      return Complete(token);
+    }
+    Waiting = token;
+    firmware::VirtualClock& clock = firmware::Machine::Current().Clock;
+    Arrival = clock.After(Network->SegmentPause, [this, &clock] {
+      clock.NoteProgress();
+      if (Waiting) Complete(std::exchange(Waiting, nullptr));
+    });
+    return EFI_SUCCESS;
   }
 
   void EndIfIdle() {
@@ -174,6 +187,7 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
 
   bool Reachable = false;
   bool Connected = false;
+  firmware::VirtualClock::Alarm Arrival{};
   std::string Response;
   std::string_view Unsent;
   ReceiveToken* Waiting = nullptr;

@@ -1,6 +1,7 @@
 // A network card for the in-process UEFI, with scripted servers behind it in place of a stack.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <list>
 #include <map>
@@ -49,6 +50,9 @@ class SimulatedNetwork {
   std::map<std::string, std::string> Files;
   std::optional<std::string> RawResponse;
   size_t SegmentSize = 1460;
+  // Before each segment but those in the first bytes of a response.
+  std::chrono::milliseconds SegmentPause{};
+  size_t PromptBytes = 0;
   // Otherwise it falls silent, and hears the next request. An HTTP/1.1 server says that it closes.
   bool ClosesAfterResponse = false;
   std::string HttpVersion = "HTTP/1.1";

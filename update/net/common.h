@@ -53,12 +53,19 @@ class Deadline {
   bool Passed_ = false;
 };
 
+// Asked between the polls of every wait: whether the user has called off what the client is doing.
+// Once it has said so it goes on saying so, so that every later step ends at once as well.
+using CancelRequest = bool (*)();
+void SetCancelRequest(CancelRequest request);
+bool IsCancelRequested();
+
 // Calls `done` until it answers true, with a pause between calls. EFI_TIMEOUT when the deadline
-// passes first.
+// passes first, EFI_ABORTED when the user calls the wait off.
 template <typename Condition>
 [[nodiscard]] EFI_STATUS PollUntil(Deadline& deadline, uint64_t pauseMilliseconds, Condition done) {
   while (!done()) {
     if (deadline.Passed()) return done() ? EFI_SUCCESS : EFI_TIMEOUT;
+    if (IsCancelRequested()) return EFI_ABORTED;
     if (pauseMilliseconds != 0) DelayMilliseconds(pauseMilliseconds);
   }
   return EFI_SUCCESS;

@@ -18,6 +18,13 @@ bool EndedByPeer(EFI_STATUS status) {
 
 }  // namespace
 
+void TransferPace::Count(size_t bytes) {
+  Counted_ += bytes;
+  if (Counted_ < kLeastBytes) return;
+  Counted_ = 0;
+  Deadline_.Restart(kWindowMilliseconds);
+}
+
 EFI_STATUS HTTP_INSTANCE::Connect(EFI_HANDLE card, const EFI_IPv4_ADDRESS& server,
                                   const EFI_IP4_IPCONFIG_DATA* routes) {
   if (!card) return EFI_ABORTED;
@@ -53,10 +60,11 @@ EFI_STATUS HTTP_INSTANCE::Exchange(std::string_view host, std::string_view path,
                                    ByteBuffer& body) {
   // Until a whole response says that the server stays.
   Connection_ = ConnectionState::Ended;
-  EFI_STATUS status = HTTP_GET(host, path);
+  TransferPace pace;
+  EFI_STATUS status = HTTP_GET(host, path, pace);
   if (Failed(status, "GET Fail\n")) return status;
   DebugPrint("HTTP ReceiveFile1\n");
-  return HTTP_RecieveFile(largest, body);
+  return HTTP_RecieveFile(largest, body, pace);
 }
 
 EFI_STATUS HTTP_INSTANCE::Reopen() {
@@ -79,16 +87,17 @@ EFI_STATUS HTTP_INSTANCE::GET_Idx(std::string_view host, std::string_view path) 
   return status;
 }
 
-EFI_STATUS HTTP_INSTANCE::HTTP_GET(std::string_view host, std::string_view path) {
+EFI_STATUS HTTP_INSTANCE::HTTP_GET(std::string_view host, std::string_view path,
+                                   TransferPace& pace) {
   if (path.size() > kMaxPathLength) return kRequestFailed;
   const AsciiString request = BuildGetRequest(host, path);
   if (!request) return kRequestFailed;
-  return EFI_ERROR(Session_.HttpTransmit(request)) ? kNotAnswered : EFI_SUCCESS;
+  return EFI_ERROR(Session_.HttpTransmit(request, pace.Limit())) ? kNotAnswered : EFI_SUCCESS;
 }
 
-EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body) {
+EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, TransferPace& pace) {
   ByteBuffer start;
-  EFI_STATUS status = ReceiveHeader(start);
+  EFI_STATUS status = ReceiveHeader(start, pace);
   if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
 
   const size_t headerSize = AsText(start).find(kEndOfHeader) + kEndOfHeader.size();
@@ -104,17 +113,17 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body) {
 
   ByteBuffer received;
   if (!received.Resize(response->BodySize)) return EFI_OUT_OF_RESOURCES;
-  status = ReceiveBody(received, ByteSpan{start}.subspan(headerSize));
+  status = ReceiveBody(received, ByteSpan{start}.subspan(headerSize), pace);
   if (EFI_ERROR(status)) return status;
   body = std::move(received);
   if (response->KeepsConnection) Connection_ = ConnectionState::Reused;
   return EFI_SUCCESS;
 }
 
-EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start) {
+EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
   if (!start.Resize(kMaxHeaderSize)) return EFI_OUT_OF_RESOURCES;
   for (MutableByteSpan room = start; !room.empty();) {
-    const EFI_STATUS status = Session_.Receive(room);
+    const EFI_STATUS status = Receive(room, pace);
     if (EFI_ERROR(status)) {
       return EndedByPeer(status) && room.size() == start.size() ? kNotAnswered : status;
     }
@@ -127,15 +136,23 @@ EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start) {
   return kRequestFailed;
 }
 
-EFI_STATUS HTTP_INSTANCE::ReceiveBody(MutableByteSpan body, ByteSpan firstBytes) {
+EFI_STATUS HTTP_INSTANCE::ReceiveBody(MutableByteSpan body, ByteSpan firstBytes,
+                                      TransferPace& pace) {
   const ScopedValue progress{Progress_, {.Total = body.size()}};
   MutableByteSpan room = body.subspan(CopyBytes(body, firstBytes));
   while (!room.empty()) {
     Progress_.Received = body.size() - room.size();
-    const EFI_STATUS status = Session_.Receive(room);
+    const EFI_STATUS status = Receive(room, pace);
     if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
   }
   return EFI_SUCCESS;
+}
+
+EFI_STATUS HTTP_INSTANCE::Receive(MutableByteSpan& room, TransferPace& pace) {
+  const size_t before = room.size();
+  const EFI_STATUS status = Session_.Receive(room, pace.Limit());
+  pace.Count(before - room.size());
+  return status;
 }
 
 }  // namespace net

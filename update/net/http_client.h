@@ -19,6 +19,23 @@ struct DownloadProgress {
 inline constexpr size_t kMaxIndexSize = size_t{256} << 10;
 inline constexpr size_t kMaxArchiveSize = kLargestImage;
 
+// Bounds a request and its response as a whole: they must bring kLeastBytes within each window of
+// time, so that a server that sends a byte now and then cannot hold the client for ever.
+class TransferPace {
+ public:
+  static constexpr uint64_t kWindowMilliseconds = 30'000;
+  static constexpr size_t kLeastBytes = 4096;
+
+  Deadline& Limit() { return Deadline_; }
+
+  // Opens the next window once this one has brought enough.
+  void Count(size_t bytes);
+
+ private:
+  Deadline Deadline_{kWindowMilliseconds};
+  size_t Counted_ = 0;
+};
+
 class HTTP_INSTANCE : public PoolObject {
  public:
   HTTP_INSTANCE(const EFI_IPv4_ADDRESS& station, const EFI_IPv4_ADDRESS& mask)
@@ -46,12 +63,13 @@ class HTTP_INSTANCE : public PoolObject {
   EFI_STATUS Exchange(std::string_view host, std::string_view path, size_t largest,
                       ByteBuffer& body);
   EFI_STATUS Reopen();
-  EFI_STATUS HTTP_GET(std::string_view host, std::string_view path);
-  EFI_STATUS HTTP_RecieveFile(size_t largest, ByteBuffer& body);
+  EFI_STATUS HTTP_GET(std::string_view host, std::string_view path, TransferPace& pace);
+  EFI_STATUS HTTP_RecieveFile(size_t largest, ByteBuffer& body, TransferPace& pace);
 
   // Receives until `start` holds a whole header, and perhaps the first bytes of the body.
-  EFI_STATUS ReceiveHeader(ByteBuffer& start);
-  EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes);
+  EFI_STATUS ReceiveHeader(ByteBuffer& start, TransferPace& pace);
+  EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes, TransferPace& pace);
+  EFI_STATUS Receive(MutableByteSpan& room, TransferPace& pace);
 
   Endpoints Endpoints_;
   ConnectionState Connection_ = ConnectionState::Fresh;

@@ -18,10 +18,10 @@ class TCP4_SESSION {
   EFI_STATUS Reopen();
   EFI_STATUS Close();
 
-  EFI_STATUS HttpTransmit(std::string_view request);
-
+  // Both wait until the deadline at most, and a wait that runs out resets the connection.
+  EFI_STATUS HttpTransmit(std::string_view request, Deadline& deadline);
   // Waits for data, puts it at the start of `room`, and moves `room` behind it.
-  EFI_STATUS Receive(MutableByteSpan& room);
+  EFI_STATUS Receive(MutableByteSpan& room, Deadline& deadline);
 
  private:
   // Configures the child, gives it the routes, and connects.
@@ -30,6 +30,10 @@ class TCP4_SESSION {
   EFI_STATUS Connect();
 
   // Hands a token to one of the protocol's services and waits for it.
+  template <typename Token>
+  EFI_STATUS Run(EFI_STATUS (*EFI_TCP4_PROTOCOL::*service)(EFI_TCP4_PROTOCOL*, Token*), Token token,
+                 Deadline& deadline);
+  // With a deadline of its own.
   template <typename Token>
   EFI_STATUS Run(EFI_STATUS (*EFI_TCP4_PROTOCOL::*service)(EFI_TCP4_PROTOCOL*, Token*),
                  Token token);

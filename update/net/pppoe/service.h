@@ -33,7 +33,7 @@ class PPPOE_SERVICE final : public PoolObject, PppoePort::Listener, PppOutput {
   EFI_STATUS Publish();
   void Withdraw();
 
-  // Until the condition fails or time runs out.
+  // Until the condition fails, time runs out or the user calls the wait off.
   template <typename Condition>
   void WaitWhile(Condition condition);
 
