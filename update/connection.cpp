@@ -25,6 +25,7 @@ constinit net::NetworkClient* gClient = nullptr;
 constinit Link gLink;
 constinit const char* gUpdateServerHost = nullptr;
 
+// The cards that an interface of the network client offers, in its order.
 template <typename Interface>
 Vector<EFI_HANDLE> ListCards(Interface& layer, net::DeviceLister<Interface> list) {
   size_t count = 0;

@@ -250,6 +250,7 @@ TEST_F(Connection, LogsInAsThePeerAsksAndKeepsThePasswordOutOfTheLog) {
 }
 
 TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
+  constexpr size_t kMostDiscoveryTags = 1484;
   const std::pair<std::function<void()>, ConnectResult> faults[] = {
       {[&] { Peer.Answers = false; }, NoLink},
       {[&] { Peer.Password = "other"; }, NoServer},
@@ -259,6 +260,9 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
       {[&] { Peer.LcpRequestsToLose = 1000; }, NoServer},
       {[&] { Peer.LcpRequestsToLose = 1; }, Connected},
       {[&] { Peer.RejectsDnsOptions = true; }, Connected},
+      // The PADR's tags: the service name and Host-Uniq take 16 bytes, the cookie 4 more.
+      {[&] { Peer.Cookie.assign(kMostDiscoveryTags - 20, 'c'); }, Connected},
+      {[&] { Peer.Cookie.assign(kMostDiscoveryTags - 19, 'c'); }, NoLink},
   };
   for (size_t i = 0; i < std::size(faults); ++i) {
     faults[i].first();

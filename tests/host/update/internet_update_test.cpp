@@ -188,6 +188,8 @@ TEST_F(InternetUpdate, YesEnablesTheStackAndLeavesAnUnreadableSetupAlone) {
   OpenUtility();
   PressTwice(u"via Internet");
   ClickOn(u"No");
+  EXPECT_TRUE(Shows(u"via Internet")) << "the choice of source stays open";
+  Press(SCAN_ESC);
   Variables.Erase(kSetupName, kSetupGuid);
   ClickOn(u"Internet (Offline)");
   ClickOn(u"Yes");
