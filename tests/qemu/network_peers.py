@@ -63,12 +63,14 @@ def running(command, log):
 
 
 @contextlib.contextmanager
-def wired_network(folder, files):
-    """dnsmasq and nginx in namespaces of their own, which the board's QEMU then joins."""
+def wired_network(folder, files, boot_file=None):
+    """dnsmasq and nginx in namespaces of their own, which the board's QEMU then joins. With a
+    boot file, dnsmasq offers it to network boot clients, and serves the folder over TFTP."""
     (folder / "nginx.conf").write_text(NGINX_CONFIGURATION.format(folder=folder, files=files))
+    tftp = f" --enable-tftp --tftp-root={files} --dhcp-boot={boot_file}" if boot_file else ""
     script = f"""
       set -e; PATH=/usr/sbin:/sbin:$PATH; FOLDER={folder}
-      DHCP='--dhcp-range=10.0.2.100,10.0.2.199 --no-ping --leasefile-ro'
+      DHCP='--dhcp-range=10.0.2.100,10.0.2.199 --no-ping --leasefile-ro{tftp}'
       ip tuntap add board mode tap; ip address add {GATEWAY}/24 dev board; ip link set board up
       {START_SERVERS}
       echo peers are ready; wait
