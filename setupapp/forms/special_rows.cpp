@@ -130,8 +130,7 @@ bool LinkToFormSet(Item& item) {
   SETUP_CONTROL& link = item.Control;
   SETUP_PAGE* const top = FindAddedFormSet(item.Index);
   const auto title = top ? GetFormSetTitleByHandle(top->HiiHandle) : std::nullopt;
-  if (!title) return false;
-  top->ParentPageId = link.PageId;
+  if (!title || !SetParentPage(*top, link.PageId)) return false;
   link.HiiHandle = top->HiiHandle;
   link.Prompt = title->Title;
   link.Help = title->Help;

@@ -1,7 +1,5 @@
 #include "setupapp/pages/change_list.h"
 
-#include <algorithm>
-
 #include "engine/boot_options.h"
 #include "engine/hii/strings.h"
 #include "engine/questions/conditions.h"
@@ -12,6 +10,7 @@
 #include "engine/variables/roles.h"
 #include "platform/format.h"
 #include "resources/strings.h"
+#include "setupapp/forms/board_forms.h"
 #include "setupapp/forms/special_rows.h"
 #include "setupapp/pages/setting_texts.h"
 
@@ -21,17 +20,13 @@ namespace {
 constexpr EFI_GUID kCompanionFormSetGuid{
     0xB04535E3, 0x3004, 0x4946, {0x9E, 0xB7, 0x14, 0x94, 0x28, 0x98, 0x30, 0x53}};
 
-// Of the board's forms, these hold reports and tools, not settings.
-constexpr uint16_t kUnlistedForms[] = {10082, 10005, 10081, 10038, 10025,
-                                       10022, 10023, 10024, 10259, 10275};
-
 // The save writes the changed stores of every form set, other drivers' too, so all of them are
 // listed: a list that left some out would claim that nothing changes.
 bool IsListed(const SETUP_PAGE& page) {
   if (!page.IsPresent() || page.FormId == 0) return false;
   const EFI_GUID& formSet = GetPageFormSet(page).Guid;
   const bool isBoards = formSet == kMainFormSetGuid || formSet == kCompanionFormSetGuid;
-  return !isBoards || std::ranges::count(kUnlistedForms, page.FormId) == 0;
+  return !isBoards || !IsFormAmong(kFormsOutsideChangeList, page);
 }
 
 WideString FormatChangeLine(std::u16string_view prompt, std::u16string_view oldText,
