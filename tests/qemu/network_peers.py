@@ -111,13 +111,15 @@ class WiredPeers(dict):
 
 
 @contextlib.contextmanager
-def wired_network(folder, files, web_server=NGINX_COMMAND):
+def wired_network(folder, files, web_server=NGINX_COMMAND, boot_file=None):
     """dnsmasq and a web server, nginx by default, in namespaces of their own, which the board's
-    QEMU then joins."""
+    QEMU then joins. With a boot file, dnsmasq offers it to network boot clients, and serves the
+    folder over TFTP."""
     (folder / "nginx.conf").write_text(NGINX_CONFIGURATION.format(folder=folder, files=files))
+    tftp = f" --enable-tftp --tftp-root={files} --dhcp-boot={boot_file}" if boot_file else ""
     script = f"""
       set -e; PATH=/usr/sbin:/sbin:$PATH; FOLDER={folder}; FILES={files}
-      DHCP='--dhcp-range=10.0.2.100,10.0.2.199 --no-ping --leasefile-ro'
+      DHCP='--dhcp-range=10.0.2.100,10.0.2.199 --no-ping --leasefile-ro{tftp}'
       ip tuntap add board mode tap; ip address add {GATEWAY}/24 dev board; ip link set board up
       {start_servers(web_server)}
       echo peers are ready; wait
