@@ -60,6 +60,8 @@ def set_passwords(board, user, administrator):
     multiplier = int(re.search(r"kPasswordMultiplier\W+(\w+)", settings)[1], 0)
 
     def field(text):
+        if not text:
+            return bytes(2 * PASSWORD_LENGTH)  # no password, as setup clears one
         units = enumerate(text.upper().ljust(PASSWORD_LENGTH, "\0"), 1)
         return b"".join(struct.pack("<H", ord(c) ^ i * multiplier & 0xFFFF) for i, c in units)
 

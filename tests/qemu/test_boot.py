@@ -152,6 +152,22 @@ def test_each_password_grants_its_access_and_leaves_no_trace(board_with):
         assert memory_holds(board, [needle, *traces]) == [needle]
 
 
+def test_an_administrator_password_alone_is_not_asked_for_at_start_up(board_with):
+    board = board_with({"probe.efi": PROBE})
+    options.add_option(board, 1, "probe.efi")
+    options.set_passwords(board, "", ADMINISTRATOR)
+    board.power_on().wait_for_serial("Probe: option 1,")
+    assert "Enter Password" not in board.serial()
+
+
+def test_a_variable_write_that_lost_its_power_hides_no_later_variable(make_board):
+    board = make_board()
+    board.variables.cut_short()
+    board.power_on().wait_for_serial("Reboot Into Firmware Interface")
+    board.power_off()
+    assert board.variables.get("BootOrder")
+
+
 def signed(image, folder):
     """Signed with the key that the Secure Boot build of OVMF trusts."""
     key, output = folder / "test.key", folder / f"signed-{image.name}"
