@@ -70,6 +70,19 @@ TEST_F(NavigationTest, TabsComeInTheGivenOrderAndInWindowsWhenTheyDoNotFit) {
   EXPECT_EQ(Console.Row(kTabRow), u"  \u25C4 Advanced  Monitor  Boot  Tools  Exit");
 }
 
+TEST_F(NavigationTest, ALinkCutToOneRowEndsInAnEllipsisOneColumnInsideIt) {
+  const SETUP_CONTROL& link = Control(u"Onboard Devices");
+  const std::u16string prompt(200, u'x');
+  NewStringAllLanguages(link.HiiHandle, link.Prompt, prompt);
+  Start();
+  TM_CONTROL& shown = Select(prompt);
+  shown.Resize(shown.Width, 1);
+  shown.Paint();
+  FlushScreenBuffer();
+  EXPECT_EQ(Console.Row(shown.Row).substr(shown.Column, shown.Width - 1),
+            std::u16string(shown.Width - 4, u'x') + u"...");
+}
+
 TEST_F(NavigationTest, EscapeRetracesTheWayAndElseGoesToTheParent) {
   Select(u"Onboard Devices");
   Press(u"\r");
