@@ -76,7 +76,7 @@ bool DispatchWidgetEvent(ControlId id, ControlEvent event, const ControlValue& v
 
 bool ShowTooltipOnHover(ELEMENT_NODE& node, ControlEvent event, const ControlValue& /*value*/) {
   if (event == ControlEvent::PointerOver) {
-    ShowTooltip(FetchHiiString(static_cast<Str>(node.Descriptor.Index)), ScaleX(kTooltipWidth));
+    ShowTooltip(FetchHiiString(node.Descriptor.Tooltip), ScaleX(kTooltipWidth));
   } else if (event == ControlEvent::PointerLeave) {
     HideTooltip();
   }

@@ -25,6 +25,7 @@ constinit net::NetworkClient* gClient = nullptr;
 constinit Link gLink;
 constinit const char* gUpdateServerHost = nullptr;
 
+// The cards that an interface of the network client offers, in its order.
 template <typename Interface>
 Vector<EFI_HANDLE> ListCards(Interface& layer, net::DeviceLister<Interface> list) {
   size_t count = 0;
@@ -172,7 +173,8 @@ EFI_STATUS DownloadImage(const char* path, ByteBuffer& image) {
       download.Download_File(&download, gUpdateServerHost, path,
                              /*unzip=*/true, /*copyToUsb=*/true, &bytes, &size);
   image = ByteBuffer::Adopt(bytes, size);
-  return status;
+  // The archive tells a damaged header from damaged data, which makes no difference here.
+  return status == EFI_CRC_ERROR ? kUnusableDownload : status;
 }
 
 net::DownloadProgress GetDownloadProgress() {

@@ -1,9 +1,12 @@
 #include "post/flow/flow_table.h"
 
+#include <algorithm>
+
 #include "engine/forms/root_page.h"
 #include "engine/hii/strings.h"
 #include "engine/keys.h"
 #include "engine/tables/tables.h"
+#include "gfx/codecs/bmp.h"
 #include "platform/event.h"
 #include "platform/protocol.h"
 #include "platform/protocols/board_image.h"
@@ -25,13 +28,15 @@ constexpr EFI_GUID kBootFlowGuid{
 constexpr EFI_GUID kTpmBootFlowGuid{
     0xB6460A49, 0x0AC1, 0x484F, {0xAE, 0x58, 0xF1, 0x6E, 0xB2, 0x39, 0xDB, 0x3D}};
 
-// The picture comes without a size, so that of its file header has to be believed.
+// The picture comes without the length of its buffer. Its size field alone could reach past the
+// end, so only as much of it is believed as the header's width, height and depth can need.
 void DrawBitmap(const uint8_t* file, size_t x, size_t y) {
   constexpr std::string_view kSignature = "BM";
   if (!file || AsText({file, kSignature.size()}) != kSignature) return;
-  const size_t size = LoadLittleEndian({file + kSignature.size(), sizeof(uint32_t)});
+  const ByteSpan header{file, gfx::kBmpHeaderSize};
+  const size_t declared = LoadLittleEndian(header.subspan(kSignature.size(), sizeof(uint32_t)));
   Picture picture;
-  if (EFI_ERROR(DecodePicture({file, size}, picture))) return;
+  if (EFI_ERROR(DecodePicture({file, std::min(declared, gfx::BmpExtent(header))}, picture))) return;
   BltToScreen(picture.Pixels, picture.Size,
               {Placement::Explicit, static_cast<int64_t>(x), static_cast<int64_t>(y)});
 }
@@ -204,7 +209,7 @@ EFI_STATUS BootByBootFlow() {
 
 void AdjustPagesForBootFlow() {
   for (SETUP_PAGE* page : GetPages()) {
-    if (IsTopLevelForm(*page)) page->ParentPageId = kRootPage;
+    if (IsTopLevelForm(*page)) SetParentPage(*page, kRootPage);
     if (OnlyListsOtherPages(*page)) page->Flags = (page->Flags | kPageHidden) & ~kPageAddedByDriver;
   }
 }

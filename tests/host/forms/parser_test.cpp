@@ -90,6 +90,28 @@ TEST_F(ParserTest, PagesThatLinkToEachOtherFormATree) {
   EXPECT_EQ(Page(handle, kHidden).ParentPageId, Page(handle, kMain).PageId);
 }
 
+TEST_F(ParserTest, APageIsNeverHungUnderItselfNorUnderAPageThatIsNot) {
+  using namespace forms::gadget::form;
+  EFI_HII_HANDLE handle = Publish(forms::gadget::kPackageList).Handle;
+  EnterSetup();
+  SETUP_PAGE& main = Page(handle, kMain);
+  SETUP_PAGE& deep = Page(handle, kDeep);
+  SETUP_PAGE& deeper = Page(handle, kDeeper);
+  SETUP_PAGE& hidden = Page(handle, kHidden);
+
+  EXPECT_FALSE(SetParentPage(main, deeper.PageId)) << "its own grandchild";
+  EXPECT_FALSE(SetParentPage(hidden, static_cast<uint16_t>(GetPages().size())));
+  EXPECT_EQ(main.ParentPageId, kRootPage);
+  EXPECT_EQ(hidden.ParentPageId, main.PageId);
+
+  // Ancestors that go round without it, or lead to a page that is not, end the walk.
+  deep.ParentPageId = deeper.PageId;
+  EXPECT_FALSE(SetParentPage(hidden, deeper.PageId));
+  deep.ParentPageId = 0xFFF0;
+  EXPECT_TRUE(SetParentPage(hidden, deeper.PageId));
+  EXPECT_EQ(hidden.ParentPageId, deeper.PageId);
+}
+
 TEST_F(ParserTest, ClassAndCallerDecideWhereAFormSetIsListed) {
   const auto add = [this](const EFI_GUID& guid, const EFI_GUID& firstClass) {
     return Hii.Add(IfrBuilder{}

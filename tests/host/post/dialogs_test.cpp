@@ -179,6 +179,32 @@ TEST_F(DialogTest, ProgressBoxFollowsItsCaller) {
   EXPECT_EQ(Text(u""), lastId + 1) << "an update has added a string";
 }
 
+TEST_F(DialogTest, ProgressBoxRefusesHandlesThatItDidNotGive) {
+  const auto call = [&](ProgressBoxAction action, void** box) {
+    return Post.ShowPostProgressMessageBox(action, u"Copy", u"Going", nullptr, 10, box, nullptr);
+  };
+  void* first = nullptr;
+  ASSERT_EQ(call(ProgressBoxAction::Open, &first), EFI_SUCCESS);
+  uint64_t foreign[16] = {};
+  void* forged = foreign;
+  for (const auto action : {ProgressBoxAction::Update, ProgressBoxAction::Close}) {
+    EXPECT_EQ(call(action, &forged), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(forged, foreign) << "a refused handle is left as it was";
+  }
+  EXPECT_EQ(call(static_cast<ProgressBoxAction>(9), &first), EFI_INVALID_PARAMETER);
+
+  // A second box takes the place of the first, whose handle then names nothing.
+  void* second = nullptr;
+  ASSERT_EQ(call(ProgressBoxAction::Open, &second), EFI_SUCCESS);
+  void* stale = first;
+  if (stale != second) EXPECT_EQ(call(ProgressBoxAction::Update, &stale), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(call(ProgressBoxAction::Update, &second), EFI_SUCCESS);
+  EXPECT_EQ(call(ProgressBoxAction::Close, &second), EFI_SUCCESS);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(Cells(), Before);
+  EXPECT_EQ(call(ProgressBoxAction::Close, &first), EFI_UNSUPPORTED) << "no box is open";
+}
+
 class TextEntryTest : public DialogTest {
  protected:
   EFI_STATUS Enter() {
