@@ -127,6 +127,7 @@ TEST_F(OptionsTest, APartitionIsNamedAfterTheConnectorAndModelOfItsDisk) {
   };
   const EFI_DISK_INFO_PROTOCOL bus{.WhichIde = getPort};
   HealthDriver driver{*this, u"Disk driver"};
+  Start();  // For the driver's own strings.
 
   const Path shortForm = Path{}.Partition(2).File(u"\\a.efi");
   std::set<std::pair<int, int>> slots;
