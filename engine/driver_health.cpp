@@ -133,9 +133,9 @@ void LinkToForm(SETUP_CONTROL& control, EFI_HII_HANDLE form) {
   const auto found = std::ranges::find(pages, form, &SETUP_PAGE::HiiHandle);
   if (found == pages.end()) return;
   SETUP_PAGE& page = **found;
+  if (!SetParentPage(page, control.PageId)) return;
   control.DestinationPage = page.PageId;
   page.Flags &= ~kPageHidden;
-  page.ParentPageId = control.PageId;
   GoToTextPage(page.PageId);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/format.h"
 #include "platform/settings.h"
 #include "platform/variable.h"
+#include "resources/strings.h"
+#include "setupapp/popups/message_popup.h"
 #include "update/download_progress.h"
 #include "update/flash_utility.h"
 #include "update/network_stack.h"
@@ -84,7 +86,14 @@ void ConnectAndLookForUpdate(ConnectionSettings& settings) {
 void DownloadAndFlashUpdate() {
   ShowNetworkBusy();
   ByteBuffer image;
-  if (EFI_ERROR(DownloadWithProgress(image))) return GiveUp(NetworkResult::NotFound);
+  const EFI_STATUS status = DownloadWithProgress(image);
+  if (status == kUnusableDownload) {
+    // The whole file came, so the connection is fine: it is what came that is of no use.
+    CloseNetworkPage();
+    ShowMessageByIds(Str::FlashTitle, Str::NotABios);
+    return;
+  }
+  if (EFI_ERROR(status)) return GiveUp(NetworkResult::NotFound);
   CloseNetworkPage();
   UpdateFromDownload(image);
 }

@@ -7,6 +7,7 @@
 #include "engine/questions/special_controls.h"
 #include "engine/questions/storage.h"
 #include "engine/tables/assembly.h"
+#include "platform/scope.h"
 
 namespace {
 
@@ -91,7 +92,9 @@ class FormParser {
   FormParser(const Ref<IfrPackage>& package, SETUP_PAGE& page, StoreRegistry& stores)
       : Package_(package), Page_(page), Stores_(stores) {}
 
+  // A LOCKED opcode holds for the statements behind it at its own level.
   bool ParseScope(IfrOp scope) {
+    const ScopedValue level{InheritedFlags_, kControlValid};
     for (const IfrOp op : scope.Children()) {
       if (!Parse(op)) return false;
     }

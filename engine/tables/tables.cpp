@@ -246,9 +246,13 @@ SETUP_CONTROL* AppendControlRecord(SETUP_PAGE& page, const SETUP_CONTROL& contro
 }
 
 bool SetParentPage(SETUP_PAGE& page, uint16_t parentId) {
-  if (parentId >= gSetupPageList.size()) return false;
-  for (uint16_t id = parentId; id != kRootPage; id = gSetupPageList[id]->ParentPageId) {
-    if (id == page.PageId) return false;
+  if (!GetPageByIndex(parentId)) return false;
+  // A chain of ancestors longer than the list of pages goes round, wherever it joins itself.
+  size_t left = gSetupPageList.size();
+  for (const SETUP_PAGE* ancestor = GetPageByIndex(parentId);
+       ancestor && ancestor->PageId != kRootPage;
+       ancestor = GetPageByIndex(ancestor->ParentPageId)) {
+    if (ancestor->PageId == page.PageId || left-- == 0) return false;
   }
   page.ParentPageId = parentId;
   return true;

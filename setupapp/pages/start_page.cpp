@@ -142,6 +142,7 @@ void InitVyPage() {
 
 void ShowVyPage() {
   if (!gVyPage) return;
+  UpdateVyMemoryProfile(false);
   ReadPendingSettings();
   SetReturnPage(gVyPage.get(), FindElementById(gVyPage, kAdvancedButton));
   ShowReturnPage();
@@ -163,5 +164,7 @@ void CommitVyPage() {
 
 void ReloadVyPage() {
   RecordPerformanceMode();
-  if (IsReturnPage()) ReadPendingSettings();
+  if (!IsReturnPage()) return;
+  UpdateVyMemoryProfile(true);
+  ReadPendingSettings();
 }

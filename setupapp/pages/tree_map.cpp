@@ -31,6 +31,7 @@ enum Element : ElementId {
   kExpandButton,
   kFavourites,
   kButtonBar,
+  kHelp,
 };
 
 constinit NodeRef gTreeMapPage;
@@ -145,8 +146,21 @@ void OnTreeItemEvent(ELEMENT_NODE& item) {
   if (auto* list = Find(kFavourites)->WidgetAs<CVerticalListContainer>()) list->ShowLastRow();
 }
 
-constexpr LAYOUT_RECORD kTreeItemRow =
-    Row(kUnnamed, kTreeItem).Text(GetPromptText).OnActivate(OnTreeItemEvent);
+// The help line below the tree tells of the item that has the focus.
+bool ShowTreeItemHelp(ELEMENT_NODE& item, ControlEvent event, const ControlValue& /*value*/) {
+  if (event != ControlEvent::RowFocus) return false;
+  const SETUP_CONTROL& question = *item.Descriptor.Question;
+  ELEMENT_NODE* const help = Find(kHelp);
+  SetNodeText(help, question.Help == kNoStringId ? WideString{}
+                                                 : FetchHiiString(question.HiiHandle, question.Help));
+  ApplyNodeRefresh(help);
+  return true;
+}
+
+constexpr LAYOUT_RECORD kTreeItemRow = Row(kUnnamed, kTreeItem)
+                                           .Text(GetPromptText)
+                                           .OnEvent(ShowTreeItemHelp)
+                                           .OnActivate(OnTreeItemEvent);
 
 bool IsMapped(const SETUP_CONTROL& control) {
   constexpr CONTROL_TYPE kTexts[] = {CONTROL_TYPE::Label, CONTROL_TYPE::Text,
@@ -264,7 +278,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
     Row(kPage, theme::kHairline).At(185, 604, 486, 1),
     Row(kPage, theme::kTitle).At(700, 20, 308).Caption(Str::FavouritesTitle),
     Row(kPage, theme::kPanel).At(688, 56, 320, 596),
-    Row(kPage, theme::kHelp).At(28, 668, 500).Caption(Str::TreeMapHelp),
+    Row(kPage, theme::kHelp).Named(kHelp).At(28, 668, 500).Caption(Str::TreeMapHelp),
 
     Row(kPage, kColumn).Named(kTabs).At(24, 64, kTabWidth, 580),
     Row(kPage, kSection).Named(kTreeArea).At(196, 64, kTreeWidth, kTreeHeight),

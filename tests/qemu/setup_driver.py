@@ -175,3 +175,9 @@ class SetupDriver:
 
 def same(first, second):
     return first.size == second.size and not ImageChops.difference(first, second).getbbox()
+
+
+def logged_changes(board):
+    """The lines that the last save recorded, without their time stamps."""
+    log = board.variables.get("BiosEventLog") or b""
+    return [line for line in log.decode("utf-16-le").split("\0") if line and line[0] != "["]

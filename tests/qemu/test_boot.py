@@ -8,7 +8,7 @@ import pytest
 from disk_images import SYSTEMD_BOOT, create_boot_disk, tool
 from harness import application
 from machine import FIRMWARE_BUILD, OVMF
-from setup_driver import SetupDriver
+from setup_driver import SetupDriver, logged_changes
 
 GRUB = Path("/usr/lib/grub/x86_64-efi/monolithic/grubx64.efi")
 TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
@@ -111,6 +111,10 @@ def test_reordered_disabled_and_deleted_options_hold_across_resets(board_with):
     setup.press("f10")
     board.press("enter")
     board.wait_for_reset()
+    assert logged_changes(board) == [
+        "Boot Option #1 [one.efi (Disk 1)]->[three.efi (Disk 1)]",
+        "Boot Option #2 [two.efi (Disk 1)]->[Disabled]",
+    ]
 
     board.wait_for_serial("Probe: option 3,")
     for _ in range(2):

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ifr/accessors.h"
+#include "engine/questions/options.h"
 #include "engine/questions/storage.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/orders.h"
@@ -14,8 +15,8 @@ TM_ORDERED_LIST::Containers TM_ORDERED_LIST::GetContainers() const {
   if (variable == kBootOrderVariable || variable == kLegacyDevOrderVariable) {
     return {Options_.Items.size(), kOrderEntryWidth};
   }
-  return {Control.Question.As<EFI_IFR_ORDERED_LIST>().MaxContainers,
-          GetTypeWidth(GetOptionValueType(Control.Question))};
+  const uint8_t type = GetOptionValueType(Control).value_or(GetOptionValueType(Control.Question));
+  return {Control.Question.As<EFI_IFR_ORDERED_LIST>().MaxContainers, GetTypeWidth(type)};
 }
 
 // Items that are not stored keep their order, behind the others.

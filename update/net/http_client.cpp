@@ -28,18 +28,19 @@ EFI_STATUS HTTP_INSTANCE::Disconnect() {
   return status;
 }
 
-EFI_STATUS HTTP_INSTANCE::Fetch(std::string_view host, std::string_view path, ByteBuffer& body) {
+EFI_STATUS HTTP_INSTANCE::Fetch(std::string_view host, std::string_view path, size_t largest,
+                                ByteBuffer& body) {
   EFI_STATUS status = HTTP_GET(host, path);
   if (Failed(status, "GET Fail\n")) return status;
   DebugPrint("HTTP ReceiveFile1\n");
-  status = HTTP_RecieveFile(body);
+  status = HTTP_RecieveFile(largest, body);
   DebugPrint("ReceiveFile fin, Status = %r\n", status);
   return status;
 }
 
 EFI_STATUS HTTP_INSTANCE::GET_Idx(std::string_view host, std::string_view path) {
   ByteBuffer text;
-  const EFI_STATUS status = Fetch(host, path, text);
+  const EFI_STATUS status = Fetch(host, path, kMaxIndexSize, text);
   DebugPrint("GET_Idx Status = %r\ncontentBufferSize = %d\n", status, text.size());
   if (EFI_ERROR(status)) return status;
 
@@ -57,7 +58,7 @@ EFI_STATUS HTTP_INSTANCE::HTTP_GET(std::string_view host, std::string_view path)
   return request && !EFI_ERROR(Session_.HttpTransmit(request)) ? EFI_SUCCESS : kRequestFailed;
 }
 
-EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(ByteBuffer& body) {
+EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body) {
   ByteBuffer start;
   EFI_STATUS status = ReceiveHeader(start);
   if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
@@ -68,6 +69,10 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(ByteBuffer& body) {
   const auto size = ParseResponseHeader(header);
   if (!size) return kRequestFailed;
   DebugPrint("MediaDataSize = %d\n", *size);
+  if (*size > largest) {
+    DebugPrint("MediaDataSize is over %d\n", largest);
+    return kRequestFailed;
+  }
 
   ByteBuffer received;
   if (!received.Resize(*size)) return EFI_OUT_OF_RESOURCES;

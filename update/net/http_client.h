@@ -2,6 +2,7 @@
 #pragma once
 
 #include "update/net/tcp4_session.h"
+#include "update/net/unzip.h"
 #include "update/update_index.h"
 
 namespace net {
@@ -12,6 +13,11 @@ struct DownloadProgress {
   uint64_t Received = 0;
 };
 
+// The most that a server may announce for a body. An index names a few files; no flash chip holds
+// more than an image, and a packed image is smaller still.
+inline constexpr size_t kMaxIndexSize = size_t{256} << 10;
+inline constexpr size_t kMaxArchiveSize = kLargestImage;
+
 class HTTP_INSTANCE : public PoolObject {
  public:
   HTTP_INSTANCE(const EFI_IPv4_ADDRESS& station, const EFI_IPv4_ADDRESS& mask)
@@ -21,8 +27,9 @@ class HTTP_INSTANCE : public PoolObject {
                      const EFI_IP4_IPCONFIG_DATA* routes);
   EFI_STATUS Disconnect();
 
-  // `body` changes only on success. After a failure the connection is of no further use.
-  EFI_STATUS Fetch(std::string_view host, std::string_view path, ByteBuffer& body);
+  // `body` changes only on success, and a body larger than `largest` is refused before it is
+  // received. After a failure the connection is of no further use.
+  EFI_STATUS Fetch(std::string_view host, std::string_view path, size_t largest, ByteBuffer& body);
 
   // Fetches the index and keeps it.
   EFI_STATUS GET_Idx(std::string_view host, std::string_view path);
@@ -32,7 +39,7 @@ class HTTP_INSTANCE : public PoolObject {
 
  private:
   EFI_STATUS HTTP_GET(std::string_view host, std::string_view path);
-  EFI_STATUS HTTP_RecieveFile(ByteBuffer& body);
+  EFI_STATUS HTTP_RecieveFile(size_t largest, ByteBuffer& body);
 
   // Receives until `start` holds a whole header, and perhaps the first bytes of the body.
   EFI_STATUS ReceiveHeader(ByteBuffer& start);

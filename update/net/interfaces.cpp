@@ -109,7 +109,7 @@ EFI_STATUS Download_File(DOWNLOAD_INTERFACE* self, const char* host, const char*
   if (!path) return EFI_INVALID_PARAMETER;
   if (!gHttp || self->HttpInstance != gHttp.get()) return EFI_NOT_STARTED;
   ByteBuffer archive;
-  EFI_STATUS status = gHttp->Fetch(ViewOf(host), path, archive);
+  EFI_STATUS status = gHttp->Fetch(ViewOf(host), path, kMaxArchiveSize, archive);
   if (Failed(status, "HTTP_RecieveFile Fail\n")) return status;
   DebugPrint("HTTPptr->zipRomSize = %d\n", archive.size());
 

@@ -6,6 +6,7 @@
 #include "gui/controls/line_graph.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
+#include "setupapp/events.h"
 #include "setupapp/pages/fan_axes.h"
 #include "setupapp/pages/fan_page.h"
 #include "setupapp/pages/hardware/fan_profiles.h"
@@ -164,6 +165,9 @@ constexpr LAYOUT_RECORD kFanLayout[] = {
     Row(kCard, start::kSmallButton)
         .At(kFanArea.Width - kInset - kFanButtonWidth, start::kTitleTop, kFanButtonWidth)
         .Caption(Str::VyFanButton)
+        .With(Property::ReportHover, true)
+        .Index(static_cast<uint32_t>(Str::FanTooltip))
+        .OnEvent(ShowTooltipOnHover)
         .OnActivate(OpenFanPage),
 };
 

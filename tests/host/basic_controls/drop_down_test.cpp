@@ -207,4 +207,30 @@ TEST_F(DropDownTest, MarkupColorsLastOnlyAsLongAsTheirOption) {
   EXPECT_EQ(box.GetList().GetItems().size(), 2);
 }
 
+// Only a look with a fill of its own changes the box's fill: hover-while-focused has none here, so
+// the focus that arrives under the pointer keeps the hover's.
+TEST_F(DropDownTest, ALookWithoutAFillKeepsTheOneBefore) {
+  constexpr gfx::Color kNormal = 0xFF102030;
+  constexpr gfx::Color kHover = 0xFF405060;
+  CDropDown& box = *Boxes[0];
+  box.ApplyProperties(std::initializer_list<PROPERTY_ITEM>{
+      {Property::FillBackground, true},
+      {Property::FillColor, kNormal},
+      {Property::HoverFillColor, kHover},
+      {Property::HoverTextColor, gfx::kWhite}});
+  const auto fill = [&] {
+    Settle();
+    const gfx::IntRect bounds = box.GetView()->GetBounds();
+    return Display.Pixel(bounds.Left + 5, bounds.Top + 5) | gfx::kBlack;
+  };
+  EXPECT_EQ(fill(), kNormal);
+  MoveTo(*box.GetView());
+  EXPECT_EQ(fill(), kHover);
+  Focus(box);
+  EXPECT_EQ(fill(), kHover);
+
+  box.ApplyProperties(std::initializer_list<PROPERTY_ITEM>{{Property::Interactive, true}});
+  EXPECT_TRUE(box.GetList().GetView()->Interactive);
+}
+
 }  // namespace

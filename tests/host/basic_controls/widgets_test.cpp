@@ -211,6 +211,25 @@ TEST_F(WidgetsTest, LabeledPanelCentresItsWhiteLabelUnlessItIsPlaced) {
   EXPECT_FALSE(Shows(u"Fan 2"));
 }
 
+// The border is stroked along the frame's edge, and the fill, drawn after it, covers its inner half.
+TEST_F(WidgetsTest, TheFillCoversTheInnerHalfOfTheBorder) {
+  Add<CPanel>(Root, {100, 100, 160, 140},
+              {{Property::FrameInset, 3},
+               {Property::DrawBorder, true},
+               {Property::FillBackground, true},
+               {Property::BorderColor, 0xFFFF0000},
+               {Property::FillColor, 0xFF0000FF}});
+  Settle();
+  EXPECT_EQ(Display.Pixel(103, 120), 0x0000FFU);
+  EXPECT_EQ(Display.Pixel(130, 103), 0x0000FFU);
+  // Half red over what lies below.
+  const uint32_t below = Display.Pixel(90, 120);
+  for (const uint32_t outside : {Display.Pixel(102, 120), Display.Pixel(130, 102)}) {
+    EXPECT_NEAR(gfx::RedOf(outside), (0xFF + gfx::RedOf(below)) / 2, 2) << std::hex << outside;
+    EXPECT_NEAR(gfx::BlueOf(outside), gfx::BlueOf(below) / 2, 2) << std::hex << outside;
+  }
+}
+
 TEST_F(WidgetsTest, ProgressNeitherWrapsNorOvershoots) {
   auto* progress = Add<CProgressBar>(Root, {0, 0, 202, 30});
   for (const auto& [done, total, width] : {std::tuple<uint32_t, uint32_t, int>{50, 0, 100},

@@ -88,12 +88,32 @@ TEST_F(LegacyTest, OrderAndDisabledDevicesHoldAcrossBoots) {
   EXPECT_FALSE(IsBootDeviceDisabled(2));
 
   EXPECT_EQ(BootDeviceByIndex(3), EFI_NOT_FOUND);
-  EXPECT_THAT(Bios.Boots.front(), ElementsAre(0, 3, 1, 2)) << "a chosen device boots even so";
+  EXPECT_THAT(Bios.Boots.front(), ElementsAre(3, 1, 2)) << "a disabled device stays barred";
   Bios.Boots.clear();
   EXPECT_EQ(Boot(), Ending::Stopped);
   const Numbers disks{1, 2};
   EXPECT_THAT(Bios.Boots, ElementsAre(Numbers{3, 1, 2}, disks, disks, disks));
   EXPECT_THAT(Booted, ElementsAre(2, kSetup));
+}
+
+TEST_F(LegacyTest, AChosenDeviceLeadsAndOnlyUnrankedDevicesFollowIt) {
+  Reload();
+  Bios.Table[1].BootPriority = BBS_LOWEST_PRIORITY;
+  Bios.Table[2].BootPriority = BBS_IGNORE_ENTRY;
+  EXPECT_EQ(BootDeviceByIndex(3), EFI_NOT_FOUND);
+  EXPECT_THAT(Bios.Boots.back(), ElementsAre(3, 0)) << "the card, then the one unranked disk";
+  EXPECT_EQ(uint16_t{Bios.Table[1].BootPriority}, BBS_LOWEST_PRIORITY);
+  EXPECT_EQ(uint16_t{Bios.Table[2].BootPriority}, BBS_IGNORE_ENTRY);
+
+  // A damaged group ends the walk: the disks behind the card's group get no rank.
+  Bios.Table[1].BootPriority = BBS_UNPRIORITIZED_ENTRY;
+  SetBootOrder({1, 0, 2});
+  Bytes order = Stored();
+  const size_t cardGroup = FindBootOption(1)->LegacyDevOrderOffset;
+  order[cardGroup + offsetof(LEGACY_GROUP_HEADER, Length)] = 0;
+  Store(order);
+  EXPECT_EQ(BootDeviceByIndex(1), EFI_NOT_FOUND);
+  EXPECT_THAT(Bios.Boots.back(), ElementsAre(1));
 }
 
 TEST_F(LegacyTest, AGroupWithoutAnEnabledDeviceIsNotTried) {

@@ -130,6 +130,18 @@ TEST_F(OptionsTest, APartitionIsNamedAfterTheConnectorAndModelOfItsDisk) {
   EXPECT_EQ(DescribeHardDriveOption(shortForm.Get(), u"OS").view(), u"OS (Drive not present)");
 }
 
+TEST_F(OptionsTest, TheBlanksThatPadTheFieldsOfAModelNameAreShownAsOne) {
+  HealthDriver driver{*this, u"NVMe driver"};
+  driver.ControllerName = u"T1NVME01      -QEMU NVMe Ctrl        -0  ";
+  const Path path = Path{}.PciRoot().Pci(4, 0).Node(MESSAGING_DEVICE_PATH, MSG_NVME_NAMESPACE_DP,
+                                                    Bytes(sizeof(uint32_t) + sizeof(uint64_t)));
+  firmware::Disk& disk = AddRawDisk(path, Bytes(512));
+  AddDisk(path.Partition(1));
+  driver.Manage(disk.Handle(), EfiDriverHealthStatusHealthy);
+  EXPECT_EQ(DescribeHardDriveOption(Path{}.Partition(1).File(u"\\a.efi").Get(), u"UEFI OS").view(),
+            u"UEFI OS (T1NVME01 -QEMU NVMe Ctrl -0)");
+}
+
 TEST_F(OptionsTest, ADevicePathReadsShortly) {
   const Path ata =
       Path{}.PciRoot().Pci(0x1F, 2).Node(MESSAGING_DEVICE_PATH, MSG_ATAPI_DP, Bytes(4));

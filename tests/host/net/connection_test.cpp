@@ -103,6 +103,29 @@ TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
   EXPECT_EQ(Download(), EFI_SUCCESS);
 }
 
+TEST_F(Connection, ABodyLargerThanItsFileCanBeIsRefusedBeforeItIsAllocated) {
+  const auto announcing = [](size_t size) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n";
+  };
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  // It answers so wherever there is no file.
+  Network.RawResponse = announcing(net::kMaxIndexSize + 1);
+  EXPECT_EQ(FetchNewestImageEntry("/large.idx"), nullptr);
+  EXPECT_LT(Pool.PeakBytes(), net::kMaxIndexSize);
+
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  Network.RawResponse = announcing(net::kMaxArchiveSize + 1);
+  EXPECT_EQ(DownloadImage("/large.zip", Downloaded), net::kRequestFailed);
+  EXPECT_LT(Pool.PeakBytes(), net::kMaxArchiveSize);
+
+  // Both bounds leave room for what a real server sends.
+  Network.RawResponse.reset();
+  Network.Files["/board.idx"] += std::string(64 << 10, ' ');
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  EXPECT_EQ(Download(), EFI_SUCCESS);
+}
+
 TEST_F(Connection, ABodyIsCutAtItsLengthAndAPathCannotAddToTheRequest) {
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   Network.RawResponse =
@@ -170,6 +193,7 @@ TEST_F(Connection, LogsInAsThePeerAsksAndKeepsThePasswordOutOfTheLog) {
 }
 
 TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
+  constexpr size_t kMostDiscoveryTags = 1484;
   const std::pair<std::function<void()>, ConnectResult> faults[] = {
       {[&] { Peer.Answers = false; }, NoLink},
       {[&] { Peer.Password = "other"; }, NoServer},
@@ -179,6 +203,9 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
       {[&] { Peer.LcpRequestsToLose = 1000; }, NoServer},
       {[&] { Peer.LcpRequestsToLose = 1; }, Connected},
       {[&] { Peer.RejectsDnsOptions = true; }, Connected},
+      // The PADR's tags: the service name and Host-Uniq take 16 bytes, the cookie 4 more.
+      {[&] { Peer.Cookie.assign(kMostDiscoveryTags - 20, 'c'); }, Connected},
+      {[&] { Peer.Cookie.assign(kMostDiscoveryTags - 19, 'c'); }, NoLink},
   };
   for (size_t i = 0; i < std::size(faults); ++i) {
     faults[i].first();

@@ -1,6 +1,8 @@
 #include "engine/hii/strings.h"
 #include "platform/event.h"
 #include "platform/protocols/post_screen_override.h"
+#include "post/flow/flow_table.h"
+#include "resources/strings.h"
 #include "tests/host/post/post_screen_test.h"
 
 namespace {
@@ -120,6 +122,19 @@ TEST_F(DialogTest, InfoBoxIsClosedOnlyByItsOwnTimer) {
   EXPECT_EQ(Events.LiveEvents(), events);
 }
 
+TEST_F(DialogTest, AFlowsMessageKeepsItsOwnTimeBesideTheBoardsBoxes) {
+  const size_t events = Events.LiveEvents();
+  const BOOT_FLOW_ENTRY row{.Message = Str::SaveValuesPrompt, .MessageSeconds = 3};
+  EXPECT_EQ(ProcessBootFlowEntry(row), EFI_SUCCESS);
+  EXPECT_TRUE(Console.Shows(u"│ Save configuration? │")) << Console.Text();
+  ASSERT_EQ(Post.ShowPostInfoBox(u"T", u"Board", 1, nullptr), EFI_SUCCESS);
+  Clock.Advance(2s);
+  EXPECT_TRUE(Console.Shows(u"Save configuration?")) << "the board's box closed only itself";
+  Clock.Advance(2s);
+  EXPECT_FALSE(Console.Shows(u"Save configuration?")) << Console.Text();
+  EXPECT_EQ(Events.LiveEvents(), events);
+}
+
 TEST_F(DialogTest, LinesScrollBehindAnInfoBox) {
   ASSERT_EQ(Post.ShowPostInfoBox(u"T", u"Wait", 1, nullptr), EFI_SUCCESS);
   const auto place = Console.Find(u"Wait");
@@ -152,6 +167,32 @@ TEST_F(DialogTest, ProgressBoxFollowsItsCaller) {
   EXPECT_EQ(call(ProgressBoxAction::Close, nullptr, 0), EFI_SUCCESS);
   EXPECT_EQ(Cells(), Before);
   EXPECT_EQ(Text(u""), lastId + 1) << "an update has added a string";
+}
+
+TEST_F(DialogTest, ProgressBoxRefusesHandlesThatItDidNotGive) {
+  const auto call = [&](ProgressBoxAction action, void** box) {
+    return Post.ShowPostProgressMessageBox(action, u"Copy", u"Going", nullptr, 10, box, nullptr);
+  };
+  void* first = nullptr;
+  ASSERT_EQ(call(ProgressBoxAction::Open, &first), EFI_SUCCESS);
+  uint64_t foreign[16] = {};
+  void* forged = foreign;
+  for (const auto action : {ProgressBoxAction::Update, ProgressBoxAction::Close}) {
+    EXPECT_EQ(call(action, &forged), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(forged, foreign) << "a refused handle is left as it was";
+  }
+  EXPECT_EQ(call(static_cast<ProgressBoxAction>(9), &first), EFI_INVALID_PARAMETER);
+
+  // A second box takes the place of the first, whose handle then names nothing.
+  void* second = nullptr;
+  ASSERT_EQ(call(ProgressBoxAction::Open, &second), EFI_SUCCESS);
+  void* stale = first;
+  if (stale != second) EXPECT_EQ(call(ProgressBoxAction::Update, &stale), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(call(ProgressBoxAction::Update, &second), EFI_SUCCESS);
+  EXPECT_EQ(call(ProgressBoxAction::Close, &second), EFI_SUCCESS);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(Cells(), Before);
+  EXPECT_EQ(call(ProgressBoxAction::Close, &first), EFI_UNSUPPORTED) << "no box is open";
 }
 
 class TextEntryTest : public DialogTest {
