@@ -166,7 +166,7 @@ constexpr LAYOUT_RECORD kFanLayout[] = {
         .At(kFanArea.Width - kInset - kFanButtonWidth, start::kTitleTop, kFanButtonWidth)
         .Caption(Str::VyFanButton)
         .With(Property::ReportHover, true)
-        .Index(static_cast<uint32_t>(Str::FanTooltip))
+        .Tooltip(Str::FanTooltip)
         .OnEvent(ShowTooltipOnHover)
         .OnActivate(OpenFanPage),
 };
