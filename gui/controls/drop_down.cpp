@@ -45,10 +45,8 @@ bool CDropDown::Build() {
   ValueText_->MultiLine = ValueText_->BreakAtWords = false;
   ValueText_->GetView()->AutoHeight = true;
   ValueText_->GetView()->SetWidth(kDefaultTextWidth);
-  Arrow_->SetId(this);
-  Arrow_->SetEventHandler(OnArrowEvent);
-  List_->SetId(this);
-  List_->SetEventHandler(OnListEvent);
+  Arrow_->SetEventHandler({this, OnArrowEvent});
+  List_->SetEventHandler({this, OnListEvent});
   SetListOpen(false);
   ShowFrame(true);
   SetFrameColors(gfx::kWhite, gfx::kTransparent);
@@ -256,13 +254,12 @@ void CDropDown::OnFocusLost() {
   Close();
 }
 
-bool CDropDown::OnArrowEvent(ControlId id, ControlEvent event, const ControlValue& /*value*/) {
-  if (event == ControlEvent::Activate) static_cast<CDropDown*>(id)->OnClick({});
+bool CDropDown::OnArrowEvent(CDropDown& self, ControlEvent event, const ControlValue& /*value*/) {
+  if (event == ControlEvent::Activate) self.OnClick({});
   return false;
 }
 
-bool CDropDown::OnListEvent(ControlId id, ControlEvent event, const ControlValue& value) {
-  auto& self = *static_cast<CDropDown*>(id);
+bool CDropDown::OnListEvent(CDropDown& self, ControlEvent event, const ControlValue& value) {
   self.Close();
   return event == ControlEvent::Activate && self.Report(event, value);
 }

@@ -87,7 +87,7 @@ TEST_F(NavigationTest, ArrowsFromAPageTurnTheTabsWhichScrollIntoSight) {
   std::vector<CButton*> tabs;
   for (int i = 0; i < 6; ++i) tabs.push_back(AddButton(bar, 0, 0));
   CButton* item = AddButton(Add<CPageContainer>(frame, {0, 50, 500, 500}), 0, 0);
-  ControlId remembered = nullptr;
+  ControlId remembered;
   React = [&](ControlEvent event, const ControlValue& value) {
     if (event == ControlEvent::FocusMoved) remembered = value.Control();
   };

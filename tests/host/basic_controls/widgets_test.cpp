@@ -1,4 +1,6 @@
 // The controls that need no more than a test or two.
+#include <type_traits>
+
 #include "gui/application.h"
 #include "gui/controls/busy_indicator.h"
 #include "gui/controls/dial_gauge.h"
@@ -15,6 +17,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// A handler gets its owner as the type that it was bound with, and no other kind of owner.
+static_assert(std::is_constructible_v<EventHandler, CTextLabel*, OwnerHandler<CTextLabel>>);
+static_assert(!std::is_constructible_v<EventHandler, CTextLabel*, OwnerHandler<CProgressBar>>);
 
 // Picture n is plain, and its blue channel is n.
 class WidgetsTest : public ControlTest {

@@ -24,7 +24,7 @@ class StackTest : public ControlTest {
                                               {{Property::Orientation, Axis::Vertical},
                                                {Property::StartOffset, 10},
                                                {Property::Spacing, 5}});
-    Stack->SetEventHandler(Record);
+    Stack->SetEventHandler({static_cast<CControl*>(Stack), Record});
     for (const int32_t height : heights) {
       Items.push_back(Bind(AddControl<CButton>(HostOf(Stack), {0, 0, 200, height}))->GetView());
     }
