@@ -6,6 +6,7 @@
 #include "engine/ifr/accessors.h"
 #include "engine/tables/assembly.h"
 #include "engine/tables/id_map.h"
+#include "engine/variables/roles.h"
 
 namespace {
 
@@ -164,18 +165,9 @@ std::optional<uint32_t> FindVariableByVarStoreId(EFI_HII_HANDLE handle, uint16_t
 }
 
 bool UsesVariableServices(uint32_t index) {
-  struct Range {
-    uint32_t First;
-    uint32_t Last;
-  };
-  static constexpr Range kEngineVariables[] = {{1, 15}, {22, 25}, {47, 54}};
-
   const SETUP_VARIABLE* variable = GetSetupVariable(index);
   if (!variable) return false;
-  return variable->Has(kVariableEfiStore) ||
-         std::ranges::any_of(kEngineVariables, [index](Range range) {
-           return index >= range.First && index <= range.Last;
-         });
+  return variable->Has(kVariableEfiStore) || HasVariableRole(index, kRoleVariableServices);
 }
 
 const void* PublishVariableList() {

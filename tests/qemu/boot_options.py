@@ -35,6 +35,12 @@ def add_option(board, number, file, arguments="", partition=PARTITION):
     return option
 
 
+def description(board, number):
+    """What Boot#### says of itself, or None when there is no such option."""
+    option = board.variables.get(f"Boot{number:04X}")
+    return option and option[6:].decode("utf-16-le", "replace").partition("\0")[0]
+
+
 def set_numbers(board, name, *numbers):
     board.variables.set(name, struct.pack(f"<{len(numbers)}H", *numbers))
 

@@ -8,7 +8,8 @@ import pytest
 from disk_images import SYSTEMD_BOOT, create_boot_disk, tool
 from harness import application
 from machine import FIRMWARE_BUILD, OVMF
-from setup_driver import SetupDriver
+from network_peers import wired_network
+from setup_driver import SetupDriver, logged_changes
 
 GRUB = Path("/usr/lib/grub/x86_64-efi/monolithic/grubx64.efi")
 TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
@@ -111,6 +112,10 @@ def test_reordered_disabled_and_deleted_options_hold_across_resets(board_with):
     setup.press("f10")
     board.press("enter")
     board.wait_for_reset()
+    assert logged_changes(board) == [
+        "Boot Option #1 [one.efi (Disk 1)]->[three.efi (Disk 1)]",
+        "Boot Option #2 [two.efi (Disk 1)]->[Disabled]",
+    ]
 
     board.wait_for_serial("Probe: option 3,")
     for _ in range(2):
@@ -187,3 +192,20 @@ def test_secure_boot_refuses_an_unsigned_option_and_boots_the_next(board_with, f
     board.wait_for_serial("Ok")
     board.screenshot("violation")
     board.wait_for_serial("Probe: option 11,", pressing="enter")
+
+
+def test_the_boot_menu_offers_the_network_card_which_boots_over_pxe(make_board, folder):
+    files = folder / "tftp"
+    files.mkdir()
+    (files / "probe.efi").write_bytes(PROBE.read_bytes())
+    with wired_network(folder, files, boot_file="probe.efi") as peer:
+        board = make_board(disks=[], **peer)
+        SetupDriver(board).enter("f8")
+        board.screenshot("boot_menu")
+        card = "(Mac: 52-54-00-12-34-56)"
+        assert [options.description(board, number) for number in range(4)] == [
+            f"UEFI: {kind} Device {card}"
+            for kind in ("Network IPv4", "Network IPv6", "HTTP IPv4", "HTTP IPv6")
+        ]
+        board.press("enter")
+        board.wait_for_serial("Probe: option 0,")

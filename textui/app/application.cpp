@@ -69,9 +69,7 @@ EFI_STATUS TM_APPLICATION::OnUnclaimedKey(const KeyRecord& key) {
     binding->Run(*this);
     return EFI_SUCCESS;
   }
-  const bool meansNothing = (key.ScanCode == SCAN_NULL && key.UnicodeChar == CHAR_NULL) ||
-                            std::ranges::count(kSilentKeyCodes, key.KeyCode) != 0;
-  return meansNothing ? EFI_SUCCESS : EFI_UNSUPPORTED;
+  return IsSilentKey(key) ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
 void TM_APPLICATION::RunExitAction(uint16_t code) {

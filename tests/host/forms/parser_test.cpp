@@ -1,6 +1,8 @@
 #include "engine/form_browser.h"
 #include "engine/forms/package_parser.h"
 #include "engine/ifr/accessors.h"
+#include "engine/questions/options.h"
+#include "engine/questions/page_values.h"
 #include "engine/questions/rewrite.h"
 #include "engine/questions/special_controls.h"
 #include "engine/tables/setup_data.h"
@@ -151,6 +153,83 @@ TEST_F(ParserTest, EachVariablePastTheLimitIsReportedButPrivateOnesDoNotCount) {
   ASSERT_EQ(BuildDynamicFormSetTable(), EFI_SUCCESS);
   const std::u16string message = u" Unrecoverable Error: Reached VEP Maximum supported variables";
   EXPECT_THAT(gPresentation.Messages, ElementsAre(message, message));
+}
+
+TEST_F(ParserTest, GeneratedOptionsAreCopiesOfTheFormsFirstOption) {
+  // An ordered list of four one-byte entries, with one option to copy.
+  constexpr uint16_t kList = 3;
+  constexpr uint8_t kEntries = 4;
+  IfrBuilder ifr;
+  ifr.OpenFormSet().OpenForm(1);
+  ifr.Open(EFI_IFR_ORDERED_LIST_OP, IfrBuilder::Question(kList), kEntries, uint8_t{});
+  ifr.Add(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{}, EFI_IFR_OPTION_DEFAULT_MFG, EFI_IFR_TYPE_NUM_SIZE_8,
+          uint8_t{});
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().End().PackageList());
+  EnterSetup();
+  SETUP_CONTROL copy = Question(handle, kList);
+  const QuestionOption options[] = {{11, 4}, {12, 9}};
+  ASSERT_TRUE(SetQuestionOptions(copy, options, 1));
+
+  EXPECT_EQ(GetQuestionWidth(copy.Question), kEntries) << "the entries keep their width";
+  std::vector<Bytes> generated;
+  for (const IfrOp op : copy.Question.Children()) {
+    if (op.Is(EFI_IFR_ONE_OF_OPTION_OP)) generated.push_back(firmware::ToBytes(op.Bytes()));
+  }
+  constexpr uint8_t kLength = sizeof(EFI_IFR_ONE_OF_OPTION) + sizeof(uint8_t);
+  EXPECT_THAT(generated, ElementsAre(Bytes{EFI_IFR_ONE_OF_OPTION_OP, kLength, 11, 0, 0x01, 0, 4},
+                                     Bytes{EFI_IFR_ONE_OF_OPTION_OP, kLength, 12, 0, 0x11, 0, 9}));
+}
+
+TEST_F(ParserTest, TheOptionsValueTypeIsThatOfTheFirstOptionThatShows) {
+  constexpr uint16_t kList = 3;
+  IfrBuilder ifr;
+  ifr.OpenFormSet().OpenForm(1);
+  ifr.Open(EFI_IFR_ORDERED_LIST_OP, IfrBuilder::Question(kList), uint8_t{2}, uint8_t{});
+  ifr.Open(EFI_IFR_SUPPRESS_IF_OP).Add(EFI_IFR_TRUE_OP);
+  ifr.Add(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{}, uint8_t{}, EFI_IFR_TYPE_NUM_SIZE_8, uint8_t{1});
+  ifr.End();
+  ifr.Add(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{}, uint8_t{}, EFI_IFR_TYPE_NUM_SIZE_32, uint32_t{2});
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().End().PackageList());
+  EnterSetup();
+  SETUP_CONTROL list = Question(handle, kList);
+  EXPECT_EQ(GetOptionValueType(list), EFI_IFR_TYPE_NUM_SIZE_32);
+  ASSERT_TRUE(SetQuestionOptions(list, {}));
+  EXPECT_EQ(GetOptionValueType(list), std::nullopt);
+}
+
+TEST_F(ParserTest, ALockHoldsForWhatFollowsItAtItsOwnLevel) {
+  IfrBuilder ifr;
+  ifr.OpenFormSet().OpenForm(1).Checkbox(1, 0, kNoOffset);
+  ifr.Open(EFI_IFR_SUPPRESS_IF_OP).Add(EFI_IFR_FALSE_OP);
+  ifr.Checkbox(2, 0, kNoOffset).Add(EFI_IFR_LOCKED_OP).Checkbox(3, 0, kNoOffset).End();
+  ifr.Checkbox(4, 0, kNoOffset).Add(EFI_IFR_LOCKED_OP).Checkbox(5, 0, kNoOffset);
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().PackageList());
+  EnterSetup();
+  std::vector<bool> locked;
+  for (const uint16_t id : {1, 2, 3, 4, 5}) {
+    locked.push_back((Question(handle, id).Flags & kControlReadOnly) != 0);
+  }
+  EXPECT_THAT(locked, ElementsAre(false, false, true, false, true));
+}
+
+TEST_F(ParserTest, AResetButtonLoadsTheDefaultsOfItsOwnStoreAlone) {
+  constexpr uint16_t kStore = 1;
+  constexpr uint16_t kQuestion = 2;
+  constexpr uint16_t kPlatform = 0x4000;  // The same low byte as the standard store's.
+  IfrBuilder ifr;
+  ifr.OpenFormSet().Add(EFI_IFR_VARSTORE_OP, EFI_GUID{9}, kStore, uint16_t{1}, std::to_array("V"));
+  ifr.OpenForm(1);
+  ifr.Open(EFI_IFR_ONE_OF_OP, IfrBuilder::Question(kQuestion, kStore), EFI_IFR_NUMERIC_SIZE_1);
+  ifr.Add(EFI_IFR_DEFAULT_OP, EFI_HII_DEFAULT_CLASS_STANDARD, EFI_IFR_TYPE_NUM_SIZE_8, uint8_t{5});
+  ifr.Add(EFI_IFR_DEFAULT_OP, kPlatform, EFI_IFR_TYPE_NUM_SIZE_8, uint8_t{7}).End();
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().PackageList());
+  EnterSetup();
+  const SETUP_CONTROL& question = Question(handle, kQuestion);
+  for (const auto& [store, value] :
+       {std::pair{kPlatform, 7}, {EFI_HII_DEFAULT_CLASS_STANDARD, 5}}) {
+    EXPECT_EQ(LoadPageDefaultsById(question, store), EFI_SUCCESS);
+    EXPECT_EQ(GetControlNumber(question), value) << store;
+  }
 }
 
 TEST_F(ParserTest, ATemplateIsRewrittenInItsCopyAlone) {

@@ -137,7 +137,7 @@ TEST_F(ProfileTest, ARowPastTheEndOfEitherListOpensNothing) {
   OpenPage();
   const auto chooseRow = [this](uint64_t row) {
     RunInsideSetup([row] {
-      DispatchWidgetEvent(GetFocusedNode(), ControlEvent::Activate, ControlValue::OfNumber(row));
+      DispatchWidgetEvent(*GetFocusedNode(), ControlEvent::Activate, ControlValue::OfNumber(row));
     });
   };
   const ELEMENT_NODE* files = GetFocusedNode();
