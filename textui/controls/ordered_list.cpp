@@ -3,18 +3,20 @@
 #include <algorithm>
 
 #include "engine/ifr/accessors.h"
+#include "engine/questions/options.h"
 #include "engine/questions/storage.h"
 #include "engine/variables/cache.h"
+#include "engine/variables/orders.h"
 #include "textui/drawing.h"
 
 TM_ORDERED_LIST::Containers TM_ORDERED_LIST::GetContainers() const {
   const uint32_t variable = Control.VariableIndex;
   // No form can know how many devices there will be.
   if (variable == kBootOrderVariable || variable == kLegacyDevOrderVariable) {
-    return {Options_.Items.size(), sizeof(uint16_t)};
+    return {Options_.Items.size(), kOrderEntryWidth};
   }
-  return {Control.Question.As<EFI_IFR_ORDERED_LIST>().MaxContainers,
-          GetTypeWidth(GetOptionValueType(Control.Question))};
+  const uint8_t type = GetOptionValueType(Control).value_or(GetOptionValueType(Control.Question));
+  return {Control.Question.As<EFI_IFR_ORDERED_LIST>().MaxContainers, GetTypeWidth(type)};
 }
 
 // Items that are not stored keep their order, behind the others.

@@ -54,6 +54,16 @@ TEST_F(LaunchTest, ALoaderGetsItsOptionsAndTheLogosResolution) {
   EXPECT_THAT(Drivers.Disconnected, IsEmpty());
 }
 
+TEST_F(LaunchTest, NoLoaderStartsWithoutTheReadyToBootSignal) {
+  Esp.Files.Put(u"\\a.efi", NewLoader(0, EFI_SUCCESS));
+  const PostState before = gPostState;
+  Pool.Failures.FailNth(1);
+  EXPECT_EQ(Launch(Esp.Location.File(u"\\a.efi")), EFI_OUT_OF_RESOURCES);
+  EXPECT_THAT(Booted, IsEmpty());
+  EXPECT_EQ(gPostState, before);
+  EXPECT_EQ(Launch(Esp.Location.File(u"\\a.efi")), EFI_SUCCESS);
+}
+
 TEST_F(LaunchTest, OnlyAPathThatNamesNoFileFallsBackToTheDefaultFile) {
   Esp.Files.Put(EFI_REMOVABLE_MEDIA_FILE_NAME, NewLoader(7, EFI_SUCCESS));
   EXPECT_EQ(Launch(Esp.Location.File(u"\\missing.efi")), EFI_NOT_FOUND);
