@@ -25,6 +25,8 @@
 
 // Start-up and POST.
 
+// Runs at TPL_CALLBACK, which holds the driver's own notifications back until the driver has
+// started: a function here may not wait for an event, nor count on a notification meanwhile.
 constinit const Hook<void()> HOOK_ENGINE_START{
     Default<InitPostTextDefaults>{}, HookRow<InitPostTextDefaults, InstallBootHelperInterface>{}};
 
@@ -43,6 +45,7 @@ constinit const Hook<void()> HOOK_POST_LOGO_DISMISSED{};
 
 constinit const Hook<void()> HOOK_POST_FLOW_START{};
 
+// Also runs from the hot-key timer, at TPL_CALLBACK.
 constinit const Hook<void()> HOOK_POLL_POST_KEYS{Default<PollPostHotKeys>{},
                                                  HookRow<PollPostHotKeys, RunPlatformKeyPoll>{}};
 

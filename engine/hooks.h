@@ -12,7 +12,7 @@ struct TextPointerEvent;
 struct UiColors;
 
 // Start-up and POST.
-extern const Hook<void()> HOOK_ENGINE_START;
+extern const Hook<void()> HOOK_ENGINE_START;  // Runs at TPL_CALLBACK.
 extern const Hook<bool()> HOOK_CHECK_BOOT_PASSWORD;
 extern const Hook<void()> HOOK_SHOW_POST_PROMPT;
 extern const Hook<void()> HOOK_SIGN_ON_FINISHED;

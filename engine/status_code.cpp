@@ -12,9 +12,12 @@ constexpr size_t kDebugBufferSize = 2008;
 constexpr size_t kLongestDebugText = 2006;
 constexpr std::string_view kOverflowNote = "... DEBUG BUFFER OVERFLOW!!!\n";
 
+// Kept once found.
+constinit const EFI_STATUS_CODE_PROTOCOL* gStatusCode = nullptr;
+
 EFI_STATUS Report(uint32_t type, uint32_t value, const EFI_STATUS_CODE_DATA* data) {
-  const auto* protocol = LocateProtocol<EFI_STATUS_CODE_PROTOCOL>();
-  return protocol ? protocol->ReportStatusCode(type, value, 0, nullptr, data) : EFI_NOT_FOUND;
+  if (!gStatusCode) gStatusCode = LocateProtocol<EFI_STATUS_CODE_PROTOCOL>();
+  return gStatusCode ? gStatusCode->ReportStatusCode(type, value, 0, nullptr, data) : EFI_NOT_FOUND;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "gfx/codecs/bmp.h"
 #include "gfx/codecs/jpeg.h"
+#include "gfx/codecs/jpeg_segments.h"
 #include "gfx/codecs/png.h"
 
 namespace gfx {
@@ -17,25 +18,26 @@ bool IsJpeg(ByteSpan data) {
          std::ranges::equal(data.first(kJpegSignature.size()), kJpegSignature);
 }
 
-std::optional<Bitmap> DecodeOpaque(ByteSpan data, PictureSize size,
-                                   EFI_STATUS (*decode)(ByteSpan, std::span<Pixel>)) {
+template <typename Decode>
+std::optional<Bitmap> DecodeOpaque(PictureSize size, Decode decode) {
   auto bitmap = Bitmap::Create(static_cast<int32_t>(size.Width), static_cast<int32_t>(size.Height));
-  if (!bitmap || decode(data, bitmap->Pixels()) != EFI_SUCCESS) return std::nullopt;
+  if (!bitmap || decode(bitmap->Pixels()) != EFI_SUCCESS) return std::nullopt;
   bitmap->SetOpaque(true);
   return bitmap;
 }
 
 // Unlike a boot logo, a picture of the user interface must be plain JFIF, without restart markers.
 std::optional<Bitmap> DecodeJpegImage(ByteSpan data) {
-  const std::optional<JpegInfo> info = ReadJpegInfo(data);
-  if (!info || !info->IsJfif || info->HasRestartSegment) return std::nullopt;
-  return DecodeOpaque(data, info->Size, DecodeJpeg);
+  const std::optional<JpegSegments> jpeg = ParseJpegMarkers(data);
+  if (!jpeg || !jpeg->Info.IsJfif || jpeg->Info.HasRestartSegment) return std::nullopt;
+  return DecodeOpaque(jpeg->Info.Size,
+                      [&](std::span<Pixel> pixels) { return DecodeJpeg(*jpeg, pixels); });
 }
 
 std::optional<Bitmap> DecodeBmpImage(ByteSpan data) {
   const std::optional<PictureSize> size = ReadBmpSize(data);
   if (!size) return std::nullopt;
-  return DecodeOpaque(data, *size, DecodeBmp);
+  return DecodeOpaque(*size, [&](std::span<Pixel> pixels) { return DecodeBmp(data, pixels); });
 }
 
 }  // namespace

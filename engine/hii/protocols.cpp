@@ -1,25 +1,32 @@
 #include "engine/hii/protocols.h"
 
+#include "engine/status_code.h"
 #include "platform/protocol.h"
 
 namespace {
 
+constinit EFI_UNICODE_COLLATION_PROTOCOL* gUnicodeCollation = nullptr;
+
 template <typename Protocol>
-bool LocateOnce(Protocol*& protocol) {
+bool LocateOnce(Protocol*& protocol, const char* name) {
   if (!protocol) protocol = LocateProtocol<Protocol>();
+  if (!protocol) DebugPrint("the firmware has no HII %a protocol\n", name);
   return protocol != nullptr;
 }
 
 }  // namespace
 
 EFI_STATUS LocateHiiProtocols() {
-  const bool found = LocateOnce(gHiiFont) && LocateOnce(gHiiDatabase) && LocateOnce(gHiiString) &&
-                     LocateOnce(gHiiConfigRouting);
+  const bool found = LocateOnce(gHiiFont, "Font") && LocateOnce(gHiiDatabase, "Database") &&
+                     LocateOnce(gHiiString, "String") &&
+                     LocateOnce(gHiiConfigRouting, "Config Routing");
   return found ? EFI_SUCCESS : EFI_NOT_FOUND;
 }
 
 EFI_UNICODE_COLLATION_PROTOCOL* LocateUnicodeCollation() {
-  auto* collation = LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>();
-  return collation ? collation
-                   : LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>(kUnicodeCollation1Guid);
+  if (!gUnicodeCollation) gUnicodeCollation = LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>();
+  if (!gUnicodeCollation) {
+    gUnicodeCollation = LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>(kUnicodeCollation1Guid);
+  }
+  return gUnicodeCollation;
 }

@@ -10,8 +10,10 @@ inline constinit EFI_HII_DATABASE_PROTOCOL* gHiiDatabase = nullptr;
 inline constinit EFI_HII_STRING_PROTOCOL* gHiiString = nullptr;
 inline constinit EFI_HII_CONFIG_ROUTING_PROTOCOL* gHiiConfigRouting = nullptr;
 
-// Locates those that are not yet known; EFI_NOT_FOUND when one is missing.
+// Locates those that are not yet known; EFI_NOT_FOUND, and a debug line that names it, when one is
+// missing.
 EFI_STATUS LocateHiiProtocols();
 
-// Unicode Collation 2, else its predecessor, which has the same members; null without either.
+// Unicode Collation 2, else its predecessor, which has the same members; null without either. Kept
+// once found.
 EFI_UNICODE_COLLATION_PROTOCOL* LocateUnicodeCollation();

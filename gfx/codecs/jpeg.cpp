@@ -156,11 +156,13 @@ std::optional<JpegInfo> ReadJpegInfo(ByteSpan file) {
 
 EFI_STATUS DecodeJpeg(ByteSpan file, std::span<uint32_t> pixels) {
   const auto segments = ParseJpegMarkers(file);
-  if (!segments) return EFI_UNSUPPORTED;
-  if (pixels.size() < segments->Info.Size.PixelCount()) return EFI_BUFFER_TOO_SMALL;
-  const bool decoded = segments->LumaScale == 1
-                           ? ScanDecoder<1>{*segments, pixels}.DecodeJpegScan()
-                           : ScanDecoder<2>{*segments, pixels}.DecodeJpegScan();
+  return segments ? DecodeJpeg(*segments, pixels) : EFI_UNSUPPORTED;
+}
+
+EFI_STATUS DecodeJpeg(const JpegSegments& segments, std::span<uint32_t> pixels) {
+  if (pixels.size() < segments.Info.Size.PixelCount()) return EFI_BUFFER_TOO_SMALL;
+  const bool decoded = segments.LumaScale == 1 ? ScanDecoder<1>{segments, pixels}.DecodeJpegScan()
+                                               : ScanDecoder<2>{segments, pixels}.DecodeJpegScan();
   return decoded ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 

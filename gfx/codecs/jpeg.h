@@ -25,4 +25,8 @@ std::optional<JpegInfo> ReadJpegInfo(ByteSpan file);
 // is unsupported, corrupt or cut short, EFI_BUFFER_TOO_SMALL when the picture does not fit.
 EFI_STATUS DecodeJpeg(ByteSpan file, std::span<uint32_t> pixels);
 
+// The same, for a file whose segments have been read already (jpeg_segments.h).
+struct JpegSegments;
+EFI_STATUS DecodeJpeg(const JpegSegments& segments, std::span<uint32_t> pixels);
+
 }  // namespace gfx

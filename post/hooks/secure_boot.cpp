@@ -1,6 +1,8 @@
 #include "post/hooks/secure_boot.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/form_browser.h"
 #include "engine/state.h"
@@ -32,6 +34,27 @@ constexpr KeyVariable kKeyVariables[] = {
     {u"KEK", kGlobalVariableGuid},        {u"PK", kGlobalVariableGuid},
 };
 
+using Digest = std::array<uint8_t, kSha256Size>;
+
+// A setting that is not 64 hexadecimal digits, such as an empty one, designates nothing.
+constexpr std::optional<Digest> ParseDigest(std::string_view hex) {
+  Digest digest{};
+  if (hex.size() != 2 * digest.size()) return std::nullopt;
+  for (size_t i = 0; i < digest.size(); ++i) {
+    const auto high = HexDigitValue(hex[2 * i]);
+    const auto low = HexDigitValue(hex[2 * i + 1]);
+    if (!high || !low) return std::nullopt;
+    digest[i] = static_cast<uint8_t>(*high << 4 | *low);
+  }
+  return digest;
+}
+
+// The digests of certificates that must not ship, which the build designates.
+constexpr std::array kTestKeyDigests = {ParseDigest(kTestKeyDigest1),
+                                        ParseDigest(kTestKeyDigest2)};
+constexpr bool kAnyTestKeyDigest = std::ranges::any_of(
+    kTestKeyDigests, [](const std::optional<Digest>& digest) { return digest.has_value(); });
+
 struct SignatureList {
   EFI_SIGNATURE_LIST Header;
   ByteSpan Signatures;
@@ -60,24 +83,20 @@ bool IsWellFormed(const SignatureList& list) {
          header.SignatureSize <= list.Signatures.size();
 }
 
+// Without a designated digest nothing is hashed.
 bool HoldsTestKey(const SignatureList& list) {
   const EFI_GUID& type = list.Header.SignatureType;
+  if (!kAnyTestKeyDigest || (type != kCertX509Guid && type != kCertRsa2048Guid)) return false;
   auto* crypto = LocateProtocol<DIGITAL_SIGNATURE_PROTOCOL>();
-  if (!crypto || (type != kCertX509Guid && type != kCertRsa2048Guid)) return false;
+  if (!crypto) return false;
 
   const ByteSpan key = list.Signatures.first(list.Header.SignatureSize).subspan(sizeof(EFI_GUID));
-  std::array<uint8_t, kSha256Size> digest{};
+  Digest digest{};
   if (EFI_ERROR(
           crypto->Hash(crypto, &kHashAlgorithmSha256Guid, key.data(), key.size(), digest.data()))) {
     return false;
   }
-  const auto isDigest = [&](std::string_view hex) {
-    size_t i = 0;
-    return hex.size() == 2 * digest.size() && std::ranges::all_of(digest, [&](uint8_t byte) {
-             return ParseUnsigned(hex.substr(2 * i++, 2), 16) == byte;
-           });
-  };
-  return isDigest(kTestKeyDigest1) || isDigest(kTestKeyDigest2);
+  return std::ranges::count(kTestKeyDigests, std::optional{digest}) > 0;
 }
 
 // Nothing for a malformed database.

@@ -4,6 +4,7 @@
 
 #include "gfx/codecs/bmp.h"
 #include "gfx/codecs/jpeg.h"
+#include "gfx/codecs/jpeg_segments.h"
 #include "post/services/override.h"
 #include "textui/console.h"
 
@@ -156,14 +157,14 @@ uint32_t Interpolate(const Picture& source, const Neighbours& x, const Neighbour
 }  // namespace
 
 EFI_STATUS DecodePicture(ByteSpan file, Picture& picture) {
-  const auto jpeg = gfx::ReadJpegInfo(file);
-  const auto size = jpeg ? jpeg->Size : gfx::ReadBmpSize(file);
+  const auto jpeg = gfx::ParseJpegMarkers(file);
+  const auto size = jpeg ? jpeg->Info.Size : gfx::ReadBmpSize(file);
   if (!size) return EFI_UNSUPPORTED;
   Picture decoded = Picture::Allocate(*size);
   if (!decoded) return EFI_OUT_OF_RESOURCES;
 
   const EFI_STATUS status =
-      jpeg ? gfx::DecodeJpeg(file, decoded.Pixels) : gfx::DecodeBmp(file, decoded.Pixels);
+      jpeg ? gfx::DecodeJpeg(*jpeg, decoded.Pixels) : gfx::DecodeBmp(file, decoded.Pixels);
   if (!EFI_ERROR(status)) picture = std::move(decoded);
   return status;
 }

@@ -20,7 +20,7 @@ enum Element : ElementId { kPage = 1, kCard, kTitle, kHelp, kList };
 
 constexpr DesignRect kCardArea = theme::Centered(560, 152);
 
-// Only a row answers the question, so both buttons leave it open.
+// Only a row answers the question: either button closes the popup unanswered.
 // clang-format off
 constexpr LAYOUT_RECORD kLayout[] = {
     Root(kPage, theme::kPopupPage).OnCancel(ClosePopup),

@@ -59,7 +59,8 @@ std::optional<uint64_t> NumberScale::Parse(std::u16string_view text) const {
       ParseUnsigned(text.substr(negative ? 1 : 0), Base_ == NumberBase::Hexadecimal ? 16 : 10);
   const uint64_t largest = !IsSigned() ? UINT64_MAX : negative ? kSignBit : kSignBit - 1;
   if (!magnitude || *magnitude > largest) return std::nullopt;
-  const uint64_t value = ParseNumber(text, Base_);
+  // Only a signed scale reads the minus sign; on another, a text that has one stands for 0.
+  const uint64_t value = !negative ? *magnitude : IsSigned() ? 0 - *magnitude : 0;
   return Contains(value) ? std::optional{value} : std::nullopt;
 }
 

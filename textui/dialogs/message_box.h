@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "platform/protocols/post_services.h"
 #include "textui/dialogs/multiline_text.h"
@@ -66,10 +67,12 @@ uint8_t RunMessageBoxUntil(TM_MESSAGE_BOX& box, KeyTest endsBox) {
   const ScopedInputSource input;
   DialogOutcome outcome;
   box.BindCallback(&outcome);
-  while (!outcome.Ended) {
-    box.Paint();
+  // A pass without input has nothing new to show, and the text would be fetched and wrapped again.
+  for (bool changed = true; !outcome.Ended;) {
+    if (std::exchange(changed, false)) box.Paint();
     TM_INPUT_EVENT* const event = input->Next();
     if (!event) continue;
+    changed = true;
     box.OnInput(*event);
     if (event->Kind == InputKind::Key && endsBox(event->Key)) break;
   }

@@ -1,6 +1,7 @@
 #include "setupapp/pages/hardware/fan_profiles.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/pending_variable.h"
 #include "platform/variable.h"
@@ -29,21 +30,31 @@ constexpr int32_t Rescale(int32_t value, int32_t from, int32_t to) {
   return from > 0 ? (2 * value * to + from) / (2 * from) : 0;
 }
 
-bool UsesPwm(size_t fan, FanControl control) {
-  if (control > FanControl::Detect) return control == FanControl::Pwm;
-  const auto detected = ReadVariable<SETUP_HWM_FEATURES>(SETUP_HWM_FEATURES::kName, kSetupGuid);
-  return detected && detected->IsPwm(fan);
-}
+// What the board has found out about the fans, read once for all of them.
+struct FanFindings {
+  std::optional<SETUP_HWM_FEATURES> Detected;
+  std::optional<FAN_CALIBRATE_DATA> Calibration;
+  std::optional<FAN_CALIBRATE_FLAG> Calibrated;
 
-uint32_t ReadMinimumDuty(size_t fan, bool pwm) {
-  const auto data =
-      ReadVariable<FAN_CALIBRATE_DATA>(FAN_CALIBRATE_DATA::kName, FAN_CALIBRATE_DATA::kGuid);
-  const auto flags = ReadVariable<FAN_CALIBRATE_FLAG>(FAN_CALIBRATE_FLAG::kName, kSetupGuid);
-  if (!data || !flags || flags->Fans[fan] != (pwm ? FanCalibration::Pwm : FanCalibration::Dc)) {
-    return kUncalibratedMinimum.For(pwm);
+  static FanFindings Read() {
+    return {ReadVariable<SETUP_HWM_FEATURES>(SETUP_HWM_FEATURES::kName, kSetupGuid),
+            ReadVariable<FAN_CALIBRATE_DATA>(FAN_CALIBRATE_DATA::kName, FAN_CALIBRATE_DATA::kGuid),
+            ReadVariable<FAN_CALIBRATE_FLAG>(FAN_CALIBRATE_FLAG::kName, kSetupGuid)};
   }
-  return PercentToDuty(std::min<int32_t>(data->MinimumPercent[fan], kFullScale));
-}
+
+  bool UsesPwm(size_t fan, FanControl control) const {
+    if (control > FanControl::Detect) return control == FanControl::Pwm;
+    return Detected && Detected->IsPwm(fan);
+  }
+
+  uint32_t MinimumDuty(size_t fan, bool pwm) const {
+    const FanCalibration wanted = pwm ? FanCalibration::Pwm : FanCalibration::Dc;
+    if (!Calibration || !Calibrated || Calibrated->Fans[fan] != wanted) {
+      return kUncalibratedMinimum.For(pwm);
+    }
+    return PercentToDuty(std::min<int32_t>(Calibration->MinimumPercent[fan], kFullScale));
+  }
+};
 
 FAN_CURVE StandardCurve(const AERIX_CONFIG::Curve& stored) {
   FAN_CURVE curve = kFullSpeed;
@@ -70,11 +81,11 @@ FAN_CURVE ManualCurve(const FAN_SETTINGS& settings, bool pwm, uint32_t minimumDu
 }
 
 FAN_PROFILE MakeTemplate(size_t fan, bool pwm, const FAN_SETTINGS& settings,
-                         const AERIX_CONFIG& config) {
+                         const AERIX_CONFIG& config, const FanFindings& findings) {
   const bool mayStop = pwm && fan != kProcessorFan;
   const FanType drive = pwm ? FanType::Pwm : FanType::Dc;
   const FAN_CURVE standard = StandardCurve(config.Standard[fan].For(pwm));
-  const uint32_t minimumDuty = ReadMinimumDuty(fan, pwm);
+  const uint32_t minimumDuty = findings.MinimumDuty(fan, pwm);
   return {.Kind = static_cast<uint32_t>(SpeedOfFan(fan)),
           .Mode = settings.Control == FanControl::FullSpeed
                       ? FanMode::FullSpeed
@@ -112,12 +123,13 @@ EFI_STATUS BuildFanProfiles() {
   const AERIX_CONFIG* config = FindPending<AERIX_CONFIG>();
   if (!aerix || !config) return EFI_NOT_FOUND;
 
+  const FanFindings findings = FanFindings::Read();
   for (size_t fan = 0; fan < kFanCount; ++fan) {
     const FAN_SETTINGS& settings = aerix->Fans[fan];
     for (const bool pwm : {false, true}) {
-      gTemplates[fan].For(pwm) = MakeTemplate(fan, pwm, settings, *config);
+      gTemplates[fan].For(pwm) = MakeTemplate(fan, pwm, settings, *config, findings);
     }
-    gFanProfiles.Fans[fan] = gTemplates[fan].For(UsesPwm(fan, settings.Control));
+    gFanProfiles.Fans[fan] = gTemplates[fan].For(findings.UsesPwm(fan, settings.Control));
   }
   const EFI_STATUS status = gInstalled ? EFI_SUCCESS : InstallProtocol(&gFanProfiles);
   gInstalled = !EFI_ERROR(status);

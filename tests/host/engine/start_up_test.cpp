@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "board/board.h"
 #include "driver/entry.h"
 #include "engine/form_browser.h"
@@ -67,9 +69,10 @@ TEST_F(StartUp, DamagedSetupDataLeavesNothingBehind) {
   EXPECT_EQ(StartAndExpectAllOrNothing(image), EFI_COMPROMISED_DATA);
 }
 
-TEST_F(StartUp, AMissingHiiProtocolLeavesNothingBehind) {
+TEST_F(StartUp, AMissingHiiProtocolLeavesNothingBehindAndIsNamed) {
   Handles.RemoveProtocol(EFI_HII_FONT_PROTOCOL::kGuid);
   EXPECT_EQ(StartAndExpectAllOrNothing(LoadWith(forms::board::kSetupData)), EFI_NOT_FOUND);
+  EXPECT_THAT(StatusCodes.DebugLines, testing::Contains("the firmware has no HII Font protocol\n"));
 }
 
 TEST_F(StartUp, AnyAllocationMayFail) {
