@@ -139,11 +139,12 @@ void CListBox::FitHeightToRows() {
 }
 
 void CListBox::SetValue(const ControlValue& value) {
-  const auto index = static_cast<uint16_t>(value.Number());
-  if (!value || Kind_ != ValueKind::Option || index >= Items_.size()) return;
+  if (!value || Kind_ != ValueKind::Option) return;
+  const std::optional<uint16_t> index = ChosenOption(value);
+  if (!index || *index >= Items_.size()) return;
   const bool highlighted = Items_[HighlightIndex_]->IsHighlighted();
   ShowHighlight(false);
-  SelectedIndex_ = HighlightIndex_ = index;
+  SelectedIndex_ = HighlightIndex_ = *index;
   ShowHighlight(highlighted);
 }
 
