@@ -1,5 +1,7 @@
 #include "gui/controls/value_row.h"
 
+#include <algorithm>
+
 #include "platform/uefi/console.h"
 
 namespace {
@@ -12,6 +14,12 @@ constexpr int32_t kIndicatorMargin = 5;
 constexpr gfx::IntRect kHotZone{-14, -4, -4, 11};
 
 constexpr uint8_t kOnlySelectedAlpha = 100;
+
+// A row takes a button's layout of text and icon, and its looks, but not its height from the text,
+// its text band or its hover reports: these properties, which the styles that rows share with
+// buttons may hold, are a button's alone.
+constexpr Property kButtonOnlyProperties[] = {Property::AutoHeight, Property::LabelAutoHeight,
+                                              Property::LabelBackground, Property::ReportHover};
 
 }  // namespace
 
@@ -31,14 +39,9 @@ void CValueRow::ApplyProperty(const PROPERTY_ITEM& item) {
     case Property::IndicatorHotImage:
       IndicatorHotImage_ = item.ImageId();
       return;
-    // These mean something to a button only.
-    case Property::AutoHeight:
-    case Property::LabelAutoHeight:
-    case Property::LabelBackground:
-    case Property::ReportHover:
-      return;
     default:
-      return CButton::ApplyProperty(item);
+      if (std::ranges::count(kButtonOnlyProperties, item.Id) == 0) CButton::ApplyProperty(item);
+      return;
   }
 }
 
