@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/controls/edge_zone.h"
 #include "platform/uefi/console.h"
 
 namespace {
@@ -10,8 +11,8 @@ constexpr int32_t kStripWidth = 23;
 constexpr int32_t kIndicatorSize = 10;
 constexpr int32_t kIndicatorMargin = 5;
 
-// Where the pointer lights the indicator, from the middle of the row's right edge.
-constexpr gfx::IntRect kHotZone{-14, -4, -4, 11};
+// Where the pointer lights the indicator.
+constexpr RightEndZone kHotZone{.FirstX = -14, .LastX = -5, .FirstY = -4, .LastY = 10};
 
 constexpr uint8_t kOnlySelectedAlpha = 100;
 
@@ -95,7 +96,7 @@ void CValueRow::OnAuxButton(const PointerEvent& event) {
 void CValueRow::OnPointerOver(const PointerEvent& event) {
   if (!IsEnabled()) return;
   const bool hot =
-      kHotZone.Contains(event.X - InnerView_->GetWidth(), event.Y - InnerView_->GetHeight() / 2);
+      kHotZone.Contains(event.X, event.Y, InnerView_->GetWidth(), InnerView_->GetHeight());
   if (std::exchange(IndicatorHot_, hot) != hot) UpdateVisualState();
   CButton::OnPointerOver(event);
 }
