@@ -80,9 +80,12 @@ ConnectResult ConnectToServer() {
 // Runs `attempt` on the first card and, when it fails and there are just two, on the second.
 template <typename Attempt>
 ConnectResult TryCards(const Vector<EFI_HANDLE>& cards, Attempt attempt) {
-  const size_t attempts = cards.size() == kCardsWithFallback ? cards.size() : !cards.empty();
+  const size_t attempts =
+      cards.size() == kCardsWithFallback ? kCardsWithFallback : std::min<size_t>(cards.size(), 1);
   ConnectResult result = ConnectResult::NoLink;
-  for (size_t index = 0; index < attempts && result != ConnectResult::Connected; ++index) {
+  for (size_t index = 0;
+       index < attempts && result != ConnectResult::Connected && !net::IsCancelRequested();
+       ++index) {
     DisconnectNetwork();
     gLink.CardIndex = index;
     result = attempt(cards[index]);

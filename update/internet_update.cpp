@@ -39,9 +39,12 @@ uint64_t ReadRunningVersion() {
   return ParseUnsigned(digits.view()).value_or(0);
 }
 
+// Whoever called the wait off has asked for another page.
 void GiveUp(NetworkResult result) {
+  const PanelAction asked = EndNetworkWait();
   DisconnectNetwork();
   ShowInternetState(false);
+  if (asked) return asked();
   ShowNetworkResult(result);
 }
 
@@ -51,6 +54,7 @@ void FetchUpdateIndex() {
   const UPDATE_INDEX_ENTRY* newest = FetchNewestImageEntry(indexPath.c_str());
   if (!newest) return GiveUp(NetworkResult::NotFound);
   ShowInternetState(true);
+  if (const PanelAction asked = EndNetworkWait()) return asked();
   if (!newest->Name || newest->Version <= ReadRunningVersion()) {
     return ShowNetworkResult(NetworkResult::UpToDate);
   }
@@ -70,12 +74,12 @@ void OpenNetworkUpdatePage() {
   if (!EnsureNetworkStackEnabled()) return;
   ShowConnectionTypePanel();
   if (!IsNetworkConnected()) return;
-  ShowNetworkBusy();
+  BeginNetworkWait();
   FetchUpdateIndex();
 }
 
 void ConnectAndLookForUpdate(ConnectionSettings& settings) {
-  ShowNetworkBusy();
+  BeginNetworkWait();
   settings.Host = ChooseServer().Host;
   if (ConnectNetwork(settings) != ConnectResult::Connected) {
     return GiveUp(NetworkResult::ConnectionFailed);

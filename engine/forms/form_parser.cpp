@@ -8,6 +8,7 @@
 #include "engine/questions/storage.h"
 #include "engine/tables/assembly.h"
 #include "platform/scope.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -158,8 +159,7 @@ class FormParser {
 bool ParseFormOpcodes(const Ref<IfrPackage>& package, IfrOp form, SETUP_PAGE& page,
                       StoreRegistry& stores) {
   if (!FormParser{package, page, stores}.ParseScope(form)) return false;
-  if (page.Controls.size() > kMaxControls)
-    ShowFatalError(u"Reached VEP Maximum supported Controls");
+  if (page.Controls.size() > kMaxControls) ShowFatalError(Str::TooManyControls);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/boot_options.h"
 #include "engine/controller_name.h"
+#include "engine/hii/strings.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/legacy_bios.h"
@@ -9,6 +10,7 @@
 #include "platform/uefi/storage.h"
 #include "post/boot/short_form.h"
 #include "post/hooks/probes.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -155,7 +157,7 @@ std::optional<uint8_t> GetSataPortNumber(EFI_HANDLE disk) {
 WideString DescribeHardDriveOption(DevicePathView path, std::u16string_view description) {
   const DevicePath full = ExpandHardDriveDevicePath(path);
   if (!full || !LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, full).Handle) {
-    return Formatted(u"%s (Drive not present)", description);
+    return Formatted(FetchHiiString(Str::DriveNotPresent).view(), description);
   }
   EFI_HANDLE partition = LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid, full).Handle;
   EFI_HANDLE disk = GetWholeDiskHandle(partition);

@@ -68,6 +68,7 @@ void PrepareLegacyBoot() {
 void PrepareImageStart() {
   RunHook(HOOK_BEFORE_EFI_BOOT);
   RestoreLogoResolution();
+  if (FitConsoleToDisplayMode()) EraseBootLogo();
   NotifyProtocolListeners(kBeforeImageStartGuid);
   // The loader shares the stack, and what it does with it is not ours to count.
   ReportDeepestStackUse("before a loader");

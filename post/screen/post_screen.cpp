@@ -76,6 +76,7 @@ void InitPostTextDefaults() {
 void InitializePostScreen() {
   gPostScreenInitialized = true;
   gConsoleControl = ArrivedConsoleControl();
+  NoteConsoleDisplayMode();
   InitPlatformLanguages();
   gLogoShown = ReadQuietBootSetting();
   if (gST->ConOut) MatchTextMode(/*mayShrinkConsole=*/gLogoShown == LogoMode::None);

@@ -182,9 +182,9 @@ bool IsHiddenInOrder(const OptionFamily& family, size_t position) {
 }
 
 // The prompt is a driver's text, so it is no format: only the number is put in.
-WideString NumberPrompt(const SETUP_CONTROL& control, size_t number) {
+WideString NumberPrompt(const SETUP_CONTROL& pattern, size_t number) {
   constexpr std::u16string_view kNumberMark = u"%d";
-  const WideString prompt = FetchHiiString(control.HiiHandle, control.Prompt);
+  const WideString prompt = FetchHiiString(pattern.HiiHandle, pattern.Prompt);
   const std::u16string_view text = prompt;
   const size_t mark = text.find(kNumberMark);
   if (mark == text.npos) return {};

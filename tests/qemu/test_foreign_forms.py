@@ -97,7 +97,6 @@ def test_custom_secure_boot_shows_its_submenu(setup):
     assert not same(submenu.crop(path), custom.crop(path))
 
 
-
 def test_a_change_to_a_drivers_form_is_listed_and_logged(setup):
     open_form_set(setup, "Secure")
     setup.keys("down", "enter", "down", "enter")  # Custom Mode

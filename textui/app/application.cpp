@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/form_sets.h"
+#include "engine/questions/access_rights.h"
 #include "engine/questions/conditions.h"
 #include "engine/tables/tables.h"
 #include "engine/upcalls.h"
@@ -72,6 +73,7 @@ EFI_STATUS TM_APPLICATION::OnUnclaimedKey(const KeyRecord& key) {
 }
 
 void TM_APPLICATION::RunExitAction(uint16_t code) {
+  if (!MayRunExitAction(code)) return;
   const auto action = std::ranges::find(Bindings_.ExitActions, code, &TM_EXIT_ACTION::Code);
   if (action != Bindings_.ExitActions.end()) action->Run(*this);
 }

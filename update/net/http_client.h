@@ -1,4 +1,5 @@
-// Fetches the update index and the image's archive from the update server, over one connection.
+// Fetches the update index and the image's archive from the update server, over one connection
+// for as long as the server keeps it.
 #pragma once
 
 #include "update/net/tcp4_session.h"
@@ -18,6 +19,23 @@ struct DownloadProgress {
 inline constexpr size_t kMaxIndexSize = size_t{256} << 10;
 inline constexpr size_t kMaxArchiveSize = kLargestImage;
 
+// Bounds a request and its response as a whole: they must bring kLeastBytes within each window of
+// time, so that a server that sends a byte now and then cannot hold the client for ever.
+class TransferPace {
+ public:
+  static constexpr uint64_t kWindowMilliseconds = 30'000;
+  static constexpr size_t kLeastBytes = 4096;
+
+  Deadline& Limit() { return Deadline_; }
+
+  // Opens the next window once this one has brought enough.
+  void Count(size_t bytes);
+
+ private:
+  Deadline Deadline_{kWindowMilliseconds};
+  size_t Counted_ = 0;
+};
+
 class HTTP_INSTANCE : public PoolObject {
  public:
   HTTP_INSTANCE(const EFI_IPv4_ADDRESS& station, const EFI_IPv4_ADDRESS& mask)
@@ -28,7 +46,7 @@ class HTTP_INSTANCE : public PoolObject {
   EFI_STATUS Disconnect();
 
   // `body` changes only on success, and a body larger than `largest` is refused before it is
-  // received. After a failure the connection is of no further use.
+  // received. A connection that the server has ended, or said it would end, is made anew first.
   EFI_STATUS Fetch(std::string_view host, std::string_view path, size_t largest, ByteBuffer& body);
 
   // Fetches the index and keeps it.
@@ -38,14 +56,23 @@ class HTTP_INSTANCE : public PoolObject {
   DownloadProgress Progress() const { return Progress_; }
 
  private:
-  EFI_STATUS HTTP_GET(std::string_view host, std::string_view path);
-  EFI_STATUS HTTP_RecieveFile(size_t largest, ByteBuffer& body);
+  // Whether the connection has served a response and expects the next request, or has ended.
+  enum class ConnectionState : uint8_t { Fresh, Reused, Ended };
+
+  // One request and its response on the connection as it is.
+  EFI_STATUS Exchange(std::string_view host, std::string_view path, size_t largest,
+                      ByteBuffer& body);
+  EFI_STATUS Reopen();
+  EFI_STATUS HTTP_GET(std::string_view host, std::string_view path, TransferPace& pace);
+  EFI_STATUS HTTP_RecieveFile(size_t largest, ByteBuffer& body, TransferPace& pace);
 
   // Receives until `start` holds a whole header, and perhaps the first bytes of the body.
-  EFI_STATUS ReceiveHeader(ByteBuffer& start);
-  EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes);
+  EFI_STATUS ReceiveHeader(ByteBuffer& start, TransferPace& pace);
+  EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes, TransferPace& pace);
+  EFI_STATUS Receive(MutableByteSpan& room, TransferPace& pace);
 
   Endpoints Endpoints_;
+  ConnectionState Connection_ = ConnectionState::Fresh;
   TCP4_SESSION Session_;
   UpdateIndex Index_;
   DownloadProgress Progress_;

@@ -50,6 +50,15 @@ TEST_F(ListBoxTest, KeysMoveOneHighlightAndKeepItInSight) {
   EXPECT_EQ(Take(ControlEvent::Activate), (Numbers{34, 0})) << "'-' leaves the list interactive";
 }
 
+TEST_F(ListBoxTest, TheRowsWindowStandsOnePixelInAndFourNarrower) {
+  const CListBox* list = AddList(Numbered(4));
+  const gfx::IntRect box = list->GetView()->GetBounds();
+  const gfx::IntRect window = list->GetViewport().GetView()->GetBounds();
+  EXPECT_EQ(window.Left, box.Left + 1);
+  EXPECT_EQ(window.Width(), box.Width() - 4);
+  EXPECT_EQ(list->GetChildHostView()->GetWidth(), box.Width() - 4);
+}
+
 TEST_F(ListBoxTest, OnlyAClickOutsideCancels) {
   const CListBox* list = AddList(Numbered(4), {{Property::CancelOnOutsidePress, true}});
   Click(*list->GetItems()[2]->GetView());

@@ -1,6 +1,8 @@
 // The whole client against scripted peers, most of which misbehave.
 #include "update/connection.h"
 
+#include <random>
+
 #include "platform/protocol.h"
 #include "platform/protocols/debug_text.h"
 #include "platform/protocols/pppoe_data.h"
@@ -79,6 +81,61 @@ TEST_F(Connection, DownloadsInAnySegmentsAndLeavesACopyOnEachUsbDrive) {
   for (firmware::Disk* drive : drives) {
     EXPECT_EQ(AsText(*drive->Files.Contents(u"NEW.CAP")), Image);
     EXPECT_EQ(AsText(*drive->Files.Contents(u"Download.zip")), "other");
+  }
+}
+
+TEST_F(Connection, ARequestAfterTheServerHasEndedTheConnectionGoesOverANewOne) {
+  const auto fetchBoth = [&] {
+    ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+    ASSERT_EQ(Download(), EFI_SUCCESS);
+    EXPECT_EQ(AsText(Downloaded), Image);
+  };
+  // While the server keeps the connection, it is the one.
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  fetchBoth();
+  EXPECT_EQ(Network.Connections, 1U);
+  // The keep-alive time runs out while the user reads the offer.
+  Network.EndIdleConnections();
+  fetchBoth();
+  EXPECT_EQ(Network.Connections, 2U);
+
+  // One that closes after each answer, and says so or speaks HTTP/1.0.
+  Network.ClosesAfterResponse = true;
+  for (const char* version : {"HTTP/1.1", "HTTP/1.0"}) {
+    Network.HttpVersion = version;
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    const size_t before = Network.Connections;
+    fetchBoth();
+    EXPECT_EQ(Network.Connections, before + 1) << version;
+  }
+}
+
+TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
+  std::string noise(size_t{64} << 10, '\0');
+  std::ranges::generate(noise, std::mt19937{1});
+  Network.Files["/pub/noise.zip"] = MakeZip("NOISE.CAP", noise);
+  // A segment a second: the download takes longer than any single wait may.
+  Network.SegmentPause = 1s;
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  const auto start = Clock.Now();
+  ASSERT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_SUCCESS);
+  EXPECT_GT(Clock.Now() - start, 40s);
+  EXPECT_EQ(AsText(Downloaded), noise);
+
+  // A byte every few seconds, from the start or once the header is there.
+  Network.SegmentSize = 1;
+  Network.SegmentPause = 3s;
+  for (const size_t prompt : {0, 40}) {
+    Network.PromptBytes = prompt;
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    auto begun = Clock.Now();
+    EXPECT_EQ(FetchNewestImageEntry("/board.idx"), nullptr);
+    EXPECT_LT(Clock.Now() - begun, 40s);
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    begun = Clock.Now();
+    EXPECT_EQ(Download(), EFI_TIMEOUT);
+    EXPECT_LT(Clock.Now() - begun, 40s);
   }
 }
 

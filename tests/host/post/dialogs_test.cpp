@@ -111,6 +111,16 @@ TEST_F(DialogTest, ExtendedBoxHasButtonListsAndExitKeys) {
   EXPECT_FALSE(gEnterSetup) << "the hot-key poll took a key of the dialog";
 }
 
+TEST_F(DialogTest, AFooterWiderThanTheMessageWidensTheBoxAndLeavesItsFrameWhole) {
+  const POST_KEY exit{.ScanCode = SCAN_F2};
+  ThenExpect(u"└── F2 goes on ──┘");
+  Keyboard.Type(SCAN_F2);
+  EXPECT_EQ(
+      Post.ShowPostMessageBoxEx(u"T", u"12345678", u"F2 goes on", 0, MessageBoxType::NoButtons,
+                                nullptr, 0, &exit, 1, nullptr, nullptr),
+      EFI_SUCCESS);
+}
+
 TEST_F(DialogTest, InfoBoxIsClosedOnlyByItsOwnTimer) {
   const size_t events = Events.LiveEvents();
   ASSERT_EQ(Post.ShowPostInfoBox(u"T", u"The first, which is wide", 1, nullptr), EFI_SUCCESS);

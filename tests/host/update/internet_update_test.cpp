@@ -153,6 +153,36 @@ TEST_F(InternetUpdate, AnArchiveThatDoesNotUnpackIsNoImageAndTheConnectionStays)
   EXPECT_FALSE(Stick.Files.Contents(u"NEW.CAP"));
 }
 
+TEST_F(InternetUpdate, CancelBackAndEscCallOffAConnectionAtOnce) {
+  using namespace std::chrono_literals;
+  Network.DhcpServer = SimulatedNetwork::Dhcp::Silent;
+  Peer.Answers = false;
+  OpenNetworkPage();
+  PressTwice(u"DHCP");
+  ASSERT_TRUE(PageShows(u"Connecting"));
+  SaveScreenshot("update_connecting");
+  const auto start = Clock.Now();
+  ClickOn(u"Cancel");
+  EXPECT_LT(Clock.Now() - start, 1s);
+  EXPECT_TRUE(Shows(u"Internet (Offline)") && !PageShows(u"Connection Failed."));
+
+  ClickOn(u"Internet (Offline)");
+  PressTwice(u"PPPoE");
+  ClickOn(u"OK");
+  ASSERT_TRUE(PageShows(u"Connecting"));
+  ClickOn(u"Back");
+  EXPECT_TRUE(PageShows(u"Please select the Internet connection type."));
+
+  PressTwice(u"DHCP");
+  ASSERT_TRUE(PageShows(u"Connecting"));
+  // Nothing else on the card answers meanwhile.
+  ClickOn(u"Next");
+  Press(SCAN_ESC);
+  EXPECT_FALSE(PageShows(u"Connecting"));
+  EXPECT_LT(Clock.Now() - start, 30s);
+  EXPECT_EQ(Network.ChildCount(), 0U);
+}
+
 TEST_F(InternetUpdate, YesEnablesTheStackAndLeavesAnUnreadableSetupAlone) {
   SetNetworkStack(0);
   OpenUtility();
