@@ -59,6 +59,9 @@ void CDraggableElement::OnPointerDown(const PointerEvent& event) {
       return CElement::OnPointerDown(event);
     case DragMode::Move:
       GetView()->BringToFront();
+      if (CView* parent = GetView()->GetParent(); parent && parent->GetArranger()) {
+        parent->GetArranger()->OnChildDragStarted(*GetView());
+      }
       return Drag_->Move.Start();
     case DragMode::Resize:
       return Drag_->Resize.Start();

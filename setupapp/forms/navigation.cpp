@@ -99,7 +99,7 @@ ELEMENT_NODE* FindRememberedRow() {
 void FocusCurrentForm() {
   if (!IsAdvancedFrame(gReturnPage)) return;
   ELEMENT_NODE* const row = FindRememberedRow();
-  gReturnPageContext = row ? row : gCurrentFormPage.get();
+  SetReturnFocus(row ? row : gCurrentFormPage.get());
   if (IsAdvancedFrame(gCurrentPage)) FocusNearNode(gReturnPageContext.get());
 }
 
@@ -250,7 +250,7 @@ WideString BuildPagePathText() {
 void RememberFocusedRow(ELEMENT_NODE& row) {
   const SETUP_CONTROL* question = row.Descriptor.Question;
   RememberQuestion(gCurrentFormId, question ? RowKey::Of(*question) : RowKey{});
-  if (IsAdvancedFrame(gReturnPage)) gReturnPageContext = &row;
+  if (IsAdvancedFrame(gReturnPage)) SetReturnFocus(&row);
 }
 
 void DropFormPage(const SETUP_PAGE& page) {

@@ -184,12 +184,9 @@ void TM_FRAME::StepFocus(bool down) {
   }
 }
 
-bool TM_FRAME::CanFocusAny(size_t first, size_t end) {
-  return std::ranges::any_of(std::span{Items_}.subspan(first, end - first), [](const Item& item) {
-    const bool accepts = !EFI_ERROR(item.Control->Focus(true));
-    item.Control->Focus(false);
-    return accepts;
-  });
+bool TM_FRAME::CanFocusAny(size_t first, size_t end) const {
+  return std::ranges::any_of(std::span{Items_}.subspan(first, end - first),
+                             [](const Item& item) { return item.Control->CanTakeFocus(); });
 }
 
 bool TM_FRAME::TryFocus(size_t index) {

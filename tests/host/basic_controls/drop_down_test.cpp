@@ -167,6 +167,22 @@ TEST_F(DropDownTest, DraggingTheOpenListScrollsIt) {
   EXPECT_TRUE(InSight(*box.GetList().GetItems()[14]->GetView()));
 }
 
+// A text in place of an option's number is a binding error: it is logged, and chooses nothing.
+TEST_F(DropDownTest, AValueOfAnotherTypeKeepsTheChoiceAndIsLogged) {
+  CDropDown& box = *Boxes.front();
+  box.SetValue(ControlValue::OfNumber(3));
+  box.SetValue(ControlValue::OfText(u"Option 09"));
+  box.GetList().SetValue(ControlValue::OfText(u"Option 09"));
+  EXPECT_TRUE(box.GetValueText().GetText() == u"Option 03");
+  Focus(box);
+  Type(u"\r\r");
+  EXPECT_EQ(Take(ControlEvent::Activate).back(), 3);
+  EXPECT_THAT(
+      StatusCodes.DebugLines,
+      testing::Each(testing::HasSubstr("given a text where it shows the number of an option")));
+  EXPECT_EQ(StatusCodes.DebugLines.size(), 2);
+}
+
 TEST_F(DropDownTest, ShrunkenListKeepsNoOldRow) {
   CDropDown& box = *Boxes.back();
   Focus(box);
