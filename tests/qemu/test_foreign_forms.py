@@ -75,6 +75,28 @@ def test_an_iscsi_attempt_is_added_and_removed(setup):
     assert not setup.board.variables.find("AttemptOrder")
 
 
+def test_iscsi_attempts_are_reordered(setup):
+    open_form_set(setup, "iSCSI")
+    setup.keys("down", *"iqn.2026-12.org.example", "enter")
+    for attempts in range(2):
+        # Add an attempt on the first port; the attempts are listed below that row.
+        setup.keys("end", f"up*{2 + attempts}", "enter", "down", "enter", "end", "up", "enter")
+        setup.keys("esc")
+    assert setup.board.variables.find("AttemptOrder").data == bytes([1, 2])
+
+    def swap_first_two(name):
+        # The driver puts the attempts into the page, in their order, as it opens; the drop-down of
+        # the first place opens on the first attempt, and the next one is the other.
+        setup.keys("end", "enter", "home", "down", "enter", "down", "enter")
+        setup.save(name)
+        setup.keys("end", "up", "enter")
+
+    swap_first_two("second_first")
+    assert setup.board.variables.find("AttemptOrder").data == bytes([2, 1])
+    swap_first_two("first_again")
+    assert setup.board.variables.find("AttemptOrder").data == bytes([1, 2])
+
+
 def test_a_ram_disk_is_created(setup):
     open_form_set(setup, "RAM")
     setup.keys("home")
