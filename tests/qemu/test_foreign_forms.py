@@ -97,6 +97,26 @@ def test_iscsi_attempts_are_reordered(setup):
     assert setup.board.variables.find("AttemptOrder").data == bytes([1, 2])
 
 
+def test_a_resolution_that_the_driver_refuses_is_reported_and_discarded(setup):
+    open_form_set(setup, "Platform")
+    setup.keys("home")
+    unchanged = setup.still_picture()
+    setup.keys("down", "enter", "down*3", "enter", "down")
+    chosen = setup.still_picture()
+    # The driver refuses to store any preference.
+    assert shows_popup(setup.press("enter"))
+    setup.save("refused")
+    setup.keys("enter")
+    assert same(setup.still_picture(), chosen)
+
+    setup.keys("down", "enter", "enter", "home")
+    assert same(setup.still_picture(), unchanged)
+    # A save would fail again if the discarded preference were still waiting for it.
+    setup.keys("f10")
+    setup.board.press("enter")
+    setup.board.wait_for_reset()
+
+
 def test_a_ram_disk_is_created(setup):
     open_form_set(setup, "RAM")
     setup.keys("home")
