@@ -97,6 +97,22 @@ def test_iscsi_attempts_are_reordered(setup):
     assert setup.board.variables.find("AttemptOrder").data == bytes([1, 2])
 
 
+def test_an_address_that_the_driver_refuses_gives_way_to_the_stored_one(setup):
+    open_form_set(setup, "iSCSI")
+    setup.keys("down", *"iqn.2026-12.org.example", "enter")
+    # The new attempt's initiator address.
+    setup.keys("end", "up*2", "enter", "down", "enter", "home", "down*7")
+    stored = setup.still_picture()
+    setup.keys("backspace*7", *"999.1.1.1")
+    # The driver's own box waits for a key, and setup with it.
+    setup.board.press("enter")
+    setup.board.wait_for_serial("Invalid IP address!")
+    setup.save("refused")
+    setup.board.press("enter")
+    setup.settle()
+    assert same(setup.still_picture(), stored)
+
+
 def test_a_resolution_that_the_driver_refuses_is_reported_and_discarded(setup):
     open_form_set(setup, "Platform")
     setup.keys("home")
