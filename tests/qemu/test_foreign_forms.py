@@ -3,7 +3,8 @@
 import socket
 
 import pytest
-from setup_driver import SetupDriver, same, shows_popup
+from PIL import Image, ImageChops
+from setup_driver import ACCENT, SetupDriver, same, shows_popup
 
 # The rows at the end of the tab, counted from the last.
 FORM_SETS = ["HTTP", "IPv6", "IPv4", "VLAN", "iSCSI", "Platform", "TLS", "RAM", "Health", "Secure"]
@@ -21,6 +22,18 @@ def setup(make_board):
 
 def open_form_set(setup, name):
     return setup.keys("end", f"up*{FORM_SETS.index(name)}", "enter")
+
+
+# Where the list of a drop-down of the value column opens, the most that one line of it takes, and
+# the room that an option's band leaves above and below its lines.
+OPTIONS_BELOW_THE_BOX = (521, 228, 821, 700)
+LINE_HEIGHT = 22
+BAND_MARGIN = 4
+
+
+def area_of(picture, colour):
+    difference = ImageChops.difference(picture, Image.new("RGB", picture.size, colour))
+    return difference.convert("L").point(lambda level: level == 0).getbbox()
 
 
 def stored(setup, part):
@@ -153,3 +166,16 @@ def test_custom_secure_boot_shows_its_submenu(setup):
     assert len(custom.crop(fifth_row).getcolors(4096)) > 1
     submenu = setup.keys("down*2", "enter")
     assert not same(submenu.crop(path), custom.crop(path))
+
+
+def test_long_options_of_a_drop_down_wrap_inside_their_bands(make_board):
+    setup = SetupDriver(make_board(tpm=True)).enter_advanced_mode()
+    # The TCG2 form set is the last but one; its operation is the sixth question from its end.
+    setup.keys("right*2", "end", "up", "enter", "end", "up*5", "enter", "down")
+    setup.save("operations")
+    options = setup.settle().crop(OPTIONS_BELOW_THE_BOX)
+    # The highlighted option, in the accent colour, takes two lines.
+    left, top, right, bottom = area_of(options, ACCENT)
+    assert bottom - top > LINE_HEIGHT
+    band = area_of(options, options.getpixel((left - 4, top)))
+    assert band[1] + BAND_MARGIN <= top and bottom + BAND_MARGIN <= band[3]
