@@ -82,8 +82,15 @@ EFI_STATUS FindDefaultBootFile(EFI_HANDLE volume) {
   return status;
 }
 
+// Such as a network card's boot service, which fetches the loader itself.
+bool IsLoadFileDevice(DevicePathView path) {
+  const auto [device, rest] = LocateDevice(EFI_LOAD_FILE_PROTOCOL::kGuid, path);
+  return device && rest.empty();
+}
+
 // A lack of memory says nothing about the medium.
 bool IsMediumGone(const StoredOption& option) {
+  if (IsLoadFileDevice(option.Path())) return false;
   const auto [volume, rest] = LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, option.Path());
   const EFI_STATUS status = rest.empty() ? FindDefaultBootFile(volume) : EFI_NOT_FOUND;
   return EFI_ERROR(status) && status != EFI_OUT_OF_RESOURCES;
@@ -114,6 +121,30 @@ BootableDevice Describe(EFI_HANDLE volume) {
   return {Formatted(u"%s%s", kMediaPrefix, kind), CopyDevicePath(path), false};
 }
 
+// By the protocol that it boots with, and by the card: a card offers several, and a board may
+// have several cards.
+BootableDevice DescribeLoadFileDevice(EFI_HANDLE device) {
+  const DevicePathView path = DevicePathOf(device);
+  std::optional<MAC_ADDR_DEVICE_PATH> card;
+  std::u16string_view version;
+  bool isHttp = false;
+  for (const DevicePathNode node : path) {
+    if (node.Type != MESSAGING_DEVICE_PATH) continue;
+    if (node.SubType == MSG_MAC_ADDR_DP) card = node.As<MAC_ADDR_DEVICE_PATH>();
+    if (node.SubType == MSG_IPv4_DP) version = u" IPv4";
+    if (node.SubType == MSG_IPv6_DP) version = u" IPv6";
+    isHttp = isHttp || node.SubType == MSG_URI_DP;
+  }
+  WideString description =
+      Formatted(u"%s%s%s Device", kMediaPrefix, isHttp ? u"HTTP" : u"Network", version);
+  if (card) {
+    const auto& address = card->MacAddress.Addr;
+    description = Formatted(u"%s (Mac: %02X-%02X-%02X-%02X-%02X-%02X)", description, address[0],
+                            address[1], address[2], address[3], address[4], address[5]);
+  }
+  return {std::move(description), CopyDevicePath(path), false};
+}
+
 Vector<BootableDevice> FindBootableDevices() {
   Vector<BootableDevice> devices;
   for (EFI_HANDLE volume : LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) {
@@ -123,6 +154,12 @@ Vector<BootableDevice> FindBootableDevices() {
     const size_t place =
         device.Fixed ? std::ranges::count(devices, true, &BootableDevice::Fixed) : devices.size();
     if (device.Path && device.Description && !devices.Insert(place, std::move(device))) break;
+  }
+  // The network last: it takes longest to fail.
+  for (EFI_HANDLE device : LocateHandles(EFI_LOAD_FILE_PROTOCOL::kGuid)) {
+    if (!DevicePathOf(device).IsValid()) continue;
+    BootableDevice found = DescribeLoadFileDevice(device);
+    if (found.Path && found.Description && !devices.Append(std::move(found))) break;
   }
   return devices;
 }

@@ -7,8 +7,9 @@ namespace board {
 // it has to go before the driver reads the hot keys.
 void RemoveHostFirmwareMenu();
 
-// Adds an option for each default boot file that has none, and drops those of removable media that
-// are gone. The driver then takes the new ones into BootOrder.
+// Adds an option for each default boot file and each network boot device that has none, and drops
+// those of removable media and devices that are gone. The driver then takes the new ones into
+// BootOrder.
 void UpdateBootOptions();
 
 }  // namespace board

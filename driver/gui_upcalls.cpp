@@ -19,10 +19,19 @@ ByteBuffer LoadFileByPath(std::string_view path) { return ReadResource(path); }
 
 WideString TranslateWord(std::u16string_view word) {
   static constexpr std::pair<std::u16string_view, Str> kWords[] = {
-      {u"Sunday", Str::Sunday},       {u"Monday", Str::Monday},     {u"Tuesday", Str::Tuesday},
-      {u"Wednesday", Str::Wednesday}, {u"Thursday", Str::Thursday}, {u"Friday", Str::Friday},
-      {u"Saturday", Str::Saturday},   {u"On", Str::SwitchOn},       {u"Off", Str::SwitchOff},
-      {u"Set", Str::PickerSet},       {u"Cancel", Str::Cancel}};
+      {u"Sunday", Str::Sunday},
+      {u"Monday", Str::Monday},
+      {u"Tuesday", Str::Tuesday},
+      {u"Wednesday", Str::Wednesday},
+      {u"Thursday", Str::Thursday},
+      {u"Friday", Str::Friday},
+      {u"Saturday", Str::Saturday},
+      {u"On", Str::SwitchOn},
+      {u"Off", Str::SwitchOff},
+      {u"Set", Str::PickerSet},
+      {u"Cancel", Str::Cancel},
+      {u"Temperature: %d\u00B0C", Str::FanPointTemperature},
+      {u"Fan Power Duty: %d%%", Str::FanPointDuty}};
   for (const auto& [english, id] : kWords) {
     if (english != word) continue;
     if (WideString translated = FetchHiiString(id)) return translated;

@@ -53,12 +53,12 @@ bool Repair(EFI_HANDLE driver, EFI_HANDLE controller, EFI_HANDLE child = nullptr
 }
 
 WideString WithHealth(WideString name, std::optional<Health> status) {
-  constexpr std::u16string_view kTexts[] = {
-      u"Healthy", u"Repair Required",    u"Configuration Required",
-      u"Failed",  u"Reconnect Required", u"Reboot Required",
+  constexpr Str kTexts[] = {
+      Str::HealthHealthy, Str::HealthRepairRequired,    Str::HealthConfigurationRequired,
+      Str::HealthFailed,  Str::HealthReconnectRequired, Str::HealthRebootRequired,
   };
   if (!status || *status >= std::size(kTexts)) return name;
-  return Formatted(u"%s     %s", name, kTexts[*status]);
+  return Formatted(u"%s     %s", name, FetchHiiString(kTexts[*status]));
 }
 
 AsciiString FirstLanguage(const EFI_COMPONENT_NAME2_PROTOCOL& names) {
@@ -74,7 +74,8 @@ WideString GetDriverName(EFI_HANDLE driver) {
     return WideString::Copy(name);
   }
   const DevicePathView path = DevicePathOf(driver);
-  return path.IsValid() ? DevicePathToDisplayText(path) : Formatted(u"Driver At Handle %x", driver);
+  return path.IsValid() ? DevicePathToDisplayText(path)
+                        : Formatted(FetchHiiString(Str::HealthUnnamedDriver).view(), driver);
 }
 
 WideString GetNodeName(const HEALTH_NODE& node) {
@@ -86,7 +87,8 @@ WideString GetNodeName(const HEALTH_NODE& node) {
       name) {
     return WideString::Copy(name);
   }
-  return Formatted(u"Controller %x Child %x", node.Controller, node.Child);
+  return Formatted(FetchHiiString(Str::HealthUnnamedController).view(), node.Controller,
+                   node.Child);
 }
 
 void AddHealthNode(EFI_HANDLE controller, EFI_HANDLE child) {
@@ -133,9 +135,9 @@ void LinkToForm(SETUP_CONTROL& control, EFI_HII_HANDLE form) {
   const auto found = std::ranges::find(pages, form, &SETUP_PAGE::HiiHandle);
   if (found == pages.end()) return;
   SETUP_PAGE& page = **found;
+  if (!SetParentPage(page, control.PageId)) return;
   control.DestinationPage = page.PageId;
   page.Flags &= ~kPageHidden;
-  page.ParentPageId = control.PageId;
   GoToTextPage(page.PageId);
 }
 

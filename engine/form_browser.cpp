@@ -1,6 +1,7 @@
 #include "engine/form_browser.h"
 
 #include "engine/forms/export.h"
+#include "engine/hii/strings.h"
 #include "engine/post_message.h"
 #include "engine/state.h"
 #include "engine/upcalls.h"
@@ -10,6 +11,7 @@
 #include "platform/protocol.h"
 #include "platform/scope.h"
 #include "platform/uefi/console.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -47,8 +49,8 @@ EFI_STATUS SendForm(const EFI_FORM_BROWSER2_PROTOCOL* /*self*/, const EFI_HII_HA
                     const EFI_SCREEN_DESCRIPTOR* /*screen*/,
                     EFI_BROWSER_ACTION_REQUEST* /*actionRequest*/) {
   if (gSetupRunning || HasTextApplication()) {
-    ShowNotice(u"SendForm Unsupported",
-               u"SendForm Not suppored Nestedly or from Valid Setup Context!");
+    ShowNotice(FetchHiiString(Str::NestedSendFormTitle).c_str(),
+               FetchHiiString(Str::NestedSendForm).c_str());
     return EFI_UNSUPPORTED;
   }
   const ScopeExit dropStoredValues{FreeStoredValueCopy};

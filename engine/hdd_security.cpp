@@ -61,13 +61,14 @@ WideString MakeLabel(const HDD_SECURITY_PROTOCOL& security, EFI_DISK_INFO_PROTOC
                      size_t position) {
   const std::u16string_view model = GetDriveModelName(security);
   if (security.BusType == HddBusType::Other) return WideString::Copy(model);
-  if (security.BusType != HddBusType::Ahci) {
-    return Formatted(u"%s%d:%s", FetchHiiString(Str::HddLabel), position, model);
-  }
   uint32_t port = 0;
   uint32_t unit = 0;
-  bus->WhichIde(bus, &port, &unit);
-  return Formatted(u"P%d:%s", port, model);
+  // A drive whose port cannot be read is named by its place, as on the other buses, rather than
+  // after a port that it may not be on.
+  if (security.BusType == HddBusType::Ahci && !EFI_ERROR(bus->WhichIde(bus, &port, &unit))) {
+    return Formatted(u"P%d:%s", port, model);
+  }
+  return Formatted(u"%s%d:%s", FetchHiiString(Str::HddLabel), position, model);
 }
 
 std::optional<HDD_DRIVE_RECORD> MakeRecord(EFI_HANDLE device, size_t position) {

@@ -63,11 +63,13 @@ const HOT_KEY_OPTION* FindHotKeyOption(const KeyRecord& key) {
   return nullptr;
 }
 
+// A line that could not be printed, before the POST screen is up for one, is tried again at the
+// next F8.
 void AnnounceBootMenuOnce() {
-  if (std::exchange(gBootMenuAnnounced, true)) return;
+  if (gBootMenuAnnounced) return;
   auto* post = LocateProtocol<POST_SERVICES_INTERFACE>();
   const WideString message = FetchHiiString(Str::EnteringBootMenu);
-  if (post && message) post->PrintPostLine(message.c_str());
+  gBootMenuAnnounced = post && message && !EFI_ERROR(post->PrintPostLine(message.c_str()));
 }
 
 void HandlePostKey(const KeyRecord& key) {

@@ -8,6 +8,7 @@
 #include "engine/confirmation.h"
 #include "engine/variables/cache_entry.h"
 #include "platform/protocols/setup_services.h"
+#include "platform/text.h"
 
 struct BOOT_OPTION;
 struct SETUP_PAGE;
@@ -38,7 +39,7 @@ void StopHotKeyPollTimer();
 // Replaces the logo with the text screen, running HOOK_POST_LOGO_DISMISSED on the way.
 void DismissBootLogo();
 // The name under which an option is shown; that of a legacy group follows its first device.
-std::u16string_view GetBootOptionName(const BOOT_OPTION& option);
+WideString GetBootOptionName(const BOOT_OPTION& option);
 // Lays the groups of a cached LegacyDevOrder out in the order of the stored BootOrder.
 void SortLegacyDevOrderByBootOrder(VARIABLE_CACHE_ENTRY& order);
 // Asks for the password of each locked drive that has not been asked for, and unlocks it.

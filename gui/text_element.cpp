@@ -87,16 +87,19 @@ CTextBox CTextElement::MakePlacedBox() const {
   CTextBox box = MakeBox(view.GetWidth());
   const float width = box.Rect.Width();
 
-  // Centred and right-aligned text goes by the view's edges, not by the margins.
+  // Centred and right-aligned text goes by the view's edges, not by the margins. Without text only
+  // the caret is drawn, at the start of the first line, whatever the alignment.
+  const bool aligned = !Text_.empty();
   const float left =
-      HorizontalAlign == Alignment::Center || HorizontalAlign == Alignment::End
+      aligned && (HorizontalAlign == Alignment::Center || HorizontalAlign == Alignment::End)
           ? AlignedOffset(HorizontalAlign, static_cast<float>(view.GetWidth()) - width)
           : static_cast<float>(PaddingX + OffsetX);
   const int32_t bottom = view.GetHeight() - PaddingY;
-  const int32_t room = bottom - PaddingY - std::max(box.TextHeight(), box.LineHeight());
-  const float top =
-      static_cast<float>(PaddingY) + AlignedOffset(VerticalAlign, static_cast<float>(room));
+  const int32_t room = bottom - PaddingY - box.TextHeight();
+  const float top = static_cast<float>(PaddingY) +
+                    (aligned ? AlignedOffset(VerticalAlign, static_cast<float>(room)) : 0);
   box.Rect = {left, top, left + width, static_cast<float>(bottom)};
+  if (!aligned) box.Align = Alignment::Start;
   return box;
 }
 

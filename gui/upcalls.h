@@ -18,7 +18,8 @@ void ServeFormSetChanges();
 // Empty when there is no such file.
 ByteBuffer LoadFileByPath(std::string_view path);
 
-// One of the few English words that controls show by themselves, in the user's language.
+// One of the few English words and formats that controls show by themselves, in the user's
+// language.
 WideString TranslateWord(std::u16string_view word);
 
 // ---- Defined by the setup application. ----

@@ -50,9 +50,14 @@ void Event::Close() {
 
 void SetFlagOnEvent(EFI_EVENT, void* flag) { *static_cast<volatile bool*>(flag) = true; }
 
-void SignalEventGroup(const EFI_GUID& group) {
-  const Event member = Event::OnGroup(group, [](EFI_EVENT, void*) {});
-  if (member) gBS->SignalEvent(member.get());
+EFI_STATUS SignalEventGroup(const EFI_GUID& group) {
+  EFI_EVENT member = nullptr;
+  const EFI_STATUS status = gBS->CreateEventEx(
+      EVT_NOTIFY_SIGNAL, TPL_CALLBACK, [](EFI_EVENT, void*) {}, nullptr, &group, &member);
+  if (EFI_ERROR(status)) return status;
+  gBS->SignalEvent(member);
+  gBS->CloseEvent(member);
+  return EFI_SUCCESS;
 }
 
 void DelayMilliseconds(uint64_t milliseconds) {

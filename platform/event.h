@@ -59,7 +59,8 @@ class Event {
 // A notification function that sets the `bool` its context points at.
 void SetFlagOnEvent(EFI_EVENT event, void* flag);
 
-void SignalEventGroup(const EFI_GUID& group);
+// Signals every event of the group, through a member of its own; fails when that cannot be made.
+EFI_STATUS SignalEventGroup(const EFI_GUID& group);
 
 void DelayMilliseconds(uint64_t milliseconds);
 

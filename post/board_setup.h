@@ -15,6 +15,7 @@ enum class SetupByte : size_t {
   FastBootSata = 5,
   SecurityDevice = 13,
   SecurityDeviceAbsent = 18,
+  RaidMode = 250,  // 1 when the storage ports are behind a RAID controller.
   TpmSelected = 40,
   StartupCheck = 363,
   StartupCheckEnabled = 364,
@@ -26,18 +27,21 @@ enum class SetupByte : size_t {
   VideoOptionRom = 444,
   OtherOptionRom = 445,
   StartPage = 449,
+  PerformanceMode = 450,
   AnimationsOff = 451,
 };
 
 inline constexpr uint8_t kCsmEnabled = 1;
 inline constexpr uint8_t kCsmDisabled = 2;
 
+constexpr size_t SetupOffset(SetupByte field) { return static_cast<size_t>(field); }
+
 inline std::optional<uint8_t> GetSetupByte(ByteSpan setup, SetupByte field) {
-  return ReadAt<uint8_t>(setup, static_cast<size_t>(field));
+  return ReadAt<uint8_t>(setup, SetupOffset(field));
 }
 
 inline void SetSetupByte(MutableByteSpan setup, SetupByte field, uint8_t value) {
-  WriteAt(setup, static_cast<size_t>(field), value);
+  WriteAt(setup, SetupOffset(field), value);
 }
 
 // Empty when it cannot be read.

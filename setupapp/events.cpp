@@ -41,18 +41,17 @@ void CancelPageOf(ELEMENT_NODE& node) {
 void BindNodeWidget(ELEMENT_NODE& node) {
   CControl* widget = node.Widget();
   if (!widget) return;
-  widget->SetId(&node);
   // First, so that Property::Interactive can say otherwise.
   widget->SetInteractive(std::ranges::count(kInteractiveTypes, node.ControlType) != 0);
   ApplyControlProperties(node);
   if (node.HasCallback || node.Format == ValueFormat::NumberRange ||
       node.ControlType == LayoutType::ListBox) {
-    widget->SetEventHandler(DispatchWidgetEvent);
+    widget->SetEventHandler({&node, DispatchWidgetEvent});
   }
 }
 
-bool DispatchWidgetEvent(ControlId id, ControlEvent event, const ControlValue& value) {
-  const Ref<ELEMENT_NODE> held{ELEMENT_NODE::Of(id)};
+bool DispatchWidgetEvent(ELEMENT_NODE& bound, ControlEvent event, const ControlValue& value) {
+  const Ref<ELEMENT_NODE> held{&bound};
   const NodeRef node = held.get();
   if (!node) return false;
   // A hook that has freed its node has dealt with the event, whatever it answers.
@@ -76,7 +75,7 @@ bool DispatchWidgetEvent(ControlId id, ControlEvent event, const ControlValue& v
 
 bool ShowTooltipOnHover(ELEMENT_NODE& node, ControlEvent event, const ControlValue& /*value*/) {
   if (event == ControlEvent::PointerOver) {
-    ShowTooltip(FetchHiiString(static_cast<Str>(node.Descriptor.Index)), ScaleX(kTooltipWidth));
+    ShowTooltip(FetchHiiString(node.Descriptor.Tooltip), ScaleX(kTooltipWidth));
   } else if (event == ControlEvent::PointerLeave) {
     HideTooltip();
   }

@@ -8,8 +8,8 @@ void BindNodeWidget(ELEMENT_NODE& node);
 
 // An event goes to the node's hooks, then to its question. Of those that neither has used, Esc
 // shows the return page, and other keys go to the hot keys.
-bool DispatchWidgetEvent(ControlId id, ControlEvent event, const ControlValue& value);
+bool DispatchWidgetEvent(ELEMENT_NODE& bound, ControlEvent event, const ControlValue& value);
 
-// An event filter for a button with Property::ReportHover: shows the string whose id is the node's
-// Index while the pointer rests on it.
+// An event filter for a button with Property::ReportHover: shows the node's Tooltip while the
+// pointer rests on it.
 bool ShowTooltipOnHover(ELEMENT_NODE& node, ControlEvent event, const ControlValue& value);

@@ -1,6 +1,7 @@
 #include "setupapp/exit_actions.h"
 
 #include "engine/hooks.h"
+#include "engine/questions/access_rights.h"
 #include "engine/state.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/changes.h"
@@ -124,6 +125,8 @@ constexpr EXIT_ACTION_ENTRY kExitActions[] = {
 }  // namespace
 
 void RunExitAction(ExitAction action) {
+  // As its item on the Exit page, which shows grey.
+  if (!MayRunExitAction(static_cast<uint16_t>(action))) return;
   if (action == ExitAction::OpenFlashUtility) return OpenFlashUpdateUtility();
   if (action == ExitAction::ReviewAndReset) return ShowSaveChangesPage();
   for (const EXIT_ACTION_ENTRY& entry : kExitActions) {

@@ -59,7 +59,7 @@ void HotKeyDispatch(const KeyRecord& key) {
 }
 
 void OnHelpKey() {
-  if (InAdvancedMode()) ShowNotice({Str::KeyHelpTitle, Str::KeyHelpText});
+  if (InAdvancedMode()) AskConfirmation({Str::KeyHelpTitle, Str::KeyHelpText}, nullptr);
 }
 
 void OnLoadDefaultsKey() {

@@ -24,6 +24,8 @@ std::optional<size_t> FindModeOfLayout(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console)
   return std::nullopt;
 }
 
+constinit gfx::PictureSize gConsoleDisplayMode;
+
 }  // namespace
 
 // The console's own instance has no device path, and is there even without a display.
@@ -46,6 +48,29 @@ void BlankGraphicsScreen() {
   gGraphicsOutput->Blt(gGraphicsOutput, &black, EfiBltVideoFill, 0, 0, 0, 0,
                        mode.HorizontalResolution, mode.VerticalResolution, 0);
   AssumeConsoleBlank();
+}
+
+gfx::PictureSize GetVideoResolution() {
+  if (!gGraphicsOutput) return {};
+  const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *gGraphicsOutput->Mode->Info;
+  return {mode.HorizontalResolution, mode.VerticalResolution};
+}
+
+void NoteConsoleDisplayMode() { gConsoleDisplayMode = GetVideoResolution(); }
+
+bool FitConsoleToDisplayMode() {
+  if (gConsoleDisplayMode.PixelCount() == 0 || GetVideoResolution() == gConsoleDisplayMode) {
+    return false;
+  }
+  EFI_HANDLE display = FindDisplayHandle();
+  if (!display) return false;
+  gBS->DisconnectController(display, nullptr, nullptr);
+  gBS->ConnectController(display, nullptr, nullptr, true);
+  // A console that has a display mode of its own sets it as it starts.
+  NoteConsoleDisplayMode();
+  if (auto* console = gST->ConOut) console->ClearScreen(console);
+  InvalidateScreenShadow();
+  return true;
 }
 
 void SelectConsoleScreen(ConsoleScreen screen) {

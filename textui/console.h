@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "gfx/codecs/picture.h"
 #include "platform/protocols/console_control.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/graphics.h"
@@ -22,6 +23,18 @@ EFI_GRAPHICS_OUTPUT_PROTOCOL* FindGraphicsOutput();
 
 // Fills the display with black.
 void BlankGraphicsScreen();
+
+// 0 x 0 without a display.
+gfx::PictureSize GetVideoResolution();
+
+// The firmware's text console lays its text out for the display's mode once, when it is started,
+// and keeps that layout through later switches of the mode. This notes the mode it was started in.
+void NoteConsoleDisplayMode();
+
+// After a switch of the display's mode since it was noted, starts the text console again, so that
+// a program started next finds a console of the whole screen, and clears it. The console may set a
+// mode of its own as it starts; it is then noted. False when nothing was done.
+bool FitConsoleToDisplayMode();
 
 // Asks Console Control, where there is one, for the text or the graphics screen.
 void SelectConsoleScreen(ConsoleScreen screen);

@@ -1,12 +1,14 @@
 // The events that drive text-mode dialogs: keys from the console and the ticks of a timer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 
 #include "platform/event.h"
 #include "platform/keys.h"
+#include "platform/uefi/console.h"
 
 enum class PointerEventKind : uint32_t {
   SecondaryClick = 1,
@@ -42,6 +44,12 @@ struct TM_INPUT_EVENT {
 
 // Keys that the keyboard reports by their place alone; they are neither typed nor refused.
 inline constexpr std::array<uint32_t, 3> kSilentKeyCodes = {31, 85, 103};
+
+// A key that means nothing: one of those, or a key without scan code and character.
+constexpr bool IsSilentKey(const KeyRecord& key) {
+  return (key.ScanCode == SCAN_NULL && key.UnicodeChar == CHAR_NULL) ||
+         std::ranges::find(kSilentKeyCodes, key.KeyCode) != kSilentKeyCodes.end();
+}
 
 // Waits up to 50 ms for a key. Keys typed ahead of it are dropped.
 std::optional<KeyRecord> ReadKeyWithTimeout();

@@ -42,6 +42,53 @@ def check_layers(file):
     )
 
 
+# What people read comes from resources/strings.txt, so that it shows in their language. A wide
+# literal reads as such a text when two of its words stand apart and one of them is a word of a
+# language: "%s (Drive not present)", but not "%d MHz", "GUID=%s&NAME=%s" or "\\EFI\\BOOT". Debug
+# lines are narrow strings and are not looked at.
+TEXT_LAYERS = set(LAYERS)
+WIDE_LITERAL = re.compile(r'(?<![\w"])u"((?:[^"\\\n]|\\.)*)"')
+CONVERSION = re.compile(r"%[-+ 0#,]*(?:\*|\d+)?(?:\.(?:\*|\d+))?[lLh]*[a-zA-Z%]")
+# Units and the names of things, which read the same in every language.
+NOT_LANGUAGE = set("BBS BIOS DDR DIR GB GHz KB MB MHz RPM SATA UEFI USB".split())
+# The device-path text notation, which firmware and tools read back.
+NOTATION_FILES = {"engine/device_path_text.cpp"}
+# TranslateWord's keys are texts that it looks up in the string files, through this table.
+TRANSLATED_WORDS = "driver/gui_upcalls.cpp"
+TRANSLATED_WORD = re.compile(r'\{u"((?:[^"\\]|\\.)*)", Str::\w+\}')
+
+
+def reads_as_text(literal):
+    text = re.sub(r"\\(?:u[0-9A-Fa-f]{4}|[^nrt])", "_", CONVERSION.sub("0", literal))
+    tokens = [
+        token for token in re.sub(r"\\[nrt]", " ", text).split() if re.search("[A-Za-z]{2}", token)
+    ]
+    words = {word for token in tokens for word in re.findall(r"[A-Za-z]+(?![\w])", token)}
+    return len(tokens) >= 2 and any(len(word) > 1 and word not in NOT_LANGUAGE for word in words)
+
+
+def check_texts(file):
+    if Path(file).parts[0] not in TEXT_LAYERS or file in NOTATION_FILES:
+        return ""
+    source = (ROOT / file).read_text()
+    known = set(TRANSLATED_WORD.findall((ROOT / TRANSLATED_WORDS).read_text()))
+    findings = []
+    for number, line in enumerate(source.splitlines(), 1):
+        code = line.split("//", 1)[0] if not line.lstrip().startswith("//") else ""
+        for match in WIDE_LITERAL.finditer(code):
+            literal = match.group(1)
+            if code[: match.start()].endswith("TranslateWord("):
+                if literal not in known:
+                    findings.append(f"{file}:{number}: {TRANSLATED_WORDS} has no string for it\n")
+            elif file == TRANSLATED_WORDS and code[match.end() :].startswith(", Str::"):
+                continue
+            elif reads_as_text(literal):
+                findings.append(
+                    f"{file}:{number}: a text to read belongs in resources/strings.txt\n"
+                )
+    return "".join(findings)
+
+
 def tidy(file):
     return run("clang-tidy-16", "--quiet", "-p", FIRMWARE_BUILD, file)
 
@@ -52,7 +99,7 @@ def main(paths):
     commands = json.loads((FIRMWARE_BUILD / "compile_commands.json").read_text())
     in_firmware = {Path(command["file"]) for command in commands}
 
-    findings = [check_layers(file) for file in cpp]
+    findings = [check_layers(file) + check_texts(file) for file in cpp]
     if cpp:
         findings.append(run("clang-format-16", "--dry-run", "--Werror", *cpp))
     if python:

@@ -25,6 +25,7 @@ constinit net::NetworkClient* gClient = nullptr;
 constinit Link gLink;
 constinit const char* gUpdateServerHost = nullptr;
 
+// The cards that an interface of the network client offers, in its order.
 template <typename Interface>
 Vector<EFI_HANDLE> ListCards(Interface& layer, net::DeviceLister<Interface> list) {
   size_t count = 0;
@@ -79,9 +80,12 @@ ConnectResult ConnectToServer() {
 // Runs `attempt` on the first card and, when it fails and there are just two, on the second.
 template <typename Attempt>
 ConnectResult TryCards(const Vector<EFI_HANDLE>& cards, Attempt attempt) {
-  const size_t attempts = cards.size() == kCardsWithFallback ? cards.size() : !cards.empty();
+  const size_t attempts =
+      cards.size() == kCardsWithFallback ? kCardsWithFallback : std::min<size_t>(cards.size(), 1);
   ConnectResult result = ConnectResult::NoLink;
-  for (size_t index = 0; index < attempts && result != ConnectResult::Connected; ++index) {
+  for (size_t index = 0;
+       index < attempts && result != ConnectResult::Connected && !net::IsCancelRequested();
+       ++index) {
     DisconnectNetwork();
     gLink.CardIndex = index;
     result = attempt(cards[index]);
@@ -172,7 +176,8 @@ EFI_STATUS DownloadImage(const char* path, ByteBuffer& image) {
       download.Download_File(&download, gUpdateServerHost, path,
                              /*unzip=*/true, /*copyToUsb=*/true, &bytes, &size);
   image = ByteBuffer::Adopt(bytes, size);
-  return status;
+  // The archive tells a damaged header from damaged data, which makes no difference here.
+  return status == EFI_CRC_ERROR ? kUnusableDownload : status;
 }
 
 net::DownloadProgress GetDownloadProgress() {

@@ -9,7 +9,6 @@ namespace {
 constexpr size_t kLongestPath = 349;
 
 // A longer name pushes the rest of its own row aside.
-constexpr std::u16string_view kNameColumn = u"                                    ";
 
 }  // namespace
 
@@ -48,18 +47,12 @@ OptionList FileBrowser::DriveRows() const {
 }
 
 OptionList FileBrowser::EntryRows() const {
-  size_t width = 0;
-  for (const DirectoryEntry& entry : Entries_) width = std::max(width, entry.Name.size());
-
   OptionList rows;
   for (const DirectoryEntry& entry : Entries_) {
-    const auto column = kNameColumn.substr(0, width);
-    const auto padding = column.substr(std::min(entry.Name.size(), column.size()));
     const WideString time = FormatEntryTime(entry);
-    WideString row =
-        entry.IsDirectory
-            ? Formatted(u"%s%s          <DIR>        %s", entry.Name, padding, time)
-            : Formatted(u"%s%s     %10d        %s", entry.Name, padding, entry.Size, time);
+    WideString row = entry.IsDirectory
+                         ? Formatted(u"%s          <DIR>        %s", entry.Name, time)
+                         : Formatted(u"%s     %10d        %s", entry.Name, entry.Size, time);
     if (!rows.Options.Append(std::move(row))) break;
   }
   return rows;

@@ -1,6 +1,7 @@
 #include "update/flash_utility.h"
 
 #include "engine/hii/strings.h"
+#include "engine/questions/access_rights.h"
 #include "platform/format.h"
 #include "platform/hob.h"
 #include "platform/pending_variable.h"
@@ -10,6 +11,7 @@
 #include "post/board_setup.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
+#include "setupapp/exit_actions.h"
 #include "setupapp/popups/message_popup.h"
 #include "setupapp/upcalls.h"
 #include "update/capsule.h"
@@ -93,6 +95,8 @@ void RunCapsuleFlashUpdate() {
 }  // namespace
 
 void OpenFlashUpdateUtility() {
+  // Also when the firmware booted for an update: the user may not change the firmware either.
+  if (!MayRunExitAction(static_cast<uint16_t>(ExitAction::OpenFlashUtility))) return;
   // First, since a capsule ends in a reset.
   WriteVariable(kEnterUpdateName, kEnterUpdateGuid, kStoredBootOnly, BytesOf(uint8_t{0}));
   gFlashSavedPage = gReturnPage;

@@ -6,6 +6,8 @@
 #include "platform/format.h"
 #include "platform/settings.h"
 #include "platform/variable.h"
+#include "resources/strings.h"
+#include "setupapp/popups/message_popup.h"
 #include "update/download_progress.h"
 #include "update/flash_utility.h"
 #include "update/network_stack.h"
@@ -37,9 +39,12 @@ uint64_t ReadRunningVersion() {
   return ParseUnsigned(digits.view()).value_or(0);
 }
 
+// Whoever called the wait off has asked for another page.
 void GiveUp(NetworkResult result) {
+  const PanelAction asked = EndNetworkWait();
   DisconnectNetwork();
   ShowInternetState(false);
+  if (asked) return asked();
   ShowNetworkResult(result);
 }
 
@@ -49,6 +54,7 @@ void FetchUpdateIndex() {
   const UPDATE_INDEX_ENTRY* newest = FetchNewestImageEntry(indexPath.c_str());
   if (!newest) return GiveUp(NetworkResult::NotFound);
   ShowInternetState(true);
+  if (const PanelAction asked = EndNetworkWait()) return asked();
   if (!newest->Name || newest->Version <= ReadRunningVersion()) {
     return ShowNetworkResult(NetworkResult::UpToDate);
   }
@@ -68,12 +74,12 @@ void OpenNetworkUpdatePage() {
   if (!EnsureNetworkStackEnabled()) return;
   ShowConnectionTypePanel();
   if (!IsNetworkConnected()) return;
-  ShowNetworkBusy();
+  BeginNetworkWait();
   FetchUpdateIndex();
 }
 
 void ConnectAndLookForUpdate(ConnectionSettings& settings) {
-  ShowNetworkBusy();
+  BeginNetworkWait();
   settings.Host = ChooseServer().Host;
   if (ConnectNetwork(settings) != ConnectResult::Connected) {
     return GiveUp(NetworkResult::ConnectionFailed);
@@ -84,7 +90,14 @@ void ConnectAndLookForUpdate(ConnectionSettings& settings) {
 void DownloadAndFlashUpdate() {
   ShowNetworkBusy();
   ByteBuffer image;
-  if (EFI_ERROR(DownloadWithProgress(image))) return GiveUp(NetworkResult::NotFound);
+  const EFI_STATUS status = DownloadWithProgress(image);
+  if (status == kUnusableDownload) {
+    // The whole file came, so the connection is fine: it is what came that is of no use.
+    CloseNetworkPage();
+    ShowMessageByIds(Str::FlashTitle, Str::NotABios);
+    return;
+  }
+  if (EFI_ERROR(status)) return GiveUp(NetworkResult::NotFound);
   CloseNetworkPage();
   UpdateFromDownload(image);
 }

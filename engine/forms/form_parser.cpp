@@ -7,6 +7,8 @@
 #include "engine/questions/special_controls.h"
 #include "engine/questions/storage.h"
 #include "engine/tables/assembly.h"
+#include "platform/scope.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -91,7 +93,9 @@ class FormParser {
   FormParser(const Ref<IfrPackage>& package, SETUP_PAGE& page, StoreRegistry& stores)
       : Package_(package), Page_(page), Stores_(stores) {}
 
+  // A LOCKED opcode holds for the statements behind it at its own level.
   bool ParseScope(IfrOp scope) {
+    const ScopedValue level{InheritedFlags_, kControlValid};
     for (const IfrOp op : scope.Children()) {
       if (!Parse(op)) return false;
     }
@@ -155,8 +159,7 @@ class FormParser {
 bool ParseFormOpcodes(const Ref<IfrPackage>& package, IfrOp form, SETUP_PAGE& page,
                       StoreRegistry& stores) {
   if (!FormParser{package, page, stores}.ParseScope(form)) return false;
-  if (page.Controls.size() > kMaxControls)
-    ShowFatalError(u"Reached VEP Maximum supported Controls");
+  if (page.Controls.size() > kMaxControls) ShowFatalError(Str::TooManyControls);
   return true;
 }
 

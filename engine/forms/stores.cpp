@@ -5,6 +5,7 @@
 #include "engine/ifr/accessors.h"
 #include "engine/tables/assembly.h"
 #include "platform/variable.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::optional<uint32_t> AddCountedVariable(const SETUP_VARIABLE& variable) {
   const size_t count = std::ranges::count_if(GetSetupVariables(), [](const SETUP_VARIABLE& other) {
     return !other.Has(kVariablePrivate);
   });
-  if (index && count > kMaxVariables) ShowFatalError(u"Reached VEP Maximum supported variables");
+  if (index && count > kMaxVariables) ShowFatalError(Str::TooManyVariables);
   return index;
 }
 

@@ -53,6 +53,23 @@ ConfigField TakeConfigField(std::u16string_view& text) {
   return {name, field};
 }
 
+std::optional<ConfigBlock> ConfigBlockReader::Next() {
+  while (!Text_.empty()) {
+    const auto [name, value] = TakeConfigField(Text_);
+    if (name == u"OFFSET") {
+      Offset_ = ParseUnsigned(value, kHexadecimal);
+    } else if (name == u"WIDTH") {
+      Width_ = ParseUnsigned(value, kHexadecimal);
+    } else if (name == u"VALUE") {
+      Malformed_ = !Offset_ || !Width_ || *Width_ > UINT64_MAX - *Offset_ ||
+                   LeadingHexDigits(value) != value;
+      if (Malformed_) return std::nullopt;
+      return ConfigBlock{*Offset_, *Width_, value};
+    }
+  }
+  return std::nullopt;
+}
+
 std::u16string_view LeadingHexDigits(std::u16string_view text) {
   const auto* end = std::ranges::find_if(text, [](char16_t unit) { return !HexDigitValue(unit); });
   return {text.begin(), end};

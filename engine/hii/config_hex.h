@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -18,6 +19,32 @@ struct ConfigField {
 
 // Takes the first "NAME=value" off a configuration string, with the '&' after it.
 ConfigField TakeConfigField(std::u16string_view& text);
+
+// One OFFSET, WIDTH and VALUE of a configuration string's blocks.
+struct ConfigBlock {
+  uint64_t Offset;
+  uint64_t Width;
+  std::u16string_view Digits;  // The value as a number: the last two digits are byte 0.
+};
+
+// Reads the blocks of a configuration string in the order written, passing over other fields. An
+// OFFSET or WIDTH holds until the next one of its kind, and OFFSET starts at 0. Whether a block
+// that does not fit a buffer is clipped or refused is the caller's rule.
+class ConfigBlockReader {
+ public:
+  explicit ConfigBlockReader(std::u16string_view text) : Text_(text) {}
+
+  // Empty at the end, and at a VALUE without a readable OFFSET and WIDTH or with other characters
+  // than hexadecimal digits; `Malformed` tells the two apart.
+  std::optional<ConfigBlock> Next();
+  bool Malformed() const { return Malformed_; }
+
+ private:
+  std::u16string_view Text_;
+  std::optional<uint64_t> Offset_ = 0;
+  std::optional<uint64_t> Width_;
+  bool Malformed_ = false;
+};
 
 // The hexadecimal digits that `text` begins with.
 std::u16string_view LeadingHexDigits(std::u16string_view text);

@@ -20,11 +20,6 @@ uint64_t ReadRange(IfrOp op, RangeField field) {
   return 0;
 }
 
-uint8_t GetIntegerType(IfrOp option) {
-  const uint8_t type = option.As<EFI_IFR_ONE_OF_OPTION>().Type;
-  return type <= EFI_IFR_TYPE_NUM_SIZE_64 ? type : EFI_IFR_TYPE_NUM_SIZE_8;
-}
-
 bool HasPrompt(IfrOp op) { return IsQuestion(op) || op.Is(EFI_IFR_RESET_BUTTON_OP); }
 
 }  // namespace
@@ -127,13 +122,18 @@ size_t GetQuestionWidth(IfrOp op) {
   return GetTypeWidth(type);
 }
 
+uint8_t GetOptionIntegerType(IfrOp option) {
+  const uint8_t type = option.As<EFI_IFR_ONE_OF_OPTION>().Type;
+  return type <= EFI_IFR_TYPE_NUM_SIZE_64 ? type : EFI_IFR_TYPE_NUM_SIZE_8;
+}
+
 uint8_t GetOptionValueType(IfrOp question) {
-  return GetIntegerType(question.FindInScope(EFI_IFR_ONE_OF_OPTION_OP));
+  return GetOptionIntegerType(question.FindInScope(EFI_IFR_ONE_OF_OPTION_OP));
 }
 
 uint64_t GetOptionValue(IfrOp option) {
   const auto value =
-      Slice(option.Tail<EFI_IFR_ONE_OF_OPTION>(), 0, GetTypeWidth(GetIntegerType(option)));
+      Slice(option.Tail<EFI_IFR_ONE_OF_OPTION>(), 0, GetTypeWidth(GetOptionIntegerType(option)));
   return LoadLittleEndian(value.value_or(ByteSpan{}));
 }
 

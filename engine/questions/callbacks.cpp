@@ -67,6 +67,8 @@ CallbackResult CallConfigAccessCallback(CallbackContext context, EFI_BROWSER_ACT
   const auto* access = FindConfigAccess(context.HiiHandle);
   if (!access || !access->Callback) return {EFI_UNSUPPORTED};
   const DriverCall call{context};
+  // The browser's BrowserCallback answers the driver while this is set.
+  const ScopedValue loading{gLoadingDefaults, true};
   CallbackResult result;
   result.Status = access->Callback(access, action, questionId, type, value, &result.Request);
   return EFI_ERROR(result.Status) ? CallbackResult{result.Status} : result;

@@ -71,10 +71,16 @@ IfrOp InnermostCondition(const SETUP_CONTROL& control) {
 
 ControlState EvaluateControlState(const SETUP_CONTROL& control) {
   if (control.Has(kControlHasExpressions)) RunQuestionExpressions(control);
+  const bool restricted = (control.Flags & kControlAccessField) != 0;
+  return !restricted && IsCheck(control.Condition) ? EvaluateCheck(control)
+                                                   : EvaluateDisplayState(control);
+}
+
+ControlState EvaluateDisplayState(const SETUP_CONTROL& control) {
   const auto restriction =
       static_cast<Restriction>((control.Flags & kControlAccessField) >> kControlAccessShift);
   if (restriction != Restriction::None) return EvaluateRestriction(restriction);
-  return IsCheck(control.Condition) ? EvaluateCheck(control) : EvaluateDisplayConditions(control);
+  return IsCheck(control.Condition) ? ControlState::Normal : EvaluateDisplayConditions(control);
 }
 
 const SETUP_CONTROL* FindFailedCheck(const SETUP_PAGE& page, ControlState failure,

@@ -19,6 +19,9 @@ IfrOp EnclosingCondition(const SETUP_CONTROL& control, IfrOp op);
 // does not hold.
 ControlState EvaluateControlState(const SETUP_CONTROL& control);
 
+// Only whether the control is shown, grey or hidden, with nothing run and no check evaluated.
+ControlState EvaluateDisplayState(const SETUP_CONTROL& control);
+
 // Whether one condition holds for a control.
 bool EvaluateConditionAt(const SETUP_CONTROL& control, IfrOp condition);
 

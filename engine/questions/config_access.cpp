@@ -32,24 +32,20 @@ std::optional<View> FindSettings(View response) {
   return response.substr(0, response.find(u"&GUID="));
 }
 
-std::optional<uint64_t> ReadNumberField(View& text, View tag) {
-  if (!SkipPast(text, tag)) return std::nullopt;
-  return ParseUnsigned(LeadingHexDigits(text), kHexadecimal);
-}
-
-// Some drivers answer with other blocks than were asked for, so each is placed by its own offset.
+// Some drivers answer with other blocks than were asked for, so each is placed by its own offset,
+// and what lies outside the bytes asked for is dropped. The blocks before a malformed one count.
 bool DecodeBlocks(View settings, size_t offset, MutableByteSpan value) {
   bool found = false;
-  while (const auto start = ReadNumberField(settings, u"&OFFSET=")) {
-    const auto width = ReadNumberField(settings, u"&WIDTH=");
-    if (!width || !SkipPast(settings, u"&VALUE=") || *width > UINT64_MAX - *start) break;
-    const size_t first = std::max<size_t>(*start, offset);
-    const size_t end = std::min<size_t>(*start + *width, offset + value.size());
+  ConfigBlockReader blocks{settings};
+  while (const std::optional<ConfigBlock> block = blocks.Next()) {
+    const uint64_t first = std::max<uint64_t>(block->Offset, offset);
+    const uint64_t end = std::min<uint64_t>(block->Offset + block->Width, offset + value.size());
     if (first >= end) continue;
 
     // The last digits are the block's first byte.
-    View digits = LeadingHexDigits(settings);
-    digits.remove_suffix(std::min(digits.size(), (first - *start) * kDigitsPerByte));
+    View digits = block->Digits;
+    digits.remove_suffix(
+        std::min<uint64_t>(digits.size(), (first - block->Offset) * kDigitsPerByte));
     HexTextToBytes(digits, value.subspan(first - offset, end - first));
     found = true;
   }

@@ -7,15 +7,15 @@
 
 namespace {
 
-bool CollectOptionsInScope(const SETUP_CONTROL& control, IfrOp scope,
-                           Vector<QuestionOption>& options) {
+// Visits the options that no condition suppresses at present, in order, for as long as `visit`
+// returns true. Returns whether every option was visited.
+template <typename Visit>
+bool VisitShownOptions(const SETUP_CONTROL& control, IfrOp scope, const Visit& visit) {
   for (const IfrOp op : scope.Children()) {
     if (op.Is(EFI_IFR_SUPPRESS_IF_OP) && EvaluateConditionAt(control, op)) continue;
-    const bool added =
-        op.Is(EFI_IFR_ONE_OF_OPTION_OP)
-            ? options.Append({op.As<EFI_IFR_ONE_OF_OPTION>().Option, GetOptionValue(op)})
-            : CollectOptionsInScope(control, op, options);
-    if (!added) return false;
+    const bool goOn =
+        op.Is(EFI_IFR_ONE_OF_OPTION_OP) ? visit(op) : VisitShownOptions(control, op, visit);
+    if (!goOn) return false;
   }
   return true;
 }
@@ -31,7 +31,19 @@ std::optional<QuestionOptions> CollectQuestionOptions(const SETUP_CONTROL& contr
   QuestionOptions options{isCheckbox ? gModuleHiiHandle : control.HiiHandle, {}};
   const bool complete = isCheckbox
                             ? options.Items.Assign(kCheckboxOptions)
-                            : CollectOptionsInScope(control, control.Question, options.Items);
+                            : VisitShownOptions(control, control.Question, [&](IfrOp op) {
+                                return options.Items.Append(
+                                    {op.As<EFI_IFR_ONE_OF_OPTION>().Option, GetOptionValue(op)});
+                              });
   if (!complete) return std::nullopt;
   return options;
+}
+
+std::optional<uint8_t> GetOptionValueType(const SETUP_CONTROL& control) {
+  std::optional<uint8_t> type;
+  VisitShownOptions(control, control.Question, [&](IfrOp op) {
+    type = GetOptionIntegerType(op);
+    return false;
+  });
+  return type;
 }

@@ -15,3 +15,6 @@ struct QuestionOptions {
 
 // The options that are not suppressed at present; nothing without memory.
 std::optional<QuestionOptions> CollectQuestionOptions(const SETUP_CONTROL& control);
+
+// The value type of the first option that is not suppressed at present; nothing when none shows.
+std::optional<uint8_t> GetOptionValueType(const SETUP_CONTROL& control);

@@ -5,16 +5,17 @@
 #include "engine/ifr/accessors.h"
 #include "engine/questions/storage.h"
 #include "engine/variables/cache.h"
+#include "engine/variables/orders.h"
 #include "engine/variables/roles.h"
 
 OrderedListContainers GetOrderedListContainers(const SETUP_CONTROL& control, size_t itemCount) {
   const uint32_t variable = control.VariableIndex;
   // No form can know how many devices there will be.
   if (variable == kBootOrderVariable || variable == kLegacyDevOrderVariable) {
-    return {itemCount, sizeof(uint16_t)};
+    return {itemCount, kOrderEntryWidth};
   }
-  return {control.Question.As<EFI_IFR_ORDERED_LIST>().MaxContainers,
-          GetTypeWidth(GetOptionValueType(control.Question))};
+  const uint8_t type = GetOptionValueType(control).value_or(GetOptionValueType(control.Question));
+  return {control.Question.As<EFI_IFR_ORDERED_LIST>().MaxContainers, GetTypeWidth(type)};
 }
 
 void SortByStoredOrder(const SETUP_CONTROL& control, std::span<QuestionOption> items) {

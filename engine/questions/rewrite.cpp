@@ -13,6 +13,49 @@ struct [[gnu::packed]] GeneratedOption {
   EFI_IFR_ONE_OF_OPTION Fields;
   uint16_t Value;
 };
+static_assert(sizeof(GeneratedOption) == 8);
+
+// Every generated option carries this flag, and the preferred one the default flag too.
+constexpr uint8_t kGeneratedOptionFlag = 0x01;
+constexpr size_t kLongestOpcode = 0x7F;  // Its length has seven bits.
+
+// Every generated option is a copy of the first option that the form gave the question, so that
+// whatever else the form put into it stays. A question without one gets options of 16 bits.
+class OptionTemplate {
+ public:
+  explicit OptionTemplate(IfrOp option) {
+    ByteSpan bytes = option ? option.Bytes() : ByteSpan{};
+    if (bytes.size() < sizeof(EFI_IFR_ONE_OF_OPTION) || bytes.size() > sizeof(Bytes_)) {
+      bytes = BytesOf(kPlainOption);
+    }
+    Length_ = bytes.size();
+    std::ranges::copy(bytes, Bytes_);
+    auto fields = *ReadAt<EFI_IFR_ONE_OF_OPTION>(bytes, 0);
+    // What the form put into the template's scope is not copied.
+    fields.Header.Scope = 0;
+    std::ranges::copy(BytesOf(fields), Bytes_);
+    ValueWidth_ = std::min(GetTypeWidth(fields.Type), Length_ - sizeof(EFI_IFR_ONE_OF_OPTION));
+  }
+
+  // The template with the option's text, value and default flag.
+  ByteSpan Make(const QuestionOption& option, bool preferred) {
+    const MutableByteSpan bytes{Bytes_, Length_};
+    StoreLittleEndian(bytes.subspan(offsetof(EFI_IFR_ONE_OF_OPTION, Option), sizeof(EFI_STRING_ID)),
+                      option.Text);
+    bytes[offsetof(EFI_IFR_ONE_OF_OPTION, Flags)] =
+        kGeneratedOptionFlag | (preferred ? EFI_IFR_OPTION_DEFAULT : 0);
+    StoreLittleEndian(bytes.subspan(sizeof(EFI_IFR_ONE_OF_OPTION), ValueWidth_), option.Value);
+    return bytes;
+  }
+
+ private:
+  static constexpr GeneratedOption kPlainOption{
+      {{EFI_IFR_ONE_OF_OPTION_OP, sizeof(GeneratedOption), 0}, 0, 0, EFI_IFR_TYPE_NUM_SIZE_16}, 0};
+
+  uint8_t Bytes_[kLongestOpcode] = {};
+  size_t Length_ = 0;
+  size_t ValueWidth_ = 0;
+};
 
 // Puts together a control's conditions around a question, without the other statements in them.
 class Rewriter {
@@ -37,13 +80,9 @@ class Rewriter {
     auto header = Control_.Question.As<EFI_IFR_OP_HEADER>();
     header.Scope = 1;
     Writer_.Write(header).WriteBytes(Control_.Question.Tail<EFI_IFR_OP_HEADER>());
+    OptionTemplate model{Control_.Question.FindInScope(EFI_IFR_ONE_OF_OPTION_OP)};
     for (size_t index = 0; index < options.size(); ++index) {
-      const uint8_t flags = index == preferred ? EFI_IFR_OPTION_DEFAULT : 0;
-      Writer_.Write(GeneratedOption{{{EFI_IFR_ONE_OF_OPTION_OP, sizeof(GeneratedOption), 0},
-                                     options[index].Text,
-                                     flags,
-                                     EFI_IFR_TYPE_NUM_SIZE_16},
-                                    static_cast<uint16_t>(options[index].Value)});
+      Writer_.WriteBytes(model.Make(options[index], index == preferred));
     }
     Writer_.Write(kEnd);
     return Finish(position);

@@ -18,9 +18,6 @@ void VacatePage(SETUP_PAGE& page);
 // Adds a copy of a control to the end of a page; null without memory.
 SETUP_CONTROL* AppendControlRecord(SETUP_PAGE& page, const SETUP_CONTROL& control);
 
-// Hangs a page under another, unless that would make it its own ancestor.
-bool SetParentPage(SETUP_PAGE& page, uint16_t parentId);
-
 // These give the record's index, or nothing without memory.
 std::optional<uint32_t> AddVariableRecord(const SETUP_VARIABLE& variable);
 std::optional<uint16_t> FindOrAddFormSetRecord(const SETUP_FORM_SET& formSet);

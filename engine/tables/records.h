@@ -33,6 +33,20 @@ enum class CONTROL_TYPE : uint16_t {
   BoardCheckbox = 31,
 };
 
+// Setup data names only these.
+constexpr bool IsKnownControlType(uint16_t type) {
+  using enum CONTROL_TYPE;
+  constexpr CONTROL_TYPE kKnown[] = {
+      Placeholder, PageLink,          Label,    Text,        Date,     Time,          OneOf,
+      Subtitle,    InconsistentCheck, Checkbox, Numeric,     Password, List,          OrderedList,
+      String,      NoSubmitCheck,     Action,   ResetButton, Rule,     BoardPageLink, BoardCheckbox,
+  };
+  for (const CONTROL_TYPE known : kKnown) {
+    if (static_cast<uint16_t>(known) == type) return true;
+  }
+  return false;
+}
+
 inline constexpr uint32_t kControlValid = 0x1;
 inline constexpr uint32_t kControlAccessField = 0x6;
 inline constexpr uint32_t kControlResetRequired = 0x8;

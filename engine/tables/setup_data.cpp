@@ -72,8 +72,10 @@ class BlobReader {
 
   bool ReadPackageSizes() {
     if (Header_.SpecialControlList < Header_.PackageSizes) return false;
-    ByteReader sizes{
-        Blob_.subspan(Header_.PackageSizes, Header_.SpecialControlList - Header_.PackageSizes)};
+    const auto area =
+        Slice(Blob_, Header_.PackageSizes, Header_.SpecialControlList - Header_.PackageSizes);
+    if (!area) return false;
+    ByteReader sizes{*area};
     if (!Allocated(Data_.PackageSizes.Resize(Data_.FormSets.size()))) return false;
     for (size_t index = 1; index < Data_.FormSets.size(); ++index) {
       const auto size = sizes.Read<uint64_t>();
@@ -118,7 +120,10 @@ class BlobReader {
 
   bool ReadControl(size_t position, BoardControl& described) {
     const auto record = ReadAt<CONTROL_RECORD>(Blob_, position);
-    if (!record || record->VariableIndex >= Data_.Variables.size()) return false;
+    if (!record || record->VariableIndex >= Data_.Variables.size() ||
+        !IsKnownControlType(record->Type)) {
+      return false;
+    }
     if (record->DestinationPage != kNoPage && record->DestinationPage >= Data_.Pages.size()) {
       return false;
     }

@@ -47,8 +47,7 @@ struct [[gnu::packed]] CONTROL_RECORD {
   uint8_t DefaultStoreCount;
   uint8_t Reserved1;
   uint16_t DestinationQuestion;
-  uint16_t Type : 12;
-  uint16_t Reserved2 : 4;
+  uint16_t Type;  // A CONTROL_TYPE.
   uint16_t PageId;
   uint16_t DestinationPage;
   uint16_t Reserved3;

@@ -6,6 +6,7 @@
 #include "engine/ifr/accessors.h"
 #include "engine/tables/assembly.h"
 #include "engine/tables/id_map.h"
+#include "engine/variables/roles.h"
 
 namespace {
 
@@ -164,18 +165,9 @@ std::optional<uint32_t> FindVariableByVarStoreId(EFI_HII_HANDLE handle, uint16_t
 }
 
 bool UsesVariableServices(uint32_t index) {
-  struct Range {
-    uint32_t First;
-    uint32_t Last;
-  };
-  static constexpr Range kEngineVariables[] = {{1, 15}, {22, 25}, {47, 54}};
-
   const SETUP_VARIABLE* variable = GetSetupVariable(index);
   if (!variable) return false;
-  return variable->Has(kVariableEfiStore) ||
-         std::ranges::any_of(kEngineVariables, [index](Range range) {
-           return index >= range.First && index <= range.Last;
-         });
+  return variable->Has(kVariableEfiStore) || HasVariableRole(index, kRoleVariableServices);
 }
 
 const void* PublishVariableList() {
@@ -254,9 +246,13 @@ SETUP_CONTROL* AppendControlRecord(SETUP_PAGE& page, const SETUP_CONTROL& contro
 }
 
 bool SetParentPage(SETUP_PAGE& page, uint16_t parentId) {
-  if (parentId >= gSetupPageList.size()) return false;
-  for (uint16_t id = parentId; id != kRootPage; id = gSetupPageList[id]->ParentPageId) {
-    if (id == page.PageId) return false;
+  if (!GetPageByIndex(parentId)) return false;
+  // A chain of ancestors longer than the list of pages goes round, wherever it joins itself.
+  size_t left = gSetupPageList.size();
+  for (const SETUP_PAGE* ancestor = GetPageByIndex(parentId);
+       ancestor && ancestor->PageId != kRootPage;
+       ancestor = GetPageByIndex(ancestor->ParentPageId)) {
+    if (ancestor->PageId == page.PageId || left-- == 0) return false;
   }
   page.ParentPageId = parentId;
   return true;

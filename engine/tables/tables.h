@@ -17,6 +17,9 @@ std::span<SETUP_PAGE* const> GetPages();
 // Null for an index past the end.
 SETUP_PAGE* GetPageByIndex(size_t index);
 
+// Hangs a page under another, unless there is no such page or that would make it its own ancestor.
+bool SetParentPage(SETUP_PAGE& page, uint16_t parentId);
+
 // Null also if the page is absent.
 SETUP_CONTROL* GetPageControl(size_t pageId, size_t position);
 

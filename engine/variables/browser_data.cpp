@@ -28,24 +28,16 @@ uint32_t FindBufferStore(const EFI_GUID& guid, std::u16string_view name) {
   return found;
 }
 
-bool DecodeBlocks(std::u16string_view blocks, MutableByteSpan data) {
-  std::optional<uint64_t> offset = 0;
-  std::optional<uint64_t> width;
+// All or nothing: a block that is malformed or does not fit the variable refuses the whole call.
+bool DecodeBlocks(std::u16string_view text, MutableByteSpan data) {
+  ConfigBlockReader blocks{text};
   bool any = false;
-  while (!blocks.empty()) {
-    const auto [name, value] = TakeConfigField(blocks);
-    if (name == u"OFFSET") {
-      offset = ParseUnsigned(value, kHexadecimal);
-    } else if (name == u"WIDTH") {
-      width = ParseUnsigned(value, kHexadecimal);
-    } else if (name == u"VALUE") {
-      const auto block = offset && width ? Slice(data, *offset, *width) : std::nullopt;
-      if (!block || LeadingHexDigits(value) != value || !HexTextToBytes(value, *block))
-        return false;
-      any = true;
-    }
+  while (const std::optional<ConfigBlock> block = blocks.Next()) {
+    const auto bytes = Slice(data, block->Offset, block->Width);
+    if (!bytes || !HexTextToBytes(block->Digits, *bytes)) return false;
+    any = true;
   }
-  return any;
+  return any && !blocks.Malformed();
 }
 
 // Turns blocks into the request for those same blocks.

@@ -12,13 +12,6 @@
 
 namespace {
 
-// Counters and other records that the engine keeps for its forms: changing one is not an edit.
-bool IsSilent(uint32_t index) {
-  constexpr uint32_t kSilent[] = {4,  9,  10, 11, 12, 13, 14, 15, 17, 18,
-                                  19, 20, 22, 24, 25, 26, 27, 28, 29, 30};
-  return std::ranges::binary_search(kSilent, index);
-}
-
 // Gives an empty entry its stored value. A variable that is not stored stays empty.
 EFI_STATUS LoadEntryIfEmpty(VariableCache& cache, uint32_t index) {
   if (index >= cache.size()) return EFI_INVALID_PARAMETER;
@@ -44,9 +37,7 @@ EFI_STATUS StoreOrderEntry(uint32_t index, size_t offset, uint16_t number) {
   if (EFI_ERROR(status)) return status;
   const MutableByteSpan order = gVariableCache[index];
   if (index == kLegacyDevOrderVariable) return ApplyLegacyPriorityChange(order, offset, number);
-  return ApplyOrderChange(
-      order, offset, number,
-      index == kBootOrderVariable ? gDisabledOptionMarker : gDisabledDriverMarker);
+  return ApplyOrderChange(order, offset, number, DisabledMarkerOf(index));
 }
 
 EFI_STATUS PublishEdit(uint32_t index) {
@@ -59,7 +50,7 @@ EFI_STATUS PublishEdit(uint32_t index) {
     }
     RepaintTextPage();
   }
-  if (!IsSilent(index)) {
+  if (!HasVariableRole(index, kRoleSilent)) {
     RunHook(HOOK_VALUE_CHANGED);
     gValueChanged = true;
   }
@@ -116,6 +107,16 @@ EFI_STATUS StoreCachedValue(uint32_t index, size_t offset, ByteSpan value) {
 EFI_STATUS SetCachedValue(uint32_t index, size_t offset, ByteSpan value) {
   const EFI_STATUS status = StoreCachedValue(index, offset, value);
   return EFI_ERROR(status) ? status : PublishEdit(index);
+}
+
+EFI_STATUS SetCachedOrderEntries(uint32_t index, size_t offset, ByteSpan entries) {
+  ByteBuffer order = CopyCachedVariable(index);
+  const size_t size = CachedVariable(index).size();
+  if (order.size() != size || !order.Resize(std::max(size, offset + entries.size()))) {
+    return EFI_OUT_OF_RESOURCES;
+  }
+  CopyBytes(MutableByteSpan{order}.subspan(offset), entries);
+  return SetCachedVariable(index, order);
 }
 
 EFI_STATUS SetCachedVariable(uint32_t index, ByteSpan data) {

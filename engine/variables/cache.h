@@ -39,10 +39,13 @@ enum class ValueSource : uint8_t { Current, StandardDefault };
 EFI_STATUS GetCachedValue(uint32_t index, size_t offset, MutableByteSpan value,
                           ValueSource source = ValueSource::Current);
 // Writes a question's value. The language is given as its position. An entry of the boot, driver or
-// legacy order is given as a 16-bit number, and the others make room for it.
+// legacy order is given as its number, and the others make room for it.
 EFI_STATUS StoreCachedValue(uint32_t index, size_t offset, ByteSpan value);
 // The same for an edit by the user: it is announced, and a language reaches NVRAM at once.
 EFI_STATUS SetCachedValue(uint32_t index, size_t offset, ByteSpan value);
+// Writes a run of entries of an order as they come, as an ordered list of all its options gives
+// them, with no room made.
+EFI_STATUS SetCachedOrderEntries(uint32_t index, size_t offset, ByteSpan entries);
 
 // The same for a whole variable, given in the form in which the cache holds it.
 EFI_STATUS SetCachedVariable(uint32_t index, ByteSpan data);

@@ -1,6 +1,6 @@
 #include "engine/variables/defaults.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/forms/form_sets.h"
 #include "engine/hooks.h"
@@ -15,17 +15,6 @@
 
 namespace {
 
-// The language, and records that describe the machine rather than settings.
-bool IsNeverReset(uint32_t index) {
-  constexpr uint32_t kFirstScratchVariable = 10;
-  constexpr uint32_t kSecondScratchVariable = 24;
-  constexpr uint32_t kKept[] = {
-      kLanguageVariable,          kSnapshotVariable,      kHddSecurityVariable,
-      kDeleteBootOptionVariable,  kFirstScratchVariable,  kLegacyGroupCountVariable,
-      kLegacyDeviceCountVariable, kSecondScratchVariable, kDeleteDriverOptionVariable};
-  return std::ranges::binary_search(kKept, index);
-}
-
 bool IsPasswordField(const ControlStorage& storage) {
   return storage.Variable == kEngineSettingsVariable && storage.Offset < kPasswordFieldsSize;
 }
@@ -39,7 +28,10 @@ void LoadDefaultOrder(VARIABLE_CACHE_ENTRY& order, ByteSpan wanted,
 
 void CopyDefault(const VariableCache& defaults, const ControlStorage& storage) {
   const uint32_t index = storage.Variable;
-  if (index >= defaults.size() || index >= gVariableCache.size() || IsNeverReset(index)) return;
+  if (index >= defaults.size() || index >= gVariableCache.size() ||
+      HasVariableRole(index, kRoleKeptByDefaults)) {
+    return;
+  }
   const ByteSpan whole = defaults[index];
   const auto value = Slice(whole, storage.Offset, storage.Width);
   if (!value) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/legacy_order.h"
+#include "engine/variables/roles.h"
 
 namespace {
 
@@ -26,14 +27,22 @@ void PlaceEntry(std::span<uint16_t> entries, size_t position, uint16_t number, u
 
 }  // namespace
 
-EFI_STATUS ApplyOrderChange(MutableByteSpan order, size_t offset, uint16_t number,
+uint16_t DisabledMarkerOf(uint32_t order) {
+  return order == kBootOrderVariable ? gDisabledOptionMarker : gDisabledDriverMarker;
+}
+
+std::span<BOOT_OPTION> OptionsOf(uint32_t order) {
+  return order == kBootOrderVariable ? gBootOptions : gDriverOptions;
+}
+
+EFI_STATUS ApplyOrderChange(MutableByteSpan order, size_t offset, OrderEntry number,
                             uint16_t marker) {
   // Copied, because a legacy group may lie at an odd address.
-  Vector<uint16_t> entries;
-  if (!entries.Resize(order.size() / sizeof(uint16_t))) return EFI_OUT_OF_RESOURCES;
+  Vector<OrderEntry> entries;
+  if (!entries.Resize(order.size() / kOrderEntryWidth)) return EFI_OUT_OF_RESOURCES;
   CopyBytes(AsMutableBytes(entries), order);
 
-  const size_t position = offset / sizeof(uint16_t);
+  const size_t position = offset / kOrderEntryWidth;
   if (position >= entries.size()) return EFI_INVALID_PARAMETER;
   if (entries[position] != number) PlaceEntry(entries, position, number, marker);
   CopyBytes(order, AsBytes(entries));
@@ -52,8 +61,8 @@ EFI_STATUS ApplyLegacyPriorityChange(MutableByteSpan order, size_t offset, uint1
 }
 
 void MarkDisabledOptions(MutableByteSpan order, std::span<BOOT_OPTION> options, uint16_t marker) {
-  for (size_t offset = 0; const auto number = ReadAt<uint16_t>(order, offset);
-       offset += sizeof(uint16_t)) {
+  for (size_t offset = 0; const auto number = ReadAt<OrderEntry>(order, offset);
+       offset += kOrderEntryWidth) {
     const BOOT_OPTION* option = FindOption(options, *number);
     if (option && !option->IsActive() && !option->IsHidden()) WriteAt(order, offset, marker);
   }

@@ -1,6 +1,6 @@
 #include "engine/variables/snapshot.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/hooks.h"
 #include "engine/state.h"
@@ -18,12 +18,10 @@ struct [[gnu::packed]] SNAPSHOT_RECORD {
 };
 static_assert(sizeof(SNAPSHOT_RECORD) == 102);
 
-// The snapshot itself and the boot manager's records are left out.
+// A value of 64 KiB or more cannot be described by a record's size.
 bool BelongsInSnapshot(uint32_t index) {
-  constexpr uint32_t kLeftOut[] = {kSnapshotVariable,        kBootManagerVariable,
-                                   kBootOrderVariable,       kLegacyDevOrderVariable,
-                                   kBootOptionCountVariable, kBootDeviceCountVariable};
-  return !std::ranges::binary_search(kLeftOut, index) && CachedVariable(index).size() <= UINT16_MAX;
+  return !HasVariableRole(index, kRoleLeftOutOfSnapshot) &&
+         CachedVariable(index).size() <= UINT16_MAX;
 }
 
 SNAPSHOT_RECORD Describe(uint32_t index) {

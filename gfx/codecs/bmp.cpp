@@ -34,6 +34,13 @@ constexpr size_t kPaletteEntrySize = 4;
 constexpr size_t kRowAlignment = 4;
 constexpr size_t kByteBits = 8;
 constexpr std::array<uint16_t, 5> kSupportedDepths = {1, 4, 8, 24, 32};
+// The largest headers and palette that a file has before its rows: the longest information header,
+// the colour masks that may follow it, and 256 colours.
+constexpr size_t kLargestInfoHeaderSize = 124;
+constexpr size_t kColorMasksSize = 12;
+constexpr size_t kLargestPaletteSize = 256 * kPaletteEntrySize;
+constexpr size_t kLargestPixelOffset =
+    kFileHeaderSize + kLargestInfoHeaderSize + kColorMasksSize + kLargestPaletteSize;
 
 // The parts of a file, all checked to lie inside it.
 struct BmpLayout {
@@ -60,14 +67,19 @@ bool IsSupported(const BMP_HEADER& header) {
          std::ranges::count(kSupportedDepths, depth) != 0;
 }
 
+// The last row has no padding. Takes a supported header.
+size_t RowsSize(const BMP_HEADER& header) {
+  return RowStride(header.Width, header.BitsPerPixel) * (header.Height - 1) +
+         RowSize(header.Width, header.BitsPerPixel);
+}
+
 std::optional<BmpLayout> ReadLayout(ByteSpan file) {
   const auto header = ByteReader{file}.Read<BMP_HEADER>();
   if (!header || !IsSupported(*header)) return std::nullopt;
 
   const size_t paletteOffset = kFileHeaderSize + header->InfoSize;
   const size_t pixelOffset = header->PixelOffset;
-  const size_t rowsSize = RowStride(header->Width, header->BitsPerPixel) * (header->Height - 1) +
-                          RowSize(header->Width, header->BitsPerPixel);
+  const size_t rowsSize = RowsSize(*header);
   if (paletteOffset > pixelOffset || pixelOffset + rowsSize > file.size()) return std::nullopt;
 
   return BmpLayout{.Size = {header->Width, header->Height},
@@ -108,6 +120,12 @@ void EncodeRow(std::span<const uint32_t> row, size_t pixelSize, std::span<uint8_
 }
 
 }  // namespace
+
+size_t BmpExtent(ByteSpan header) {
+  const auto fields = ByteReader{header}.Read<BMP_HEADER>();
+  if (!fields || !IsSupported(*fields) || fields->PixelOffset > kLargestPixelOffset) return 0;
+  return fields->PixelOffset + RowsSize(*fields);
+}
 
 std::optional<PictureSize> ReadBmpSize(ByteSpan file) {
   const auto layout = ReadLayout(file);

@@ -15,6 +15,11 @@ namespace gfx {
 // The file header and the information header together, as EncodeBmp writes them.
 inline constexpr size_t kBmpHeaderSize = 54;
 
+// The most bytes that DecodeBmp reads of a file with this header, whose width, height and depth
+// decide it; 0 for a header that it refuses, or whose rows begin further in than headers and a
+// palette can reach. For a picture that comes without the length of its buffer.
+size_t BmpExtent(ByteSpan header);
+
 // The picture's size. Empty unless the file has 1, 4, 8, 24 or 32 bits a pixel and all its rows.
 std::optional<PictureSize> ReadBmpSize(ByteSpan file);
 

@@ -190,7 +190,7 @@ void CControl::OnNotify(Notification code) {
 }
 
 bool CControl::Report(ControlEvent event, const ControlValue& value) {
-  return Handler_ && !IsRemoved() && Handler_(Id_, event, value);
+  return Handler_ && !IsRemoved() && Handler_(event, value);
 }
 
 void CControl::ReportIfBound(ControlEvent event, const ControlValue& value) {

@@ -1,5 +1,5 @@
 // The base of every control and container. Make one with CreateElement<T>(parentView); then its
-// owner binds it (SetId, ApplyProperties, SetEventHandler) and fills it (SetAuxData, SetFormat,
+// owner binds it (SetEventHandler, ApplyProperties) and fills it (SetAuxData, SetFormat,
 // SetValue, SetInteractive, SetState, UpdateFocusRegistration).
 #pragma once
 
@@ -39,9 +39,9 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   static CControl* Of(const CView* view);
   CControl* AsControl() final { return this; }
 
-  void SetId(ControlId id) { Id_ = id; }
-  ControlId GetId() const { return Id_; }
+  // The owner and its handler; the owner is the control's id.
   void SetEventHandler(EventHandler handler) { Handler_ = handler; }
+  ControlId GetId() const { return Handler_.Id(); }
 
   // Positions and sizes arrive scaled to the screen. The list is not kept.
   void ApplyProperties(PropertyList properties);
@@ -101,9 +101,9 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   // Calls the owner, if there is a handler and the control is still in the tree. The owner may
   // rebuild the page meanwhile; the control then stays usable, but reports nothing more.
   bool Report(ControlEvent event, const ControlValue& value = {});
-  bool HasHandler() const { return Handler_ != nullptr; }
+  bool HasHandler() const { return static_cast<bool>(Handler_); }
   // Has a handler and an id, and is interactive: most controls report only then.
-  bool IsBound() const { return Handler_ && Id_ && GetView()->Interactive; }
+  bool IsBound() const { return Handler_ && GetView()->Interactive; }
   void ReportIfBound(ControlEvent event, const ControlValue& value = {});
 
   // The key handling of a clickable control: Enter activates it, the rest is as in the base.
@@ -162,8 +162,7 @@ class CControl : public CDraggableElement, protected CAnimationListener {
 
   WidgetState State_ = WidgetState::Normal;
   bool SingleLine_ = false;
-  ControlId Id_ = nullptr;
-  EventHandler Handler_ = nullptr;
+  EventHandler Handler_;
   AuxData AuxData_;
 
   // Made with the first animated scroll: only containers that scroll ever need it.

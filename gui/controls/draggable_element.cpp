@@ -43,16 +43,12 @@ void CDraggableElement::Paint(gfx::Canvas& canvas) {
     const gfx::Blur glow{static_cast<float>(FrameInset_ - kGlowClearance), gfx::BlurStyle::Outer};
     draw({.Color = GlowColor_, .AntiAlias = true, .Blur = glow});
   }
-  if (view.GetFillBackground()) draw({.Color = FillColor_, .AntiAlias = true});
+  // The border runs along the frame's edge, and the fill, drawn over it, leaves its outer half.
   if (view.GetDrawBorder()) {
-    // Through the middle of the outermost pixels, or the line would be smeared over two.
-    constexpr float kHalfPixel = 0.5F;
-    canvas.DrawRoundRect(frame.Outset(-kHalfPixel), static_cast<float>(CornerRadius_),
-                         {.Color = BorderColor_,
-                          .Style = gfx::PaintStyle::Stroke,
-                          .StrokeWidth = 1,
-                          .AntiAlias = true});
+    draw({.Color = BorderColor_, .Style = gfx::PaintStyle::Stroke, .StrokeWidth = 1,
+          .AntiAlias = true});
   }
+  if (view.GetFillBackground()) draw({.Color = FillColor_, .AntiAlias = true});
 }
 
 void CDraggableElement::OnPointerDown(const PointerEvent& event) {

@@ -45,10 +45,8 @@ bool CDropDown::Build() {
   ValueText_->MultiLine = ValueText_->BreakAtWords = false;
   ValueText_->GetView()->AutoHeight = true;
   ValueText_->GetView()->SetWidth(kDefaultTextWidth);
-  Arrow_->SetId(this);
-  Arrow_->SetEventHandler(OnArrowEvent);
-  List_->SetId(this);
-  List_->SetEventHandler(OnListEvent);
+  Arrow_->SetEventHandler({this, OnArrowEvent});
+  List_->SetEventHandler({this, OnListEvent});
   SetListOpen(false);
   ShowFrame(true);
   SetFrameColors(gfx::kWhite, gfx::kTransparent);
@@ -66,6 +64,11 @@ void CDropDown::ApplyProperty(const PROPERTY_ITEM& item) {
   if (item.Id == Property::ArrowWidth) Arrow_->GetView()->SetWidth(item.Number());
   if (item.Id == Property::ArrowHeight) Arrow_->GetView()->SetHeight(item.Number());
   if (item.Id == Property::FlipUp) FlipUp_ = item.Flag();
+  // The arrow and the list follow a box that is made interactive.
+  if (item.Id == Property::Interactive && item.Flag()) {
+    Arrow_->SetInteractive(true);
+    List_->SetInteractive(true);
+  }
 }
 
 // A list with rows of a fixed height is framed like the box, whose text is then centred like
@@ -159,7 +162,8 @@ void CDropDown::ShowAsChoiceOrStatus() {
   UpdateVisualState();
 }
 
-// A look counts only when it has a text colour.
+// A look counts only when it has a text colour. A look without a fill of its own leaves the fill
+// as it is.
 void CDropDown::UpdateVisualState() {
   const auto has = [this](Look look) { return Looks.Text[look] != 0; };
   Look look = Look::Normal;
@@ -173,10 +177,10 @@ void CDropDown::UpdateVisualState() {
 
   const Recoloring recoloring = look == Look::Disabled ? Recoloring{} : Recoloring_;
   const gfx::Color text = Looks.Text[look == Look::HoverFocused && !has(look) ? Look::Hover : look];
-  const gfx::Color fill = ColorOr(Looks.Fill[look], Looks.Fill[Look::Normal]);
+  const gfx::Color fill =
+      look == Look::Hover ? Looks.Fill[look] : ColorOr(recoloring.Fill, Looks.Fill[look]);
   ChangeForeground(*ValueText_->GetView(), ColorOr(recoloring.Text, text));
-  SetFrameColors(ColorOr(Looks.Border[look], BorderColor_),
-                 look == Look::Hover ? fill : ColorOr(recoloring.Fill, fill));
+  SetFrameColors(ColorOr(Looks.Border[look], BorderColor_), ColorOr(fill, FillColor_));
 }
 
 void CDropDown::Open() {
@@ -250,13 +254,12 @@ void CDropDown::OnFocusLost() {
   Close();
 }
 
-bool CDropDown::OnArrowEvent(ControlId id, ControlEvent event, const ControlValue& /*value*/) {
-  if (event == ControlEvent::Activate) static_cast<CDropDown*>(id)->OnClick({});
+bool CDropDown::OnArrowEvent(CDropDown& self, ControlEvent event, const ControlValue& /*value*/) {
+  if (event == ControlEvent::Activate) self.OnClick({});
   return false;
 }
 
-bool CDropDown::OnListEvent(ControlId id, ControlEvent event, const ControlValue& value) {
-  auto& self = *static_cast<CDropDown*>(id);
+bool CDropDown::OnListEvent(CDropDown& self, ControlEvent event, const ControlValue& value) {
   self.Close();
   return event == ControlEvent::Activate && self.Report(event, value);
 }

@@ -54,8 +54,8 @@ class CDropDown final : public CResponsiveControl {
     gfx::Color Fill = 0;
   };
 
-  static bool OnArrowEvent(ControlId id, ControlEvent event, const ControlValue& value);
-  static bool OnListEvent(ControlId id, ControlEvent event, const ControlValue& value);
+  static bool OnArrowEvent(CDropDown& self, ControlEvent event, const ControlValue& value);
+  static bool OnListEvent(CDropDown& self, ControlEvent event, const ControlValue& value);
 
   bool Build() override;
   void ApplyProperty(const PROPERTY_ITEM& item) override;

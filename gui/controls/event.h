@@ -1,6 +1,7 @@
 // What controls report to their owners.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gui/controls/value.h"
@@ -32,4 +33,38 @@ constexpr ControlEvent EventOfKey(KeyAction action) { return static_cast<Control
 enum class RefreshRequest : uint32_t { Pause = 3001, Resume = 3002 };
 
 // The result only matters for a key that a page container reports: true uses it up.
-using EventHandler = bool (*)(ControlId id, ControlEvent event, const ControlValue& value);
+template <typename Owner>
+using OwnerHandler = bool (*)(Owner& owner, ControlEvent event, const ControlValue& value);
+
+// A control's owner and the handler that hears its reports, or neither. Made only from a pair that
+// agree on the owner's type, so a handler cannot be bound to an owner of another kind.
+class EventHandler {
+ public:
+  constexpr EventHandler() = default;
+  constexpr EventHandler(std::nullptr_t) {}
+  template <typename Owner>
+  EventHandler(Owner* owner, OwnerHandler<Owner> handler)
+      : Owner_(handler ? owner : nullptr),
+        Handler_(reinterpret_cast<AnyFunction>(handler)),
+        Call_(owner && handler ? &CallAs<Owner> : nullptr) {}
+
+  explicit operator bool() const { return Call_ != nullptr; }
+  ControlId Id() const { return ControlId{Owner_}; }
+  bool operator()(ControlEvent event, const ControlValue& value) const {
+    return Call_ && Call_(*this, event, value);
+  }
+
+ private:
+  // Any function pointer may be kept as this one and turned back into its own type.
+  using AnyFunction = void (*)();
+
+  template <typename Owner>
+  static bool CallAs(const EventHandler& self, ControlEvent event, const ControlValue& value) {
+    const auto handler = reinterpret_cast<OwnerHandler<Owner>>(self.Handler_);
+    return handler(*static_cast<Owner*>(self.Owner_), event, value);
+  }
+
+  void* Owner_ = nullptr;
+  AnyFunction Handler_ = nullptr;
+  bool (*Call_)(const EventHandler& self, ControlEvent event, const ControlValue& value) = nullptr;
+};

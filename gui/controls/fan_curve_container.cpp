@@ -1,6 +1,7 @@
 #include "gui/controls/fan_curve_container.h"
 
 #include "gui/root_element.h"
+#include "gui/upcalls.h"
 #include "platform/format.h"
 
 namespace {
@@ -97,9 +98,11 @@ void CFanCurveContainer::OnPointMoved(CView& point) {
   const CDragTracker* const drag = handle ? handle->GetDragState() : nullptr;
   if (!drag || !drag->IsActive()) return;
   ShowsTooltip_ = true;
-  ShowTooltip(Formatted(u"Temperature: %d°C\nFan Power Duty: %d%%", TemperatureAt(point.GetX()),
-                        DutyAt(point.GetY())),
-              kTooltipWidth);
+  const WideString temperature =
+      Formatted(TranslateWord(u"Temperature: %d\u00B0C").view(), TemperatureAt(point.GetX()));
+  const WideString duty =
+      Formatted(TranslateWord(u"Fan Power Duty: %d%%").view(), DutyAt(point.GetY()));
+  ShowTooltip(Formatted(u"%s\n%s", temperature, duty), kTooltipWidth);
 }
 
 void CFanCurveContainer::OnPointerUp(const PointerEvent& /*event*/) {

@@ -23,5 +23,5 @@ void FanPlot::Draw(gfx::Canvas& canvas, const CView& view, const FAN_CURVE& curv
   add(riseX, curve.Y.front());
   for (size_t i = 0; i < FAN_CURVE::kPoints; ++i) add(curve.X[i], curve.Y[i]);
   add(view.GetWidth() - 2 * GraphLeft, curve.Y.back());
-  canvas.DrawPolyline(corners, {.Color = color, .StrokeWidth = StrokeWidth, .AntiAlias = true});
+  canvas.DrawPolyline(corners, {.Color = color, .StrokeWidth = StrokeWidth});
 }

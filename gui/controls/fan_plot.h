@@ -20,5 +20,5 @@ struct FanPlot {
 
   int32_t GraphLeft = 0;  // the margins around the graph
   int32_t GraphTop = 0;
-  float StrokeWidth = 0;
+  float StrokeWidth = 0;  // 0 is a hairline
 };

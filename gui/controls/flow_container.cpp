@@ -71,5 +71,6 @@ bool CFlowContainer::OnKey(KeyAction action) {
   const auto move = FocusMoveOfKey(action);
   CView* const target = move ? GetFocusManager().MoveFocus(*move) : nullptr;
   BroadcastFocusChange(target);
-  return target != nullptr;
+  // Home stays with the flow even when there is nothing to go to.
+  return target != nullptr || action == KeyAction::Home;
 }

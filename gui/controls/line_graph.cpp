@@ -64,7 +64,5 @@ void CLineGraph::PaintSamples(gfx::Canvas& canvas) const {
                           gfx::ToRect({0, 0, GetView()->GetWidth(), GetView()->GetHeight()}));
   }
   canvas.DrawPolyline(std::span{outline}.first(Samples.size()),
-                      {.Color = ColorOr(CurveColor_, kSampleLineColor),
-                       .StrokeWidth = Plot_.StrokeWidth,
-                       .AntiAlias = true});
+                      {.Color = kSampleLineColor, .StrokeWidth = Plot_.StrokeWidth});
 }

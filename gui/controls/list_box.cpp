@@ -10,6 +10,9 @@ namespace {
 constexpr size_t kVisibleRows = 10;
 
 constexpr int32_t kRowIndent = 10;
+// The rows' window within the inner view: one pixel from its left edge, four narrower than it.
+constexpr int32_t kWindowLeft = 1;
+constexpr int32_t kWindowNarrowing = 4;
 constexpr int32_t kShapedRowInset = 2;
 constexpr int32_t kFrameHeight = 8;  // what the list is taller than its rows
 
@@ -28,8 +31,9 @@ void ApplyColorPair(const PROPERTY_ITEM& item, Property first, Property last,
 
 bool CListBox::Build() {
   if (!CScrollingContainer::Build()) return false;
-  InnerInsetX_ = InnerInsetY_ = FrameInset_;
+  InnerInsetY_ = FrameInset_;
   InnerView_->SetPosition(InnerInsetX_, InnerInsetY_);
+  Viewport_->GetView()->SetX(kWindowLeft);
   Content_->AutoHeight = true;
   Content_->SetArranger(Arranger_);
   ShowFrame(true);
@@ -61,8 +65,9 @@ void CListBox::FinishProperties() {
 
 void CListBox::OnWidthChanged() {
   CControl::OnWidthChanged();
-  FitWidthToInner(*Content_);
-  FitWidthToInner(*Viewport_->GetView());
+  const int32_t window = InnerView_->GetWidth() - kWindowNarrowing;
+  if (!Content_->AutoWidth) Content_->SetWidth(window);
+  Viewport_->GetView()->SetWidth(window);
 }
 
 void CListBox::OnHeightChanged() {

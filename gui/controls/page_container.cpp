@@ -146,7 +146,7 @@ void CPageContainer::NavigateTabRing(Notification key) {
 
 void CPageContainer::PlaySlideIn() {
   CView& view = *GetView();
-  if (!HomeX_) HomeX_ = view.GetX();
+  if (!Home_) Home_ = Home{view.GetX(), view.GetY()};
   // An interrupted transition may have left the page faded.
   view.SetAlpha(gfx::kOpaque);
   if (Outgoing) view.SetVisible(true);
@@ -155,17 +155,17 @@ void CPageContainer::PlaySlideIn() {
 }
 
 void CPageContainer::OnStep(uint32_t cookie, double t) {
-  if (cookie != kTransitionCookie || !HomeX_) return CControl::OnStep(cookie, t);
+  if (cookie != kTransitionCookie || !Home_) return CControl::OnStep(cookie, t);
   CView& view = *GetView();
   if (Outgoing) return view.SetAlpha(static_cast<uint8_t>(Interpolate(gfx::kOpaque, 0, t)));
-  view.SetX(Interpolate(*HomeX_ + view.GetWidth(), *HomeX_, t));
+  view.SetPosition(Interpolate(Home_->X + view.GetWidth(), Home_->X, t), Home_->Y);
 }
 
 void CPageContainer::OnFinished(uint32_t cookie) {
-  if (cookie != kTransitionCookie || !HomeX_) return;
+  if (cookie != kTransitionCookie || !Home_) return;
   CView& view = *GetView();
   if (std::exchange(Outgoing, false)) view.SetVisible(false);
   view.SetAlpha(gfx::kOpaque);
-  view.SetX(*HomeX_);
+  view.SetPosition(Home_->X, Home_->Y);
   RefreshPause_.Hold(false);
 }

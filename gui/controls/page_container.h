@@ -56,5 +56,9 @@ class CPageContainer : public CControl {
   CUiTimer Timer_;
   CAnimator PageAnimator_;
   CRefreshPause RefreshPause_;
-  std::optional<int32_t> HomeX_;  // where the page stood at its first transition
+  struct Home {
+    int32_t X;
+    int32_t Y;
+  };
+  std::optional<Home> Home_;  // where the page stood at its first transition
 };

@@ -52,8 +52,8 @@ constexpr const ButtonPictures* kPicturesOfButton[] = {
 }  // namespace
 
 template <size_t Index>
-bool CPicker::OnButtonEvent(ControlId picker, ControlEvent event, const ControlValue& /*value*/) {
-  if (event == ControlEvent::Activate) static_cast<CPicker*>(picker)->PressButton(Index);
+bool CPicker::OnButtonEvent(CPicker& picker, ControlEvent event, const ControlValue& /*value*/) {
+  if (event == ControlEvent::Activate) picker.PressButton(Index);
   return true;
 }
 
@@ -72,7 +72,7 @@ bool CPicker::Build() {
 }
 
 bool CPicker::BuildEditor() {
-  constexpr EventHandler kHandlers[] = {
+  constexpr OwnerHandler<CPicker> kHandlers[] = {
       OnButtonEvent<0>, OnButtonEvent<1>, OnButtonEvent<2>,          OnButtonEvent<3>,
       OnButtonEvent<4>, OnButtonEvent<5>, OnButtonEvent<kSetButton>, OnButtonEvent<kCancelButton>};
   for (size_t index = 0; index < Buttons_.size(); ++index) {
@@ -80,8 +80,7 @@ bool CPicker::BuildEditor() {
       std::ranges::generate(FieldTexts_, [this] { return CreateText(Popup_); });
     CButton* const button = Buttons_[index] = CreateElement<CButton>(Popup_);
     if (!button) return false;
-    button->SetId(this);
-    button->SetEventHandler(kHandlers[index]);
+    button->SetEventHandler({this, kHandlers[index]});
   }
   return std::ranges::count(FieldTexts_, nullptr) == 0;
 }

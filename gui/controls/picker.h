@@ -60,7 +60,7 @@ class CPicker : public CResponsiveControl {
   void ShapeEditor();
 
   template <size_t Index>
-  static bool OnButtonEvent(ControlId picker, ControlEvent event, const ControlValue& value);
+  static bool OnButtonEvent(CPicker& picker, ControlEvent event, const ControlValue& value);
   void PressButton(size_t index);
   bool OnEditorKey(KeyAction action);
 

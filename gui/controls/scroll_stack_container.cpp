@@ -4,18 +4,22 @@
 #include "gui/focus_manager.h"
 #include "platform/vector.h"
 
+// The extent is measured from the first child, or from the stack's top when that is hidden, to the
+// end of the last child shown.
 void CStackArranger::PlaceChildren(CView& view) {
   int32_t position = Start;
-  int32_t extent = 0;
+  int32_t end = 0;
   for (CView& child : view.Children()) {
     // A hidden child takes no room, but keeps its place when the children are sorted by position.
     SetPositionOn(Orientation, child, position);
     if (!child.GetVisible()) continue;
     position += LengthOn(Orientation, child);
-    extent = position + Start;
+    end = position;
     position += Spacing;
   }
-  SetLengthOn(Orientation, view, extent);
+  const CView* first = view.GetFirstChild();
+  const int32_t top = first && first->GetVisible() ? Start : 0;
+  SetLengthOn(Orientation, view, end == top ? 0 : end - top + 2 * Start);
 }
 
 bool CScrollStackContainer::Build() {

@@ -6,8 +6,8 @@ namespace {
 
 constexpr int32_t kThumbWidth = 3;
 constexpr int32_t kThumbInset = 10;  // of its left edge, from the window's right one
-constexpr gfx::Color kThumbColor = 0x66FFFFFF;
-constexpr int32_t kShortestThumb = 10;
+constexpr gfx::Color kThumbColor = 0xFFFFFFFF;
+constexpr int32_t kEmptyWindowThumb = 10;
 
 }  // namespace
 
@@ -52,7 +52,9 @@ void CScrollViewport::PlaceThumb() {
   const auto toTrack = [&](int64_t length) {
     return static_cast<int32_t>(length * window / content);
   };
-  const int32_t length = std::max(window - toTrack(content - window), kShortestThumb);
+  // The thumb stands for the window's share of the content.
+  const int32_t hidden = toTrack(content - window);
+  const int32_t length = hidden == window ? kEmptyWindowThumb : window - hidden;
   Thumb_->SetSize(kThumbWidth, length);
   Thumb_->SetPosition(GetView()->GetWidth() - kThumbInset,
                       std::min(-toTrack(Content_->GetY()), window - length));

@@ -133,12 +133,12 @@ bool CTextEdit::OnKey(KeyAction action) {
 bool CTextEdit::Type(KeyAction action, char16_t character) {
   const bool replaces = AutoCommit_ && !Edited_;
   if (!Buffer_ || (IsFull() && !replaces)) return false;
+  Report(ControlEvent::Editing);
   if (const auto field = GetNumberField()) {
     if (!field->Accepts(character)) return true;
     character = ToUpperAscii(character);
   }
 
-  Report(ControlEvent::Editing);
   if (replaces) SetEditText({});
   Edited_ = true;
   if (IsPassword()) {
@@ -238,6 +238,7 @@ void CTextEdit::OnUpElsewhere(const PointerEvent& /*event*/) {
   if (!IsEnabled()) return;
   if (!gPopupWindowHost || !gPopupWindowHost->IsPressed()) HideExternalPopupWindow();
   if (AutoCommit_ && Edited_) Commit();
+  UpdateVisualState();
 }
 
 void CTextEdit::OnFocusLost() {

@@ -165,6 +165,7 @@ void CTreeNodeContainer::OnPointerOver(const PointerEvent& event) {
 void CTreeNodeContainer::OnFocusGained() {
   CResponsiveControl::OnFocusGained();
   ScrollHeaderIntoView();
+  ReportIfBound(ControlEvent::RowFocus);
 }
 
 void CTreeNodeContainer::ScrollHeaderIntoView() const {

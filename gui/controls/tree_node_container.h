@@ -6,7 +6,7 @@
 
 #include "gui/controls/list_arranger.h"
 
-// Reports Activate for Enter and for a click on the icon.
+// Reports Activate for Enter and for a click on the icon, and RowFocus when the focus arrives.
 class CTreeNodeContainer final : public CResponsiveControl {
  public:
   static constexpr OwnerTag kOwnerTag{"CTreeNodeContainer"};

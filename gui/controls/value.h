@@ -10,8 +10,20 @@
 #include "platform/uefi/system_table.h"
 #include "platform/vector.h"
 
-// The tag by which its owner knows a control; null for none.
-using ControlId = void*;
+// Which owner a bound control reports to: the owner's address, which compares but cannot be turned
+// back into the owner. Only the owner's own handler gets the owner (see EventHandler). Null for a
+// control that reports to no one.
+class ControlId {
+ public:
+  constexpr ControlId() = default;
+  constexpr explicit ControlId(const void* owner) : Owner_(owner) {}
+
+  explicit operator bool() const { return Owner_ != nullptr; }
+  bool operator==(const ControlId&) const = default;
+
+ private:
+  const void* Owner_ = nullptr;
+};
 
 // How a value becomes text.
 enum class ValueKind : uint32_t {

@@ -1,8 +1,10 @@
 // The engine's own boot menu: a plain list in a box, which needs nothing but the text screen.
+#include "engine/hii/strings.h"
 #include "engine/hooks.h"
 #include "platform/services.h"
 #include "platform/uefi/console.h"
 #include "post/boot/boot_now.h"
+#include "resources/strings.h"
 #include "textui/console.h"
 #include "textui/drawing.h"
 #include "textui/input_source.h"
@@ -36,7 +38,8 @@ void PaintMenu() {
   const size_t rows = VisibleRows();
   const CellRect list{kTitleBox.Column, kListTop, kTitleBox.Width, rows + 2};
   FillScreenArea(list, kDefaultAttribute);
-  WriteTextAt(kTitleColumn, kTitleBox.Row + 1, u"BBS MENU", kHighlightAttribute);
+  WriteTextAt(kTitleColumn, kTitleBox.Row + 1, FetchHiiString(Str::BbsPopupTitle),
+              kHighlightAttribute);
   DrawBox(kTitleBox);
   DrawBox(list);
   DrawSeparator(list.Column, list.Row, list.Width);

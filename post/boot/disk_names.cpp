@@ -2,6 +2,7 @@
 
 #include "engine/boot_options.h"
 #include "engine/controller_name.h"
+#include "engine/hii/strings.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/legacy_bios.h"
@@ -9,6 +10,7 @@
 #include "platform/uefi/storage.h"
 #include "post/boot/short_form.h"
 #include "post/hooks/probes.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -90,6 +92,18 @@ std::optional<uint8_t> ProcessorConnector(const PCI_DEVICE_PATH& at, uint32_t id
   return std::nullopt;
 }
 
+// Drives report their serial number and model in fixed-width fields padded with blanks, which
+// would stretch a name across the screen.
+WideString JoinPaddedFields(std::u16string_view text) {
+  WideString joined = WideString::Allocate(text.size());
+  size_t length = 0;
+  for (size_t at = 0; at < text.size() && joined; ++at) {
+    if (text[at] != u' ' || at == 0 || text[at - 1] != u' ') joined[length++] = text[at];
+  }
+  joined.Truncate(length);
+  return joined;
+}
+
 }  // namespace
 
 WideString GetDeviceSizeText(DevicePathView path) {
@@ -113,14 +127,14 @@ EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE handle) {
   return handle;
 }
 
-std::u16string_view GetDiskModelName(EFI_HANDLE disk) {
+WideString GetDiskModelName(EFI_HANDLE disk) {
   const char16_t* name = GetControllerDisplayName(disk).Text;
   for (EFI_HANDLE child = disk; !name;) {
     EFI_HANDLE parent = FindParent(child, EFI_DEVICE_PATH_PROTOCOL::kGuid);
     if (!parent) break;
     name = GetControllerDisplayName(parent, std::exchange(child, parent)).Text;
   }
-  return TrimTrailingBlanks(ViewOf(name).substr(0, kMaxModelLength));
+  return JoinPaddedFields(TrimTrailingBlanks(ViewOf(name).substr(0, kMaxModelLength)));
 }
 
 std::optional<uint8_t> GetSataPortNumber(EFI_HANDLE disk) {
@@ -143,13 +157,13 @@ std::optional<uint8_t> GetSataPortNumber(EFI_HANDLE disk) {
 WideString DescribeHardDriveOption(DevicePathView path, std::u16string_view description) {
   const DevicePath full = ExpandHardDriveDevicePath(path);
   if (!full || !LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, full).Handle) {
-    return Formatted(u"%s (Drive not present)", description);
+    return Formatted(FetchHiiString(Str::DriveNotPresent).view(), description);
   }
   EFI_HANDLE partition = LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid, full).Handle;
   EFI_HANDLE disk = GetWholeDiskHandle(partition);
   if (disk == partition) return {};
 
-  const std::u16string_view model = GetDiskModelName(disk);
+  const WideString model = GetDiskModelName(disk);
   const auto port = GetSataPortNumber(disk);
   if (!port) return model.empty() ? WideString{} : Formatted(u"%s (%s)", description, model);
   if (*port == kM2Socket) return Formatted(u"%s (M.2: %s)", description, model);

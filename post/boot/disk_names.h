@@ -14,8 +14,8 @@ WideString GetDeviceSizeText(DevicePathView path);
 // The disk that holds a partition; any other handle is returned as it is.
 EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE handle);
 
-// Belongs to the disk's driver. Empty when no driver names the disk.
-std::u16string_view GetDiskModelName(EFI_HANDLE disk);
+// With a run of blanks shown as one. Empty when no driver names the disk.
+WideString GetDiskModelName(EFI_HANDLE disk);
 
 // The connector as the board labels it, from 0; nothing when the disk is on none of them.
 std::optional<uint8_t> GetSataPortNumber(EFI_HANDLE disk);

@@ -68,6 +68,7 @@ void PrepareLegacyBoot() {
 void PrepareImageStart() {
   RunHook(HOOK_BEFORE_EFI_BOOT);
   RestoreLogoResolution();
+  if (FitConsoleToDisplayMode()) EraseBootLogo();
   NotifyProtocolListeners(kBeforeImageStartGuid);
   // The loader shares the stack, and what it does with it is not ours to count.
   ReportDeepestStackUse("before a loader");
@@ -177,7 +178,11 @@ EFI_STATUS LaunchOnEachHandle(const EFI_GUID& protocol, PathMaker makePath) {
 
 EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, BootErrors errors) {
   const PostState before = std::exchange(gPostState, PostState::Booting);
-  SignalEventGroup(kEventReadyToBootGuid);
+  if (const EFI_STATUS status = SignalEventGroup(kEventReadyToBootGuid); EFI_ERROR(status)) {
+    // Nothing was started, so the machine is not booting after all.
+    gPostState = before;
+    return status;
+  }
   ReportProgress(BootProgress::ReadyToBoot);
   FreezeHddSecurity();
   if (gBootFlowValue == BootFlow::BootAtOnce) return LaunchFastBoot(path);

@@ -1,7 +1,9 @@
 #include "post/boot/legacy_groups.h"
 
+#include "engine/hii/strings.h"
 #include "engine/variables/cache.h"
 #include "platform/protocol.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -41,15 +43,15 @@ void SelectLegacyGroup(size_t n) {
   }
 }
 
-std::u16string_view GetLegacyGroupName(const BOOT_OPTION& group) {
+WideString GetLegacyGroupName(const BOOT_OPTION& group) {
   const ByteSpan order = CachedVariable(kLegacyDevOrderVariable);
   const auto entries = ReadLegacyGroup(order, group.LegacyDevOrderOffset);
   if (!entries) return {};
-  if (entries->Count == 0) return group.Description;
+  if (entries->Count == 0) return WideString::Copy(group.Description);
   const uint16_t first = entries->Entry(order, 0);
-  if (IsLegacyEntryDisabled(first)) return u"Disabled in BBS Order";
+  if (IsLegacyEntryDisabled(first)) return FetchHiiString(Str::LegacyGroupDisabled);
   const auto* device = std::ranges::find(group.LegacyDevices, first, &LEGACY_DEVICE::BbsIndex);
-  return device != group.LegacyDevices.end() ? device->Name : group.Description;
+  return WideString::Copy(device != group.LegacyDevices.end() ? device->Name : group.Description);
 }
 
 std::optional<uint16_t> GetAdjacentLegacyDevice(size_t offset, bool before) {

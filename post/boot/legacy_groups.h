@@ -33,4 +33,4 @@ void BuildLegacyGroups();
 EFI_STATUS WriteLegacyDevOrder(ByteBuffer& cached);
 
 // The name of the group's first device; empty when the cache has no such group.
-std::u16string_view GetLegacyGroupName(const BOOT_OPTION& group);
+WideString GetLegacyGroupName(const BOOT_OPTION& group);

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr size_t kMaxNameLength = 50;
-constexpr std::u16string_view kUnknown = u"Unknown";
 
 // Null when the device has none.
 WideString ReadOwnName(const BBS_TABLE& device) {
@@ -52,8 +51,9 @@ WideString DescribeAttachment(const BbsInfo& bbs, uint16_t index) {
   const BBS_TABLE& device = bbs.Devices[index];
   const WideString place = BuildDeviceDescription(device.Controller, SataCapabilities(bbs, index));
   const WideString type = TypeText(device.DeviceType);
-  return Formatted(u"%s %s", place.empty() ? kUnknown : place.view(),
-                   type.empty() ? kUnknown : type.view());
+  const WideString unknown = FetchHiiString(Str::UnknownDevicePart);
+  return Formatted(u"%s %s", place.empty() ? unknown.view() : place.view(),
+                   type.empty() ? unknown.view() : type.view());
 }
 
 DevicePathView FindDiskPath(const BBS_TABLE& device) {
@@ -74,7 +74,7 @@ DevicePathView FindDiskPath(const BBS_TABLE& device) {
 }  // namespace
 
 WideString NameLegacyDevice(const BbsInfo& bbs, uint16_t index) {
-  if (index >= bbs.Devices.size()) return WideString::Copy(kUnknown);
+  if (index >= bbs.Devices.size()) return FetchHiiString(Str::UnknownDevicePart);
   WideString name = ReadOwnName(bbs.Devices[index]);
   if (!name) name = DescribeAttachment(bbs, index);
   if (const WideString size = GetDeviceSizeText(FindDiskPath(bbs.Devices[index]))) {

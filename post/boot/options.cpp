@@ -139,6 +139,6 @@ void PublishOptionCounts() {
   PublishCount(u"DriverManager", kDriverManagerGuid, gDriverOptions.size());
 }
 
-std::u16string_view GetBootOptionName(const BOOT_OPTION& option) {
-  return IsLegacyGroup(option) ? GetLegacyGroupName(option) : option.Description.view();
+WideString GetBootOptionName(const BOOT_OPTION& option) {
+  return IsLegacyGroup(option) ? GetLegacyGroupName(option) : WideString::Copy(option.Description);
 }

@@ -3,6 +3,7 @@
 #include "engine/hii/strings.h"
 #include "engine/hooks.h"
 #include "engine/post_message.h"
+#include "engine/questions/access_rights.h"
 #include "engine/questions/conditions.h"
 #include "engine/state.h"
 #include "engine/variables/cache.h"
@@ -122,6 +123,8 @@ void RecordThatSettingsChanged() {
 }  // namespace
 
 EFI_STATUS SaveChanges() {
+  // Every path to a stored setting ends here, whichever page or driver changed the cache.
+  if (const EFI_STATUS held = HoldAccessRights(); EFI_ERROR(held)) return held;
   if (CheckNoSubmitConditions()) return EFI_ABORTED;
   NotifyProtocolListeners(kBeforeSaveGuid);
   RecordThatSettingsChanged();

@@ -36,23 +36,27 @@ bool HasDeviceToBoot(const BOOT_OPTION& option) {
   return group && group->Count > 0 && !IsLegacyEntryDisabled(group->Entry(order, 0));
 }
 
-// Whether the boot flow wants another round, and the user has not asked for setup instead.
-bool ShouldRetry() {
-  if (BootByBootFlow() != EFI_NOT_STARTED) return false;
+// What ends a round of attempts that booted nothing.
+enum class RoundEnd { AllFailed, SetupAsked, AnotherRound };
+
+// Whether the boot flow wants another round, or the user has asked for setup instead.
+RoundEnd AfterRound() {
+  if (BootByBootFlow() != EFI_NOT_STARTED) return RoundEnd::AllFailed;
   RunHook(HOOK_POLL_POST_KEYS);
-  return !gEnterSetup;
+  return gEnterSetup ? RoundEnd::SetupAsked : RoundEnd::AnotherRound;
 }
 
 // With no option at all, a flow that never gives up is tried again at each key.
-void WaitWithoutOptions() {
+RoundEnd WaitWithoutOptions() {
   while (BootByBootFlow() == EFI_NOT_STARTED && gST->ConOut && gST->ConIn) {
     gBootFlowValue = BootFlow::Normal;
     PrintOnConsole(FetchHiiString(Str::NoBootOption));
     size_t index = 0;
     gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
     RunHook(HOOK_POLL_POST_KEYS);
-    if (gEnterSetup) return;
+    if (gEnterSetup) return RoundEnd::SetupAsked;
   }
+  return RoundEnd::AllFailed;
 }
 
 }  // namespace
@@ -68,16 +72,19 @@ std::optional<EFI_STATUS> BootWalk::Run() {
 
   const OptionOrder order = ReadOptionOrder(kBootOrderName).value_or(OptionOrder{});
   const size_t active = std::ranges::find_if_not(order, IsActiveOption) - order.begin();
+  RoundEnd end = RoundEnd::AnotherRound;
   if (active == 0) {
-    WaitWithoutOptions();
+    end = WaitWithoutOptions();
   } else {
     if (!gEnterSetup) CancelPostTimer();
-    do {
-      if (const auto end = TryInOrder(order, active)) return end;
-    } while (ShouldRetry());
+    while (end == RoundEnd::AnotherRound) {
+      if (const auto status = TryInOrder(order, active)) return status;
+      end = AfterRound();
+    }
   }
-  // This user may not enter setup, so the legacy BIOS gets a last try with its own order.
-  if (gAccessLevel == AccessLevel::Restricted) LegacyBoot({});
+  // This user may not enter setup, so the legacy BIOS gets a last try with its own order. A
+  // request for setup goes to setup at once, where this user's request is turned down.
+  if (end == RoundEnd::AllFailed && gAccessLevel == AccessLevel::Restricted) LegacyBoot({});
   return std::nullopt;
 }
 

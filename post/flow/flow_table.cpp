@@ -1,9 +1,13 @@
 #include "post/flow/flow_table.h"
 
+#include <algorithm>
+
 #include "engine/forms/root_page.h"
 #include "engine/hii/strings.h"
 #include "engine/keys.h"
 #include "engine/tables/tables.h"
+#include "gfx/codecs/bmp.h"
+#include "platform/event.h"
 #include "platform/protocol.h"
 #include "platform/protocols/board_image.h"
 #include "platform/protocols/boot_announcements.h"
@@ -13,7 +17,7 @@
 #include "post/logo/picture_drawing.h"
 #include "post/password/access.h"
 #include "textui/console.h"
-#include "textui/dialogs/post_boxes.h"
+#include "textui/dialogs/message_box.h"
 #include "textui/screen.h"
 
 namespace {
@@ -24,13 +28,15 @@ constexpr EFI_GUID kBootFlowGuid{
 constexpr EFI_GUID kTpmBootFlowGuid{
     0xB6460A49, 0x0AC1, 0x484F, {0xAE, 0x58, 0xF1, 0x6E, 0xB2, 0x39, 0xDB, 0x3D}};
 
-// The picture comes without a size, so that of its file header has to be believed.
+// The picture comes without the length of its buffer. Its size field alone could reach past the
+// end, so only as much of it is believed as the header's width, height and depth can need.
 void DrawBitmap(const uint8_t* file, size_t x, size_t y) {
   constexpr std::string_view kSignature = "BM";
   if (!file || AsText({file, kSignature.size()}) != kSignature) return;
-  const size_t size = LoadLittleEndian({file + kSignature.size(), sizeof(uint32_t)});
+  const ByteSpan header{file, gfx::kBmpHeaderSize};
+  const size_t declared = LoadLittleEndian(header.subspan(kSignature.size(), sizeof(uint32_t)));
   Picture picture;
-  if (EFI_ERROR(DecodePicture({file, size}, picture))) return;
+  if (EFI_ERROR(DecodePicture({file, std::min(declared, gfx::BmpExtent(header))}, picture))) return;
   BltToScreen(picture.Pixels, picture.Size,
               {Placement::Explicit, static_cast<int64_t>(x), static_cast<int64_t>(y)});
 }
@@ -72,19 +78,6 @@ EFI_STATUS RequestImmediateBoot() {
   return EFI_SUCCESS;
 }
 
-struct BOOT_FLOW_ENTRY {
-  BootFlow Flow = BootFlow::Normal;
-  EFI_STATUS (*Handler)() = nullptr;
-  std::optional<PageSelector> Page{};  // Where setup opens.
-  std::optional<Str> Message{};
-  uint16_t MessageSeconds = 0;  // 0 leaves the message up.
-  bool ForbidsBoot = false;
-  bool StopWaiting = false;
-  // When no option is left:
-  bool RetryBoot = false;
-  bool BootRemovable = false;
-};
-
 constexpr PageSelector kMainPage{.Class = 1, .FormId = 10004};
 
 constexpr BOOT_FLOW_ENTRY kBootFlowTable[] = {
@@ -114,11 +107,37 @@ const BOOT_FLOW_ENTRY* FindCurrentEntry() {
   return entry != std::end(kBootFlowTable) ? entry : nullptr;
 }
 
+// The message of a flow, apart from the boxes that boards show through the POST services.
+constinit std::unique_ptr<TM_MESSAGE_BOX> gTimedMessageBox;
+constinit EFI_EVENT gTimedMessageTimer = nullptr;  // The one timer that may close that box.
+
+void DestroyTimedPopup(EFI_EVENT timer, void* /*context*/) {
+  if (timer == gTimedMessageTimer) {
+    gTimedMessageTimer = nullptr;
+    gTimedMessageBox.reset();
+  }
+  gBS->CloseEvent(timer);
+}
+
 void ShowFlowMessage(Str message, uint16_t seconds) {
+  constexpr uint64_t kMillisecondsPerSecond = 1000;
   SelectConsoleScreen(ConsoleScreen::Text);
   RestoreConsoleMode();
   ClearScreen();
-  ShowInfoBox(nullptr, FetchHiiString(message).c_str(), seconds, nullptr);
+  gTimedMessageTimer = nullptr;
+  gTimedMessageBox.reset();
+  auto box = MakeUnique<TM_MESSAGE_BOX>();
+  if (!box ||
+      EFI_ERROR(box->Open(MESSAGE_BOX_DATA::Of(Str{}, message), MessageBoxType::NoButtons))) {
+    return;
+  }
+  box->Paint();
+  gTimedMessageBox = std::move(box);
+  if (seconds == 0) return;
+  Event timer = Event::Timer(DestroyTimedPopup);
+  if (!EFI_ERROR(timer.StartOnce(seconds * kMillisecondsPerSecond))) {
+    gTimedMessageTimer = timer.Release();
+  }
 }
 
 bool OnlyListsOtherPages(const SETUP_PAGE& page) {
@@ -159,15 +178,18 @@ void RequestSetupEntryAtPage(const PageSelector& selector) {
 
 EFI_STATUS ProcessBootFlowRequest() {
   const BOOT_FLOW_ENTRY* entry = FindCurrentEntry();
-  if (!entry) return EFI_SUCCESS;
-  const EFI_STATUS status = entry->Handler ? entry->Handler() : EFI_SUCCESS;
-  if (entry->Message) ShowFlowMessage(*entry->Message, entry->MessageSeconds);
-  if (entry->Page) RequestSetupEntryAtPage(*entry->Page);
-  if (entry->StopWaiting) {
+  return entry ? ProcessBootFlowEntry(*entry) : EFI_SUCCESS;
+}
+
+EFI_STATUS ProcessBootFlowEntry(const BOOT_FLOW_ENTRY& entry) {
+  const EFI_STATUS status = entry.Handler ? entry.Handler() : EFI_SUCCESS;
+  if (entry.Message) ShowFlowMessage(*entry.Message, entry.MessageSeconds);
+  if (entry.Page) RequestSetupEntryAtPage(*entry.Page);
+  if (entry.StopWaiting) {
     gEnterSetup = false;
     return EFI_NOT_STARTED;
   }
-  return entry->ForbidsBoot ? EFI_UNSUPPORTED : status;
+  return entry.ForbidsBoot ? EFI_UNSUPPORTED : status;
 }
 
 EFI_STATUS BootByBootFlow() {
@@ -187,7 +209,7 @@ EFI_STATUS BootByBootFlow() {
 
 void AdjustPagesForBootFlow() {
   for (SETUP_PAGE* page : GetPages()) {
-    if (IsTopLevelForm(*page)) page->ParentPageId = kRootPage;
+    if (IsTopLevelForm(*page)) SetParentPage(*page, kRootPage);
     if (OnlyListsOtherPages(*page)) page->Flags = (page->Flags | kPageHidden) & ~kPageAddedByDriver;
   }
 }

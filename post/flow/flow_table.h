@@ -25,6 +25,25 @@ struct PageSelector {
 // Asks for setup to open at that page, if the page exists.
 void RequestSetupEntryAtPage(const PageSelector& selector);
 
+enum class Str : uint16_t;
+
+// A row of the boot-flow table: what a flow value asks for.
+struct BOOT_FLOW_ENTRY {
+  BootFlow Flow = BootFlow::Normal;
+  EFI_STATUS (*Handler)() = nullptr;
+  std::optional<PageSelector> Page{};  // Where setup opens.
+  std::optional<Str> Message{};
+  uint16_t MessageSeconds = 0;  // 0 leaves the message up.
+  bool ForbidsBoot = false;
+  bool StopWaiting = false;
+  // When no option is left:
+  bool RetryBoot = false;
+  bool BootRemovable = false;
+};
+
+// Carries out one row: runs its handler, shows its message and asks for its page.
+EFI_STATUS ProcessBootFlowEntry(const BOOT_FLOW_ENTRY& entry);
+
 // Carries out the requested flow. EFI_UNSUPPORTED: stay in setup and never boot. EFI_NOT_STARTED:
 // do not wait for keys.
 EFI_STATUS ProcessBootFlowRequest();

@@ -4,6 +4,7 @@
 
 #include "engine/hii/strings.h"
 #include "engine/state.h"
+#include "engine/status_code.h"
 #include "gfx/codecs/bmp.h"
 #include "platform/board_item_control.h"
 #include "platform/firmware_file.h"
@@ -38,54 +39,63 @@ bool IsLargeScreen() {
 class LogoPainter {
  public:
   // Only the first picture may switch the video mode, which clears the screen.
-  void Draw(ByteBuffer file, PicturePosition position) {
+  EFI_STATUS Draw(ByteBuffer file, PicturePosition position) {
     const ModeSwitch modeSwitch = std::exchange(ModeSwitch_, ModeSwitch::Forbidden);
-    if (EFI_ERROR(DrawImage(file, position, modeSwitch).Status)) Failed_ = true;
+    const EFI_STATUS status = DrawImage(file, position, modeSwitch).Status;
     if (gPostDisplayFlags.OverridePlacesPictures) static_cast<void>(file.Release());
+    return status;
   }
-
-  bool Failed() const { return Failed_; }
 
  private:
   LogoBoundsRecorder Recorder_;
   ModeSwitch ModeSwitch_ = ModeSwitch::Allowed;
-  bool Failed_ = false;
 };
 
+// A logo that cannot be drawn is left out as if the board had none, so that the prompt still
+// shows: without it a long time-out looks like a machine that has stopped.
 void DrawBoardLogo(LogoPainter& painter) {
   ByteBuffer file = ReadFvFileRawSection(kLogoFileGuid);
   if (file.empty()) return;
   gNativeLogoMode = ReadQuietBootSetting() == LogoMode::NativeLogo;
   if (gNativeLogoMode) SetNativeVideoMode();
-  painter.Draw(std::move(file), {gNativeLogoMode ? Placement::TopCenter : Placement::Center});
+  const size_t size = file.size();
+  const EFI_STATUS status =
+      painter.Draw(std::move(file), {gNativeLogoMode ? Placement::TopCenter : Placement::Center});
+  if (EFI_ERROR(status)) DebugPrint("boot logo of %u bytes left out: %r\n", size, status);
 }
 
-void DrawBadges(LogoPainter& painter, OEM_BADGING_PROTOCOL& badging) {
+// False when one of the pictures could not be drawn.
+bool DrawBadges(LogoPainter& painter, OEM_BADGING_PROTOCOL& badging) {
   uint32_t instance = 0;
   uint32_t format = 0;
   uint8_t* data = nullptr;
   size_t size = 0;
   PicturePosition position;
+  bool drawn = true;
   while (!EFI_ERROR(badging.GetImage(&badging, &instance, &format, &data, &size, &position.Where,
                                      &position.X, &position.Y))) {
-    painter.Draw(ByteBuffer::Adopt(std::exchange(data, nullptr), size), position);
+    ByteBuffer file = ByteBuffer::Adopt(std::exchange(data, nullptr), size);
+    if (EFI_ERROR(painter.Draw(std::move(file), position))) drawn = false;
   }
+  return drawn;
 }
 
-// False when one of the pictures could not be drawn.
+// False when one of the badges could not be drawn.
 bool DrawLogoAndBadges() {
   LogoPainter painter;
   DrawBoardLogo(painter);
+  bool drawn = true;
   for (EFI_HANDLE handle : LocateHandles(OEM_BADGING_PROTOCOL::kGuid)) {
-    if (auto* badging = HandleProtocol<OEM_BADGING_PROTOCOL>(handle)) DrawBadges(painter, *badging);
+    auto* badging = HandleProtocol<OEM_BADGING_PROTOCOL>(handle);
+    if (badging && !DrawBadges(painter, *badging)) drawn = false;
   }
-  return !painter.Failed();
+  return drawn;
 }
 
 void DrawLargePrompt(ByteBuffer file) {
   if (file.empty()) return;
   gNativeLogoMode = false;
-  LogoPainter{}.Draw(std::move(file), {Placement::BottomCenter});
+  static_cast<void>(LogoPainter{}.Draw(std::move(file), {Placement::BottomCenter}));
 }
 
 }  // namespace

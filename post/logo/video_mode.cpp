@@ -58,12 +58,6 @@ std::optional<uint32_t> ChooseNativeMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& display,
 
 }  // namespace
 
-PictureSize GetVideoResolution() {
-  if (!gGraphicsOutput) return {};
-  const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *gGraphicsOutput->Mode->Info;
-  return {mode.HorizontalResolution, mode.VerticalResolution};
-}
-
 void SetBestVideoMode(PictureSize size) {
   if (!gGraphicsOutput) return;
   uint32_t best = 0;

@@ -6,9 +6,7 @@
 #include "gfx/codecs/picture.h"
 #include "platform/uefi/graphics.h"
 #include "platform/vector.h"
-
-// 0 x 0 without a display.
-gfx::PictureSize GetVideoResolution();
+#include "textui/console.h"  // GetVideoResolution
 
 // Switches to the mode nearest that size; of equally near ones, to the last.
 void SetBestVideoMode(gfx::PictureSize size);

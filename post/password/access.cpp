@@ -39,13 +39,13 @@ void DemandPassword(PasswordOccasion occasion) {
 }  // namespace
 
 InstalledPasswords GetPasswordsInstalled() {
-  const auto settings = ReadEngineSettings();
+  const auto settings = ReadEngineSettings(SettingsSize::Exactly);
   if (!settings) return {};
   return {!AllZero(settings->UserPassword), !AllZero(settings->AdministratorPassword)};
 }
 
 AccessLevel MatchPassword(std::u16string_view text) {
-  const auto settings = ReadEngineSettings();
+  const auto settings = ReadEngineSettings(SettingsSize::Exactly);
   if (!settings) return AccessLevel::NotGranted;
   if (MatchesPasswordField(text, settings->AdministratorPassword)) return AccessLevel::Full;
   if (!MatchesPasswordField(text, settings->UserPassword)) return AccessLevel::NotGranted;

@@ -76,6 +76,7 @@ void InitPostTextDefaults() {
 void InitializePostScreen() {
   gPostScreenInitialized = true;
   gConsoleControl = ArrivedConsoleControl();
+  NoteConsoleDisplayMode();
   InitPlatformLanguages();
   gLogoShown = ReadQuietBootSetting();
   if (gST->ConOut) MatchTextMode(/*mayShrinkConsole=*/gLogoShown == LogoMode::None);
@@ -138,10 +139,12 @@ void StartHotKeyPollTimer() {
 
 void StopHotKeyPollTimer() { gHotKeyPollTimer.Close(); }
 
-std::optional<ENGINE_SETTINGS> ReadEngineSettings() {
+std::optional<ENGINE_SETTINGS> ReadEngineSettings(SettingsSize size) {
   const ByteSpan cached = CachedVariable(kEngineSettingsVariable);
   if (cached.size() == sizeof(ENGINE_SETTINGS)) return ReadAt<ENGINE_SETTINGS>(cached, 0);
-  return ReadAt<ENGINE_SETTINGS>(ReadVariableByIndex(kEngineSettingsVariable), 0);
+  const ByteBuffer stored = ReadVariableByIndex(kEngineSettingsVariable);
+  if (size == SettingsSize::Exactly && stored.size() != sizeof(ENGINE_SETTINGS)) return {};
+  return ReadAt<ENGINE_SETTINGS>(stored, 0);
 }
 
 LogoMode ReadQuietBootSetting() {

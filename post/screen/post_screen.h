@@ -27,7 +27,11 @@ void StartHotKeyPollTimer();
 // A timer notification that runs HOOK_POLL_POST_KEYS.
 void OnPostKeyPollTimer(EFI_EVENT event, void* context);
 
-// The engine's settings from the cache, else from their store; nothing when they are too short.
-std::optional<ENGINE_SETTINGS> ReadEngineSettings();
+// How long the stored settings may be: the passwords are believed only in settings of their own
+// size, while the quiet-boot value is read from any that reach it.
+enum class SettingsSize { AtLeast, Exactly };
+
+// The engine's settings from the cache, else from their store; nothing when they do not fit.
+std::optional<ENGINE_SETTINGS> ReadEngineSettings(SettingsSize size = SettingsSize::AtLeast);
 // Their quiet-boot value; without them the text screen is shown.
 LogoMode ReadQuietBootSetting();

@@ -49,13 +49,6 @@ uint16_t CountItems(const SETUP_CONTROL& pattern, const SpecialControl& special)
 
 // ---- Which items get a row ----
 
-bool IsHiddenInOrder(const OptionFamily& family, size_t position) {
-  const auto number =
-      ReadAt<uint16_t>(CachedVariable(family.OrderVariable), position * sizeof(uint16_t));
-  const BOOT_OPTION* option = number ? FindOption(family.Options, *number) : nullptr;
-  return gHideHiddenOptions && option && option->IsHidden();
-}
-
 bool IsLeftOut(const SETUP_CONTROL& pattern, const SpecialControl& special, size_t index) {
   if (pattern.VariableIndex == kBootOrderVariable) return IsHiddenInOrder(kBootFamily, index);
   if (pattern.VariableIndex == kDriverOrderVariable) return IsHiddenInOrder(kDriverFamily, index);
@@ -69,16 +62,6 @@ bool IsLeftOut(const SETUP_CONTROL& pattern, const SpecialControl& special, size
 }
 
 // ---- One-ofs: the places of an order, and the language ----
-
-// The prompt is a driver's text, so it is no format: only the number is put in.
-WideString NumberPrompt(const SETUP_CONTROL& control, size_t number) {
-  constexpr std::u16string_view kNumberMark = u"%d";
-  const WideString prompt = FetchHiiString(control.HiiHandle, control.Prompt);
-  const std::u16string_view text = prompt;
-  const size_t mark = text.find(kNumberMark);
-  if (mark == text.npos) return {};
-  return Formatted(u"%s%d%s", text.substr(0, mark), number, text.substr(mark + kNumberMark.size()));
-}
 
 bool FillChoice(Item& item, SpecialType type, size_t number) {
   SETUP_CONTROL& control = item.Control;
@@ -147,8 +130,7 @@ bool LinkToFormSet(Item& item) {
   SETUP_CONTROL& link = item.Control;
   SETUP_PAGE* const top = FindAddedFormSet(item.Index);
   const auto title = top ? GetFormSetTitleByHandle(top->HiiHandle) : std::nullopt;
-  if (!title) return false;
-  top->ParentPageId = link.PageId;
+  if (!title || !SetParentPage(*top, link.PageId)) return false;
   link.HiiHandle = top->HiiHandle;
   link.Prompt = title->Title;
   link.Help = title->Help;
@@ -191,6 +173,23 @@ bool FillItem(Item& item, SpecialType type, size_t number) {
 }
 
 }  // namespace
+
+bool IsHiddenInOrder(const OptionFamily& family, size_t position) {
+  const auto number =
+      ReadAt<uint16_t>(CachedVariable(family.OrderVariable), position * sizeof(uint16_t));
+  const BOOT_OPTION* option = number ? FindOption(family.Options, *number) : nullptr;
+  return gHideHiddenOptions && option && option->IsHidden();
+}
+
+// The prompt is a driver's text, so it is no format: only the number is put in.
+WideString NumberPrompt(const SETUP_CONTROL& pattern, size_t number) {
+  constexpr std::u16string_view kNumberMark = u"%d";
+  const WideString prompt = FetchHiiString(pattern.HiiHandle, pattern.Prompt);
+  const std::u16string_view text = prompt;
+  const size_t mark = text.find(kNumberMark);
+  if (mark == text.npos) return {};
+  return Formatted(u"%s%d%s", text.substr(0, mark), number, text.substr(mark + kNumberMark.size()));
+}
 
 void ExpandSpecialControl(ELEMENT_NODE& list, const SETUP_CONTROL& pattern,
                           const SpecialControl& special) {

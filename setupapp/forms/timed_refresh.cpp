@@ -53,6 +53,16 @@ void RereadQuestion(const SETUP_CONTROL& question) {
   }
 }
 
+// Reading sensors is what the platform asks to wait for: the monitor's readings and the live values
+// beside a question. Every other question is read as usual.
+bool WaitsWhileBusy(const ELEMENT_NODE& node) {
+  if (node.Descriptor.Kind != ControlKind::QuestionRow) return true;
+  constexpr CONTROL_TYPE kReadings[] = {CONTROL_TYPE::OneOf, CONTROL_TYPE::Checkbox,
+                                        CONTROL_TYPE::String};
+  return std::ranges::count(kReadings, node.Descriptor.Question->Type) != 0 &&
+         IsBoardForm(GetPageByIndex(gCurrentFormId), BoardForm::Monitor);
+}
+
 // The nodes are held, since a driver that is called may have the form left or rendered anew.
 void CountDown(ELEMENT_NODE& node, Vector<Ref<ELEMENT_NODE>>& due) {
   CONTROL_DESCRIPTOR& descriptor = node.Descriptor;
@@ -74,14 +84,16 @@ void ScheduleQuestionRefresh(ELEMENT_NODE& row) {
 void ScheduleLiveValueRefresh(ELEMENT_NODE& node) { Schedule(node, kSensorTicks, kSensorTicks); }
 
 void RefreshTimedQuestions() {
-  CPointerReader* const pointer = GetUiState().PointerDevice;
-  if (!gCurrentFormPage || !gRefreshAllowed || (pointer && pointer->IsBusy())) return;
+  if (!gCurrentFormPage || !gRefreshAllowed) return;
   Vector<Ref<ELEMENT_NODE>> due;
   CountDown(*gCurrentFormPage, due);
 
+  CPointerReader* const pointer = GetUiState().PointerDevice;
+  const bool busy = pointer && pointer->IsBusy();
   bool changesOtherRows = false;
   for (const Ref<ELEMENT_NODE>& node : due) {
     if (!node->Parent) return;
+    if (busy && WaitsWhileBusy(*node)) continue;
     if (node->Descriptor.Kind == ControlKind::QuestionRow) {
       RereadQuestion(*node->Descriptor.Question);
       changesOtherRows |= node->Descriptor.Question->Type == CONTROL_TYPE::Action;

@@ -85,6 +85,7 @@ struct CONTROL_DESCRIPTOR {
 
   // A layout item shows what Hooks.Value gives, or else its caption, or else keeps its Value.
   Str Caption{};
+  Str Tooltip{};    // what ShowTooltipOnHover shows
   NodeValue Value;  // what the widget was given last, or is about to be given
   WidgetState ConditionState = WidgetState::Normal;
 

@@ -41,6 +41,7 @@ ELEMENT_NODE* LAYOUT_RECORD::Instantiate(ELEMENT_NODE* parent) const {
   node->Descriptor.Hooks = Hooks_;
   node->Descriptor.Caption = Caption_;
   node->Descriptor.Index = Index_;
+  node->Descriptor.Tooltip = Tooltip_;
   if (PlaceNode(*node, Area_) &&
       SetNodeProperties(node, std::span{Properties_}.first(PropertyCount_))) {
     return node;

@@ -71,6 +71,8 @@ class LAYOUT_RECORD {
   }
   constexpr LAYOUT_RECORD& State(NodeStateSource source) { return Set(Hooks_.State, source); }
   constexpr LAYOUT_RECORD& Index(uint32_t index) { return Set(Index_, index); }
+  // The text for a hover filter such as ShowTooltipOnHover.
+  constexpr LAYOUT_RECORD& Tooltip(Str tooltip) { return Set(Tooltip_, tooltip); }
 
   // The row and all below it are left out unless `condition` holds when the page is built.
   constexpr LAYOUT_RECORD& OnlyIf(bool (*condition)()) { return Set(Condition_, condition); }
@@ -103,6 +105,7 @@ class LAYOUT_RECORD {
   uint8_t PropertyCount_ = 0;
   ValueFormat Format_ = ValueFormat::None;
   Str Caption_{};
+  Str Tooltip_{};
   ValueKind Kind_ = ValueKind::None;
   uint32_t Index_ = 0;
   NodeHooks Hooks_;

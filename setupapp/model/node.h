@@ -25,10 +25,8 @@ enum class RefreshLevel : uint8_t {
   Rebuild = 8,  // new widgets for the whole subtree
 };
 
-// Its address is the ControlId of its widget.
+// The owner of its widget, which reports to it (BindNodeWidget).
 struct ELEMENT_NODE final : RefCounted, WeakTarget {
-  static ELEMENT_NODE* Of(ControlId id) { return static_cast<ELEMENT_NODE*>(id); }
-
   // Null until the widgets are made, and for a plain view.
   CControl* Widget() const { return CControl::Of(View.get()); }
   // For the class that ControlType names.

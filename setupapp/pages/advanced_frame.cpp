@@ -73,7 +73,7 @@ constexpr LAYOUT_RECORD Tool(Str caption, Str tooltip, Image icon, Image hotIcon
       .With(Property::Icon, icon)
       .With(Property::FocusedIcon, hotIcon)
       .With(Property::HoverFocusedIcon, hotIcon)
-      .Index(static_cast<uint32_t>(tooltip))
+      .Tooltip(tooltip)
       .OnEvent(ShowTooltipOnHover);
 }
 

@@ -1,6 +1,7 @@
 #include "setupapp/pages/change_log.h"
 
 #include "engine/hii/strings.h"
+#include "engine/questions/access_rights.h"
 #include "engine/state.h"
 #include "engine/variables/cache.h"
 #include "platform/variable.h"
@@ -128,6 +129,8 @@ void ReleaseChangeLog() {
 }
 
 void ShowSaveChangesPage() {
+  // The list shows what the save will write, and the pages what it will keep.
+  if (gAccessLevel == AccessLevel::Restricted && !EFI_ERROR(HoldAccessRights())) RefreshMainPages();
   Vector<WideString> lines = BuildChangeList(gVariableSnapshot);
   AppendLogBlock(lines);
   ShowLines(kSaveExitLayout, std::move(lines));

@@ -5,6 +5,7 @@
 #include "setupapp/model/layout.h"
 #include "setupapp/pages/frame_panels.h"
 #include "setupapp/pages/hardware/readings.h"
+#include "setupapp/pages/sensor_rotation.h"
 #include "setupapp/theme.h"
 
 namespace {
@@ -36,7 +37,7 @@ constexpr size_t kItemCount =
 
 // The Index of each is its Reading.
 constinit std::array<NodeRef, kItemCount> gValueLabels;
-constinit size_t gHardwareMonitorPos = 0;
+constinit SensorRotation gHardwareMonitorRotation{kItemCount};
 
 void ReadValue(ELEMENT_NODE* label) {
   if (!label) return;
@@ -44,15 +45,12 @@ void ReadValue(ELEMENT_NODE* label) {
   if (text) SetNodeText(label, text);
 }
 
-// A sensor is slow to read, so each tick reads one, and the round is shown when it is complete.
+// A round is shown at the tick after it ended, before the next one begins.
 void RefreshHardwareMonitorItem(ELEMENT_NODE& panel) {
   CPointerReader* const pointer = GetUiState().PointerDevice;
   if (gCurrentPage != &GetPageOf(panel) || (pointer && pointer->IsBusy())) return;
-  if (gHardwareMonitorPos == kItemCount) {
-    ApplyNodeRefresh(&panel);
-    gHardwareMonitorPos = 0;
-  }
-  ReadValue(gValueLabels[gHardwareMonitorPos++].get());
+  if (gHardwareMonitorRotation.RoundEnded()) ApplyNodeRefresh(&panel);
+  ReadValue(gValueLabels[gHardwareMonitorRotation.Take()].get());
 }
 
 constexpr int32_t kLeft = 12;
@@ -119,7 +117,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
 }  // namespace
 
 void BuildHardwareMonitorPanel(ELEMENT_NODE* panel) {
-  gHardwareMonitorPos = 0;
+  gHardwareMonitorRotation.Restart();
   PanelBuilder builder{AppendLayout(panel, kLayout), theme::kLineHeight + 2 * theme::kGap};
   builder.AddGroup(Str::MonitorProcessor, kProcessorItems);
   builder.AddGroup(Str::MonitorMemory, kMemoryItems);

@@ -88,7 +88,9 @@ void FillOcProfileFileList() {
 
 // ---- What the user does ----
 
+// A row that a list reports may have gone with the drive or the folder that it showed.
 void OpenDrive(size_t drive) {
+  if (drive >= gBrowser->Volumes.UsbCount()) return;
   gBrowser->Path = WideString::Copy(gBrowser->Volumes.Usb(drive).Name);
   FillOcProfileFileList();
 }
@@ -96,6 +98,7 @@ void OpenDrive(size_t drive) {
 void OnOcDriveChosen(ELEMENT_NODE& /*list*/, const ControlValue& row) { OpenDrive(row.Number()); }
 
 void OnOcFileChosen(ELEMENT_NODE& list, const ControlValue& row) {
+  if (row.Number() >= gBrowser->Entries.size()) return;
   const DirectoryEntry& entry = gBrowser->Entries[row.Number()];
   if (!entry.IsDirectory) {
     gReturnPageContext = &list;

@@ -12,13 +12,10 @@
 #include "platform/color_sequence.h"
 #include "platform/format.h"
 #include "platform/services.h"
+#include "setupapp/forms/board_forms.h"
 #include "setupapp/model/factory.h"
 
 namespace {
-
-// These hold reports and tools, not settings.
-constexpr uint16_t kFormsWithoutText[] = {0,     10082, 10005, 10081, 10038, 10025, 10022,
-                                          10023, 10024, 10259, 10275, 10026, 10027, 10500};
 
 WideString FormatOptionValue(const SETUP_CONTROL& question, uint64_t value) {
   const std::optional<QuestionOptions> options = CollectQuestionOptions(question);
@@ -46,7 +43,7 @@ std::u16string_view TrimLeadingBlanks(std::u16string_view text) {
 
 bool HasSettingsText(const SETUP_PAGE& page) {
   return page.IsPresent() && !page.Has(kPageAddedByDriver) &&
-         std::ranges::count(kFormsWithoutText, page.FormId) == 0;
+         !IsFormAmong(kFormsWithoutSettingTexts, page);
 }
 
 WideString DescribeSetting(const SETUP_CONTROL& question) {

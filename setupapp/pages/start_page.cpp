@@ -92,7 +92,7 @@ constexpr LAYOUT_RECORD kHeaderLayout[] = {
     Row(kPage, theme::kTitle).At(50, 12, 480).Caption(Str::VyModeTitle),
     Row(kPage, theme::kToolBar).Named(kTools).At(44, 42, 600, 30),
     Tool(Str::LanguageButton, static_cast<uint16_t>(FrameImage::Language))
-        .Index(static_cast<uint32_t>(Str::LanguageTooltip))
+        .Tooltip(Str::LanguageTooltip)
         .OnEvent(ShowTooltipOnHover)
         .OnActivate(OnLanguageButton),
     Tool(Str::FaqButton, static_cast<uint16_t>(StartImage::Faq)).OnEvent(OnFaqButtonEvent),
@@ -142,6 +142,7 @@ void InitVyPage() {
 
 void ShowVyPage() {
   if (!gVyPage) return;
+  UpdateVyMemoryProfile(false);
   ReadPendingSettings();
   SetReturnPage(gVyPage.get(), FindElementById(gVyPage, kAdvancedButton));
   ShowReturnPage();
@@ -163,5 +164,7 @@ void CommitVyPage() {
 
 void ReloadVyPage() {
   RecordPerformanceMode();
-  if (IsReturnPage()) ReadPendingSettings();
+  if (!IsReturnPage()) return;
+  UpdateVyMemoryProfile(true);
+  ReadPendingSettings();
 }

@@ -31,11 +31,8 @@ enum Element : ElementId {
   kExpandButton,
   kFavourites,
   kButtonBar,
+  kHelp,
 };
-
-// Their rows are made for the drives and devices of the moment, or are no settings at all.
-constexpr uint16_t kUnmappedForms[] = {0,     10005, 10025, 10022, 10023, 10024,
-                                       10038, 10081, 10259, 10027, 10028};
 
 constinit NodeRef gTreeMapPage;
 constinit bool gTreeExpanded = false;
@@ -149,8 +146,21 @@ void OnTreeItemEvent(ELEMENT_NODE& item) {
   if (auto* list = Find(kFavourites)->WidgetAs<CVerticalListContainer>()) list->ShowLastRow();
 }
 
-constexpr LAYOUT_RECORD kTreeItemRow =
-    Row(kUnnamed, kTreeItem).Text(GetPromptText).OnActivate(OnTreeItemEvent);
+// The help line below the tree tells of the item that has the focus.
+bool ShowTreeItemHelp(ELEMENT_NODE& item, ControlEvent event, const ControlValue& /*value*/) {
+  if (event != ControlEvent::RowFocus) return false;
+  const SETUP_CONTROL& question = *item.Descriptor.Question;
+  ELEMENT_NODE* const help = Find(kHelp);
+  SetNodeText(help, question.Help == kNoStringId ? WideString{}
+                                                 : FetchHiiString(question.HiiHandle, question.Help));
+  ApplyNodeRefresh(help);
+  return true;
+}
+
+constexpr LAYOUT_RECORD kTreeItemRow = Row(kUnnamed, kTreeItem)
+                                           .Text(GetPromptText)
+                                           .OnEvent(ShowTreeItemHelp)
+                                           .OnActivate(OnTreeItemEvent);
 
 bool IsMapped(const SETUP_CONTROL& control) {
   constexpr CONTROL_TYPE kTexts[] = {CONTROL_TYPE::Label, CONTROL_TYPE::Text,
@@ -162,7 +172,7 @@ bool IsMapped(const SETUP_CONTROL& control) {
 // A favourite can name only a question of the board's own form set.
 bool IsMapped(const SETUP_PAGE& page) {
   return page.IsPresent() && GetPageFormSet(page).Guid == kMainFormSetGuid &&
-         std::ranges::count(kUnmappedForms, page.FormId) == 0;
+         !IsFormAmong(kFormsOutsideTreeMap, page);
 }
 
 // Forms may link to each other in a circle.
@@ -268,7 +278,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
     Row(kPage, theme::kHairline).At(185, 604, 486, 1),
     Row(kPage, theme::kTitle).At(700, 20, 308).Caption(Str::FavouritesTitle),
     Row(kPage, theme::kPanel).At(688, 56, 320, 596),
-    Row(kPage, theme::kHelp).At(28, 668, 500).Caption(Str::TreeMapHelp),
+    Row(kPage, theme::kHelp).Named(kHelp).At(28, 668, 500).Caption(Str::TreeMapHelp),
 
     Row(kPage, kColumn).Named(kTabs).At(24, 64, kTabWidth, 580),
     Row(kPage, kSection).Named(kTreeArea).At(196, 64, kTreeWidth, kTreeHeight),
@@ -290,7 +300,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .OnActivate(OnRecoverDefault),
     Row(kButtonBar, theme::kButton).At(184, 0, 136).Caption(Str::DeleteAllFavourites)
         .OnActivate(OnDeleteAll),
-    Row(kButtonBar, theme::kButton).At(328, 0, 136).Caption(Str::TreeMapExit)
+    Row(kButtonBar, theme::kButton).At(328, 0, 136).Caption(Str::ExitEscape)
         .OnActivate(CloseTreeMapPage),
 };
 // clang-format on

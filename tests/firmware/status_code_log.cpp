@@ -1,5 +1,6 @@
 #include "tests/firmware/status_code_log.h"
 
+#include "platform/protocols/debug_text.h"
 #include "tests/firmware/machine.h"
 
 namespace firmware {
@@ -11,7 +12,12 @@ EFI_STATUS ReportStatusCode(EFI_STATUS_CODE_TYPE type, EFI_STATUS_CODE_VALUE val
   const ByteSpan payload =
       data ? ByteSpan{reinterpret_cast<const uint8_t*>(data) + data->HeaderSize, data->Size}
            : ByteSpan{};
-  Machine::Current().StatusCodes.Reports.push_back({type, value, ToBytes(payload)});
+  StatusCodeLog& log = Machine::Current().StatusCodes;
+  log.Reports.push_back({type, value, ToBytes(payload)});
+  // The text lies in the reporter's buffer, which is gone once it returns.
+  if (type == EFI_DEBUG_CODE && data && data->Type == DEBUG_TEXT_RECORD::kGuid) {
+    log.DebugLines.emplace_back(reinterpret_cast<const DEBUG_TEXT_RECORD*>(data)->Text);
+  }
   return EFI_SUCCESS;
 }
 

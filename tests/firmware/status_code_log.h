@@ -1,6 +1,8 @@
 // The Status Code protocol, which keeps what is reported to it.
 #pragma once
 
+#include <string>
+
 #include "platform/uefi/status_code.h"
 #include "tests/firmware/handle_database.h"
 
@@ -16,7 +18,13 @@ class StatusCodeLog : public Device {
 
   explicit StatusCodeLog(HandleDatabase& handles);
 
+  void Clear() {
+    Reports.clear();
+    DebugLines.clear();
+  }
+
   std::vector<Report> Reports;
+  std::vector<std::string> DebugLines;  // The text of each debug report, as it was when reported.
 
  private:
   EFI_STATUS_CODE_PROTOCOL Protocol_;

@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   variables.Writes.clear();
   rig.Bios.Boots.clear();
   rig.Machine.Images.Started.clear();
-  rig.Machine.StatusCodes.Reports.clear();
+  rig.Machine.StatusCodes.Clear();
   rig.Machine.Clock.NoteProgress();
   return 0;
 }

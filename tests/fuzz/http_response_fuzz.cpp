@@ -6,9 +6,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static firmware::Machine machine;
-  machine.StatusCodes.Reports.clear();
+  machine.StatusCodes.Clear();
   // An announced body is allocated whole, which is right, but slow when it is huge.
-  if (net::ParseResponseHeader(AsText({data, size})).value_or(0) > 1 << 20) return -1;
+  const auto header = net::ParseResponseHeader(AsText({data, size}));
+  if (header && header->BodySize > 1 << 20) return -1;
   machine.Clock.Patience = firmware::Duration::max();
   static SimulatedNetwork network;
   network.RawResponse = AsText({data, size});

@@ -22,7 +22,7 @@ bool DeliverNext(ByteReader& script, SimulatedNetwork& network) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static firmware::Machine machine;
-  machine.StatusCodes.Reports.clear();
+  machine.StatusCodes.Clear();
   machine.Clock.PollTime = std::chrono::milliseconds{400};
   machine.Clock.Patience = firmware::Duration::max();
   static SimulatedNetwork network;

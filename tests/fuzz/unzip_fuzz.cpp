@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static firmware::Machine machine;
-  machine.StatusCodes.Reports.clear();
+  machine.StatusCodes.Clear();
   net::ArchiveMember member;
   net::UnzipRom({data, size}, member);
   if (member.Name.view().find_first_of(u"/\\") != std::u16string_view::npos) {

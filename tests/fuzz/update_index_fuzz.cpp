@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static firmware::Machine machine;
-  machine.StatusCodes.Reports.clear();
+  machine.StatusCodes.Clear();
   AnalyzeIdx(AsText({data, size})).Summary();
   return 0;
 }

@@ -35,6 +35,12 @@ def add_option(board, number, file, arguments="", partition=PARTITION):
     return option
 
 
+def description(board, number):
+    """What Boot#### says of itself, or None when there is no such option."""
+    option = board.variables.get(f"Boot{number:04X}")
+    return option and option[6:].decode("utf-16-le", "replace").partition("\0")[0]
+
+
 def set_numbers(board, name, *numbers):
     board.variables.set(name, struct.pack(f"<{len(numbers)}H", *numbers))
 
@@ -54,6 +60,8 @@ def set_passwords(board, user, administrator):
     multiplier = int(re.search(r"kPasswordMultiplier\W+(\w+)", settings)[1], 0)
 
     def field(text):
+        if not text:
+            return bytes(2 * PASSWORD_LENGTH)  # no password, as setup clears one
         units = enumerate(text.upper().ljust(PASSWORD_LENGTH, "\0"), 1)
         return b"".join(struct.pack("<H", ord(c) ^ i * multiplier & 0xFFFF) for i, c in units)
 

@@ -1,7 +1,7 @@
 """Real servers for the board to talk to, none of which can be reached from outside the test.
 
 Both kinds serve a folder as update.foyer.test, a name that is an alias. Each is a context manager
-whose `options` connect a board to it.
+whose `options` connect a board to it. The servers run at their default settings.
 """
 
 import contextlib
@@ -24,20 +24,51 @@ NGINX_CONFIGURATION = """
 daemon off; master_process off; pid {folder}/nginx.pid; user root;
 events {{}}
 http {{
-  access_log off; keepalive_timeout 600;
+  access_log off;
   client_body_temp_path {folder}; proxy_temp_path {folder}; fastcgi_temp_path {folder};
   uwsgi_temp_path {folder}; scgi_temp_path {folder};
   server {{ listen 80; root {files}; }}
 }}
 """
 
-START_SERVERS = f"""
+NGINX_COMMAND = f"{NGINX} -e stderr -c $FOLDER/nginx.conf"
+# Speaks HTTP/1.0, and so closes the connection after every answer.
+PYTHON_SERVER_COMMAND = "/usr/bin/python3 -m http.server --bind 0.0.0.0 --directory $FILES 80"
+
+
+TRICKLING_SERVER = """
+import socket, time
+listener = socket.create_server(("0.0.0.0", 80))
+while True:
+    peer, _ = listener.accept()
+    with peer:
+        request = b""
+        while b"\\r\\n\\r\\n" not in request:
+            request += peer.recv(4096) or b"\\r\\n\\r\\n"
+        try:
+            peer.sendall(b"HTTP/1.1 200 OK\\r\\nContent-Length: 1000\\r\\n\\r\\n")
+            for _ in range(1000):
+                peer.sendall(b"x")
+                time.sleep(2)
+        except OSError:
+            pass
+"""
+
+
+def trickling_server(folder):
+    """A web server that answers every request, and then sends its body a byte every 2 s."""
+    (folder / "trickle.py").write_text(TRICKLING_SERVER)
+    return f"/usr/bin/python3 {folder}/trickle.py"
+
+
+def start_servers(web_server=NGINX_COMMAND):
+    return f"""
 ip link set lo up
 ip address add {RESOLVER}/32 dev lo
 ip address add {WEB_SERVER}/32 dev lo
 dnsmasq --no-daemon --user=root --conf-file=/dev/null --no-resolv --no-hosts --local=/test/ \\
   --host-record=www.foyer.test,{WEB_SERVER} --cname=update.foyer.test,www.foyer.test $DHCP &
-{NGINX} -e stderr -c $FOLDER/nginx.conf &
+{web_server} &
 until grep -q ':0050 ' /proc/net/tcp && grep -q ':0035 ' /proc/net/udp; do sleep 0.1; done
 """
 
@@ -62,23 +93,40 @@ def running(command, log):
         process.wait()
 
 
+class WiredPeers(dict):
+    """The options that connect a board to the servers, and a look at the servers' side."""
+
+    def __init__(self, pid):
+        super().__init__(
+            network="tap,ifname=board,script=no,downscript=no",
+            launcher=["nsenter", f"-t{pid}", "-U", "-n", "--preserve-credentials"],
+        )
+        self.pid = pid
+
+    def web_connections(self):
+        """How many connections to the web server are established."""
+        table = (Path("/proc") / str(self.pid) / "net/tcp").read_text().splitlines()[1:]
+        sockets = [line.split() for line in table]
+        return sum(local.endswith(":0050") and state == "01" for _, local, _, state, *_ in sockets)
+
+
 @contextlib.contextmanager
-def wired_network(folder, files):
-    """dnsmasq and nginx in namespaces of their own, which the board's QEMU then joins."""
+def wired_network(folder, files, web_server=NGINX_COMMAND, boot_file=None):
+    """dnsmasq and a web server, nginx by default, in namespaces of their own, which the board's
+    QEMU then joins. With a boot file, dnsmasq offers it to network boot clients, and serves the
+    folder over TFTP."""
     (folder / "nginx.conf").write_text(NGINX_CONFIGURATION.format(folder=folder, files=files))
+    tftp = f" --enable-tftp --tftp-root={files} --dhcp-boot={boot_file}" if boot_file else ""
     script = f"""
-      set -e; PATH=/usr/sbin:/sbin:$PATH; FOLDER={folder}
-      DHCP='--dhcp-range=10.0.2.100,10.0.2.199 --no-ping --leasefile-ro'
+      set -e; PATH=/usr/sbin:/sbin:$PATH; FOLDER={folder}; FILES={files}
+      DHCP='--dhcp-range=10.0.2.100,10.0.2.199 --no-ping --leasefile-ro{tftp}'
       ip tuntap add board mode tap; ip address add {GATEWAY}/24 dev board; ip link set board up
-      {START_SERVERS}
+      {start_servers(web_server)}
       echo peers are ready; wait
     """
     isolate = ["unshare", "--map-root-user", "--net", "--pid", "--fork", "--kill-child"]
     with running([*isolate, "sh", "-c", script], folder / "peers.log") as process:
-        yield {
-            "network": "tap,ifname=board,script=no,downscript=no",
-            "launcher": ["nsenter", f"-t{process.pid}", "-U", "-n", "--preserve-credentials"],
-        }
+        yield WiredPeers(process.pid)
 
 
 class Initramfs:
@@ -148,7 +196,7 @@ def build_concentrator(folder, files, kernel_version, method, name, password):
         mkdir -p /proc /dev /var/run; mount -t proc proc /proc; mount -t devtmpfs dev /dev
         mkdir /dev/pts; mount -t devpts pts /dev/pts
         modprobe -a {" ".join(modules)}; ip link set eth0 up
-        {START_SERVERS}
+        {start_servers()}
         pppoe-server -F -I eth0 -S BIOS -L 10.64.0.1 -R 10.64.0.100 &
         until grep -q ' 8863 ' /proc/net/packet; do sleep 0.1; done
         echo peers are ready; wait

@@ -1,6 +1,6 @@
 """Takes the reference board into the graphical setup, and works it as a user would."""
 
-from PIL import Image, ImageChops
+from PIL import ImageChops
 
 ACCENT = (0x1C, 0xEC, 0xFE)
 CARD = (0x1A, 0x25, 0x31)
@@ -152,10 +152,15 @@ class SetupDriver:
         return self.settle()
 
     def find_focused_button(self):
-        """The middle of a popup's focused button, the lowest thing outlined in the accent colour."""
+        """The middle of a popup's focused button, the one bright thing in the accent's hue over the
+        dimmed page: its outline is the accent, half covered by the button's fill."""
         screen = self.settle()
-        difference = ImageChops.difference(screen, Image.new("RGB", screen.size, ACCENT))
-        left, _, right, bottom = difference.convert("L").point(lambda level: level == 0).getbbox()
+        red, green, blue = screen.convert("RGB").split()
+        mask = ImageChops.multiply(
+            ImageChops.multiply(red.point(lambda level: 255 * (level < 0x40)),
+                                green.point(lambda level: 255 * (level >= 0x80))),
+            blue.point(lambda level: 255 * (level >= 0x90)))
+        left, _, right, bottom = mask.getbbox()
         x, y = (left + right) // 2, bottom - 12
         return x * DESIGN[0] // screen.width, y * DESIGN[1] // screen.height
 
@@ -175,3 +180,9 @@ class SetupDriver:
 
 def same(first, second):
     return first.size == second.size and not ImageChops.difference(first, second).getbbox()
+
+
+def logged_changes(board):
+    """The lines that the last save recorded, without their time stamps."""
+    log = board.variables.get("BiosEventLog") or b""
+    return [line for line in log.decode("utf-16-le").split("\0") if line and line[0] != "["]

@@ -8,7 +8,8 @@ import pytest
 from disk_images import SYSTEMD_BOOT, create_boot_disk, tool
 from harness import application
 from machine import FIRMWARE_BUILD, OVMF
-from setup_driver import SetupDriver
+from network_peers import wired_network
+from setup_driver import SetupDriver, logged_changes
 
 GRUB = Path("/usr/lib/grub/x86_64-efi/monolithic/grubx64.efi")
 TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
@@ -111,6 +112,10 @@ def test_reordered_disabled_and_deleted_options_hold_across_resets(board_with):
     setup.press("f10")
     board.press("enter")
     board.wait_for_reset()
+    assert logged_changes(board) == [
+        "Boot Option #1 [one.efi (Disk 1)]->[three.efi (Disk 1)]",
+        "Boot Option #2 [two.efi (Disk 1)]->[Disabled]",
+    ]
 
     board.wait_for_serial("Probe: option 3,")
     for _ in range(2):
@@ -147,6 +152,22 @@ def test_each_password_grants_its_access_and_leaves_no_trace(board_with):
         assert memory_holds(board, [needle, *traces]) == [needle]
 
 
+def test_an_administrator_password_alone_is_not_asked_for_at_start_up(board_with):
+    board = board_with({"probe.efi": PROBE})
+    options.add_option(board, 1, "probe.efi")
+    options.set_passwords(board, "", ADMINISTRATOR)
+    board.power_on().wait_for_serial("Probe: option 1,")
+    assert "Enter Password" not in board.serial()
+
+
+def test_a_variable_write_that_lost_its_power_hides_no_later_variable(make_board):
+    board = make_board()
+    board.variables.cut_short()
+    board.power_on().wait_for_serial("Reboot Into Firmware Interface")
+    board.power_off()
+    assert board.variables.get("BootOrder")
+
+
 def signed(image, folder):
     """Signed with the key that the Secure Boot build of OVMF trusts."""
     key, output = folder / "test.key", folder / f"signed-{image.name}"
@@ -171,3 +192,20 @@ def test_secure_boot_refuses_an_unsigned_option_and_boots_the_next(board_with, f
     board.wait_for_serial("Ok")
     board.screenshot("violation")
     board.wait_for_serial("Probe: option 11,", pressing="enter")
+
+
+def test_the_boot_menu_offers_the_network_card_which_boots_over_pxe(make_board, folder):
+    files = folder / "tftp"
+    files.mkdir()
+    (files / "probe.efi").write_bytes(PROBE.read_bytes())
+    with wired_network(folder, files, boot_file="probe.efi") as peer:
+        board = make_board(disks=[], **peer)
+        SetupDriver(board).enter("f8")
+        board.screenshot("boot_menu")
+        card = "(Mac: 52-54-00-12-34-56)"
+        assert [options.description(board, number) for number in range(4)] == [
+            f"UEFI: {kind} Device {card}"
+            for kind in ("Network IPv4", "Network IPv6", "HTTP IPv4", "HTTP IPv6")
+        ]
+        board.press("enter")
+        board.wait_for_serial("Probe: option 0,")

@@ -4,7 +4,7 @@ import socket
 
 import pytest
 from PIL import Image, ImageChops
-from setup_driver import ACCENT, SetupDriver, same, shows_popup
+from setup_driver import ACCENT, SetupDriver, logged_changes, same, shows_popup
 
 # The rows at the end of the tab, counted from the last.
 FORM_SETS = ["HTTP", "IPv6", "IPv4", "VLAN", "iSCSI", "Platform", "TLS", "RAM", "Health", "Secure"]
@@ -166,6 +166,16 @@ def test_custom_secure_boot_shows_its_submenu(setup):
     assert len(custom.crop(fifth_row).getcolors(4096)) > 1
     submenu = setup.keys("down*2", "enter")
     assert not same(submenu.crop(path), custom.crop(path))
+
+
+def test_a_change_to_a_drivers_form_is_listed_and_logged(setup):
+    open_form_set(setup, "Secure")
+    setup.keys("down", "enter", "down", "enter")  # Custom Mode
+    setup.keys("f10")
+    setup.save("change_list")
+    setup.board.press("enter")
+    setup.board.wait_for_reset()
+    assert logged_changes(setup.board) == ["Secure Boot Mode [Standard Mode]->[Custom Mode]"]
 
 
 def test_long_options_of_a_drop_down_wrap_inside_their_bands(make_board):

@@ -7,7 +7,15 @@ import struct
 
 import pytest
 from harness import application
-from network_peers import GATEWAY, RESOLVER, dsl_line, wired_network, zip_archive
+from network_peers import (
+    GATEWAY,
+    PYTHON_SERVER_COMMAND,
+    RESOLVER,
+    dsl_line,
+    trickling_server,
+    wired_network,
+    zip_archive,
+)
 
 DHCP, PPPOE, FIXED_ADDRESS = 1, 2, 3
 CONNECTED, NO_SERVER = 0, 2
@@ -63,6 +71,22 @@ def ether_types(capture):
 def test_a_download_over_a_cable_arrives_whole(make_board, folder, files, kind):
     with wired_network(folder, files) as options:
         expect_download(start(make_board, kind, **options), folder, [CONNECTED])
+
+
+def test_a_server_that_closes_after_each_answer_serves_the_index_and_the_download(
+    make_board, folder, files
+):
+    with wired_network(folder, files, web_server=PYTHON_SERVER_COMMAND) as options:
+        expect_download(start(make_board, DHCP, **options), folder, [CONNECTED])
+
+
+def test_a_server_that_trickles_is_given_up(make_board, folder, files):
+    with wired_network(folder, files, web_server=trickling_server(folder)) as options:
+        board = start(make_board, DHCP, **options)
+        board.wait_for_debug_log("(?m)^finished$")
+    log = board.debug_log()
+    assert re.findall(r"(?m)^(?:connect|index|download): .*", log) == [f"connect: {CONNECTED}"]
+    assert "GET_Idx Status = Timeout" in log
 
 
 @pytest.mark.parametrize("method", ["pap", "chap"])

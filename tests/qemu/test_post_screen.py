@@ -1,10 +1,13 @@
 """The POST screen on real firmware: the logo, its ACPI table, and the services of other drivers."""
 
+import io
 import re
 import struct
 import subprocess
 
+from build_volume import build_volume, load_manifest
 from harness import application
+from machine import FIRMWARE_BUILD
 from PIL import Image, ImageChops
 
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
@@ -13,6 +16,8 @@ BOX_BLUE = (0, 0, 0x98)
 PROMPT_AREA = (300, 689, 724, 708)
 LOGO_AREA = (312, 157, 712, 429)
 SMALL_LOGO_AREA = (112, 89, 312, 165)
+CAMERA_SIZE = (2048, 1536)
+MENU_GREY = (0x98, 0x98, 0x98)
 
 
 def shows_box(screen):
@@ -115,3 +120,40 @@ def test_another_driver_uses_the_post_services(make_board):
         "texts cancelled [42] [s3cret] 1",
     ]
     assert "s3cret" not in board.serial()
+
+
+def camera_picture():
+    """A JPEG of a camera's size, in warm colours that a loader's menu does not use."""
+    texture = Image.effect_mandelbrot(CAMERA_SIZE, (-2, -1.2, 1, 1.2), 60)
+    red, blue = (Image.new("L", CAMERA_SIZE, level) for level in (230, 40))
+    converted = io.BytesIO()
+    Image.merge("RGB", (red, texture, blue)).save(converted, "JPEG", quality=90)
+    return converted.getvalue()
+
+
+def is_warm(colour):
+    red, _, blue = colour
+    return red > blue + 100
+
+
+def test_a_logo_larger_than_the_screen_leaves_the_loader_a_console_of_the_whole_screen(
+    make_board, folder
+):
+    logo = folder / "camera.jpg"
+    logo.write_bytes(camera_picture())
+    manifest = load_manifest()
+    manifest["logo"] = {"guid": manifest["logo"]["guid"], "raw": str(logo)}
+    volume = folder / "volume.fd"
+    volume.write_bytes(build_volume(manifest, FIRMWARE_BUILD))
+    board = make_board(volume=volume).power_on()
+
+    # The logo switches to a mode that it fits; the console that the loader gets covers the screen
+    # that the loader gets, whose mode the console may choose as it starts again.
+    board.wait_for_screen(lambda screen: screen.size == CAMERA_SIZE, "the logo's mode")
+    board.screenshot("logo")
+    board.wait_for_serial("Memtest86\\+")
+    menu = board.wait_for_screen(lambda screen: MENU_GREY in screen.getdata(), "the loader's menu")
+    board.screenshot("menu")
+    assert not any(is_warm(colour) for _, colour in menu.getcolors(1 << 24)), "logo left over"
+    left, _, right, _ = menu.point(lambda level: 255 * (level == MENU_GREY[0])).getbbox()
+    assert abs((left + right) / 2 - menu.width / 2) < menu.width / 8, "the menu is in the middle"

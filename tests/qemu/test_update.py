@@ -122,6 +122,20 @@ def test_an_update_by_dhcp_first_enables_the_network_and_is_then_the_newest(make
         assert board.debug_log().count("Download_File") == 1
 
 
+def test_an_offer_taken_up_after_the_servers_keep_alive_is_downloaded(make_board, folder):
+    with wired_network(folder, publish(folder)) as peers:
+        board = make_board(disks=[], **peers)
+        set_flag(board, NETWORK_STACK, b"\1".ljust(8, b"\0"))
+        user = UpdateDriver(board).open()
+        user.choose(INTERNET)
+        user.choose(DHCP)
+        user.wait_for_index()
+        # At its defaults nginx ends a connection after 75 s without a request.
+        board.wait_until(lambda: peers.web_connections() == 0, "the server to end the connection")
+        user.confirm_twice()
+        user.expect_new_image()
+
+
 def test_an_update_by_pppoe(make_board, folder):
     with dsl_line(folder, publish(folder), "chap", "ann", "pass") as options:
         board = make_board(disks=[], **options)

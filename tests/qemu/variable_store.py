@@ -12,6 +12,7 @@ STORE_HEADER = struct.Struct("<16xI8x")  # The size of the store.
 HEADER = struct.Struct("<HBxI28xII16s")  # Start mark, state, attributes, sizes, GUID.
 STATE_AT = 2
 START_MARK = 0x55AA
+ERASED_SIZE = 0xFFFFFFFF
 ADDED, BEING_REPLACED, DELETED = 0x3F, 0x3E, 0x3C
 
 
@@ -42,6 +43,10 @@ class VariableStore:
             if mark != START_MARK:
                 break
             data_at = position + HEADER.size + name_size
+            if ERASED_SIZE in (name_size, size) or data_at + size > end:
+                # The power went while the header was written. The firmware goes on after it.
+                position += HEADER.size
+                continue
             if state in (ADDED, BEING_REPLACED):
                 name = image[position + HEADER.size : data_at].decode("utf-16-le").rstrip("\0")
                 key = name, str(uuid.UUID(bytes_le=guid)).upper()
@@ -70,6 +75,10 @@ class VariableStore:
         encoded = f"{name}\0".encode("utf-16-le")
         fields = START_MARK, ADDED, attributes, len(encoded), len(data), uuid.UUID(guid).bytes_le
         self._patch(self._scan()[1], HEADER.pack(*fields) + encoded + data)
+
+    def cut_short(self):
+        """Leaves the start mark of a new record and nothing more, as a write that lost its power."""
+        self._patch(self._scan()[1], struct.pack("<H", START_MARK))
 
     def _patch(self, position, data):
         with self.path.open("r+b") as image:

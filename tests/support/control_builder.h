@@ -37,12 +37,12 @@ T* SetCaption(T* control, std::u16string_view text) {
   return control;
 }
 
-// Lets a control take the focus and report; its id is its own address.
+// Lets a control take the focus and report; it is its own owner.
 template <typename T>
-T* Bind(T* control, EventHandler handler = nullptr, WidgetState state = WidgetState::Normal) {
+T* Bind(T* control, OwnerHandler<CControl> handler = nullptr,
+        WidgetState state = WidgetState::Normal) {
   if (!control) return nullptr;
-  control->SetId(static_cast<CControl*>(control));
-  control->SetEventHandler(handler);
+  control->SetEventHandler({static_cast<CControl*>(control), handler});
   control->SetInteractive(true);
   control->SetState(state);
   control->UpdateFocusRegistration();
@@ -56,7 +56,7 @@ inline CView* HostOf(const CControl* container) {
 // A row of a form: a prompt and a button. Returns the button.
 inline CButton* AddFormRow(CView* list, std::u16string_view prompt,
                            WidgetState state = WidgetState::Normal,
-                           EventHandler handler = nullptr) {
+                           OwnerHandler<CControl> handler = nullptr) {
   const int32_t width = list ? list->GetWidth() : 0;
   auto* row = AddControl<CWheelContainer>(list, {0, 0, width, kRowHeight},
                                           {{Property::FocusedBackgroundColor, 0x401CECFE}});

@@ -61,7 +61,7 @@ EFI_STATUS HealthDriver::GetDriverName(const char* language, const char16_t** na
 
 EFI_STATUS HealthDriver::GetControllerName(EFI_HANDLE controller, EFI_HANDLE /*child*/,
                                            const char* language, const char16_t** name) {
-  *name = u"Model X  ";
+  *name = ControllerName.c_str();
   return Controllers.contains(controller) && std::string_view{language} == "en" ? EFI_SUCCESS
                                                                                 : EFI_UNSUPPORTED;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "platform/uefi/driver_model.h"
 #include "tests/firmware/machine.h"
@@ -21,6 +22,8 @@ class HealthDriver : firmware::Pinned {
   // What a repair does besides changing the controller's health to `AfterRepair`.
   std::function<void()> OnRepair = [] {};
   EFI_DRIVER_HEALTH_STATUS AfterRepair = EfiDriverHealthStatusHealthy;
+  // What it calls each of its controllers.
+  std::u16string ControllerName = u"Model X  ";
 
  private:
   EFI_STATUS GetHealthStatus(EFI_HANDLE controller, EFI_HANDLE child,

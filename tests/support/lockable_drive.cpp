@@ -86,6 +86,7 @@ EFI_STATUS LockableDrive::GetPasswordFlags(uint32_t* flags) {
 }
 
 EFI_STATUS LockableDrive::GetPort(uint32_t* port, uint32_t* unit) {
+  if (!PortKnown) return EFI_DEVICE_ERROR;
   *port = Port_;
   *unit = 0;
   return EFI_SUCCESS;

@@ -23,6 +23,7 @@ class LockableDrive : firmware::Pinned {
   std::string MasterPassword;
   bool Locked;
   bool Frozen = false;
+  bool PortKnown = true;      // Whether the bus can tell the drive's port.
   size_t WrongPasswords = 0;  // At five the drive takes no more.
 
  private:

@@ -56,12 +56,13 @@ void SimulatedConcentrator::Hear(const std::string& frame) {
   ByteReader reader{AsBytes(frame).subspan(sizeof(ETHERNET_HEADER))};
   const PppoeCode code = reader.Read<PPPOE_HEADER>()->Code;
   const std::string tags = Text(reader.Rest());
-  const std::string nameAndCookie = "\1\2\0\2AC\1\4\0\3nom"s;
+  const std::string nameAndCookie =
+      "\1\2\0\2AC\1\4"s + Text(BytesOf(BigEndian16{static_cast<uint16_t>(Cookie.size())})) + Cookie;
   Padis += code == PppoeCode::Padi;
   Padts += code == PppoeCode::Padt;
   if (!Answers) return;
   if (code == PppoeCode::Padi) SendDiscovery(PppoeCode::Pado, 0, tags + nameAndCookie);
-  if (code == PppoeCode::Padr && tags.ends_with("nom"))
+  if (code == PppoeCode::Padr && tags.ends_with(Cookie))
     SendDiscovery(PppoeCode::Pads, kSessionId, tags);
   if (code != PppoeCode::SessionData) return;
 

@@ -27,6 +27,8 @@ class SimulatedConcentrator {
   std::optional<net::PppProtocol> Login = net::PppProtocol::Pap;
   std::string Name = "subscriber";
   std::string Password = "open sesame";
+  // Sent in the PADO, and wanted back in the PADR.
+  std::string Cookie = "nom";
   bool Answers = true;
   bool RejectsDnsOptions = false;
   bool RejectsAddress = false;

@@ -7,6 +7,7 @@
 #include "platform/crc32.h"
 #include "platform/event.h"
 #include "platform/protocol.h"
+#include "tests/firmware/machine.h"
 
 using namespace std::string_literals;
 
@@ -117,47 +118,76 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     Configure = [](Protocol* protocol, const EFI_TCP4_CONFIG_DATA* config) {
       auto& self = *static_cast<TcpChild*>(protocol);
       self.Reachable = config && config->AccessPoint.RemoteAddress == kWebServer;
+      self.Connected = false;
+      self.Unsent = {};
       if (config) self.Network->TcpStation = config->AccessPoint.StationAddress;
       return Abort(self.Waiting);
     };
-    Connect = [](Protocol* self, EFI_TCP4_COMPLETION_TOKEN* token) {
-      return Complete(token, static_cast<TcpChild*>(self)->Reachable ? EFI_SUCCESS : EFI_TIMEOUT);
+    Connect = [](Protocol* protocol, EFI_TCP4_COMPLETION_TOKEN* token) {
+      auto& self = *static_cast<TcpChild*>(protocol);
+      self.Connected = self.Reachable;
+      self.Network->Connections += self.Connected;
+      return Complete(token, self.Connected ? EFI_SUCCESS : EFI_TIMEOUT);
     };
-    Transmit = [](Protocol* self, TransmitToken* token) {
-      static_cast<TcpChild*>(self)->Respond(SentBy(token));
+    // What is sent after the server has closed is lost.
+    Transmit = [](Protocol* protocol, TransmitToken* token) {
+      auto& self = *static_cast<TcpChild*>(protocol);
+      if (self.Connected) self.Respond(SentBy(token));
       return Complete(token);
     };
     Receive = [](Protocol* self, ReceiveToken* token) {
       return static_cast<TcpChild*>(self)->Serve(token);
     };
   }
-  ~TcpChild() override { Abort(Waiting); }
+  ~TcpChild() override {
+    firmware::Machine::Current().Clock.Cancel(Arrival);
+    Abort(Waiting);
+  }
 
   void Respond(const std::string& request) {
     Network->Requests.push_back(request);
     const auto file = Network->Files.find(request.substr(4, request.find(' ', 4) - 4));
     Response = Network->RawResponse.value_or("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
     if (file != Network->Files.end()) {
-      Response =
-          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file->second.size()) + "\r\n\r\n";
+      const bool saysClose = Network->ClosesAfterResponse && Network->HttpVersion == "HTTP/1.1";
+      Response = Network->HttpVersion + " 200 OK\r\n" + (saysClose ? "Connection: close\r\n" : "") +
+                 "Content-Length: " + std::to_string(file->second.size()) + "\r\n\r\n";
       Response += file->second;
     }
     Unsent = Response;
   }
 
   EFI_STATUS Serve(ReceiveToken* token) {
-    if (Unsent.empty() && Network->ClosesAfterResponse) return EFI_CONNECTION_FIN;
+    if (Unsent.empty() && !Connected) return EFI_CONNECTION_FIN;
     Waiting = Unsent.empty() ? token : nullptr;
     if (Waiting) return EFI_SUCCESS;
     auto& [size, bytes] = token->Packet->FragmentTable[0];
     size = Unsent.copy(static_cast<char*>(bytes), std::min<size_t>(size, Network->SegmentSize));
     token->Packet->DataLength = size;
     Unsent.remove_prefix(size);
-    gBS->Stall(100);
-    return Complete(token);
+    if (Unsent.empty() && Network->ClosesAfterResponse) Connected = false;
+    if (Response.size() - Unsent.size() <= Network->PromptBytes) {
+      gBS->Stall(100);
+      return Complete(token);
+    }
+    Waiting = token;
+    firmware::VirtualClock& clock = firmware::Machine::Current().Clock;
+    Arrival = clock.After(Network->SegmentPause, [this, &clock] {
+      clock.NoteProgress();
+      if (Waiting) Complete(std::exchange(Waiting, nullptr));
+    });
+    return EFI_SUCCESS;
+  }
+
+  void EndIfIdle() {
+    if (!Unsent.empty()) return;
+    Connected = false;
+    if (Waiting) Complete(std::exchange(Waiting, nullptr), EFI_CONNECTION_FIN);
   }
 
   bool Reachable = false;
+  bool Connected = false;
+  firmware::VirtualClock::Alarm Arrival{};
   std::string Response;
   std::string_view Unsent;
   ReceiveToken* Waiting = nullptr;
@@ -257,6 +287,12 @@ void SimulatedNetwork::Deliver(const std::string& frame) {
     if (!mnp || !header || mnp->EtherType != header->EtherType) continue;
     mnp->Queue.push_back(frame);
     mnp->Serve();
+  }
+}
+
+void SimulatedNetwork::EndIdleConnections() {
+  for (auto& [handle, child] : Children_) {
+    if (auto* tcp = dynamic_cast<TcpChild*>(child.get())) tcp->EndIfIdle();
   }
 }
 

@@ -1,6 +1,7 @@
 // A network card for the in-process UEFI, with scripted servers behind it in place of a stack.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <list>
 #include <map>
@@ -30,6 +31,10 @@ class SimulatedNetwork {
   // Puts a raw frame on the wire toward the card.
   void Deliver(const std::string& frame);
 
+  // The web server closes every connection that waits for a request, as at the end of its
+  // keep-alive time.
+  void EndIdleConnections();
+
   EFI_HANDLE Card() const { return Card_; }
 
   // How many children of the card's protocols exist.
@@ -45,8 +50,14 @@ class SimulatedNetwork {
   std::map<std::string, std::string> Files;
   std::optional<std::string> RawResponse;
   size_t SegmentSize = 1460;
-  bool ClosesAfterResponse = false;  // Otherwise it falls silent.
+  // Before each segment but those in the first bytes of a response.
+  std::chrono::milliseconds SegmentPause{};
+  size_t PromptBytes = 0;
+  // Otherwise it falls silent, and hears the next request. An HTTP/1.1 server says that it closes.
+  bool ClosesAfterResponse = false;
+  std::string HttpVersion = "HTTP/1.1";
   std::vector<std::string> Requests;
+  size_t Connections = 0;         // How many were made to the web server.
   EFI_IPv4_ADDRESS TcpStation{};  // The address that the last connection to it came from.
 
   // Hears every raw frame that the card sends.

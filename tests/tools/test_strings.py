@@ -43,12 +43,9 @@ def decode(package):
 
 
 def test_ids_are_fixed_or_follow_the_highest_and_merged_lines_may_repeat(tmp_path):
-    entries = read_list(
-        tmp_path, 'auto Free "a\\r\\n\\u2191"\n0x20 Ok "Ok"\n# note\n32 Ok "Ok"\n32 Yes "Ok"\n'
-    )
+    entries = read_list(tmp_path, 'auto Free "a\\r\\n\\u2191"\n0x20 Ok "Ok"\n# note\n32 Ok "Ok"\n')
     assert [(entry.id, entry.message.name, entry.message.text) for entry in entries] == [
         (32, "Ok", "Ok"),
-        (32, "Yes", "Ok"),
         (33, "Free", "a\r\n↑"),
     ]
 
@@ -58,6 +55,7 @@ def test_ids_are_fixed_or_follow_the_highest_and_merged_lines_may_repeat(tmp_pat
     [
         ('5 Other "No"', "id 5 has another text on line 1"),
         ('6 Ok "Ok"', "Ok is already defined on line 1"),
+        ('5 Yes "Ok"', "id 5 is already named Ok on line 1"),
         ('1 Name "x"', "ids run from 2"),
         ("7 Bare text", "expected a number"),
         ('7 Odd "\\q"', "unknown escape"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/form_sets.h"
+#include "engine/questions/access_rights.h"
 #include "engine/questions/conditions.h"
 #include "engine/tables/tables.h"
 #include "engine/upcalls.h"
@@ -68,12 +69,11 @@ EFI_STATUS TM_APPLICATION::OnUnclaimedKey(const KeyRecord& key) {
     binding->Run(*this);
     return EFI_SUCCESS;
   }
-  const bool meansNothing = (key.ScanCode == SCAN_NULL && key.UnicodeChar == CHAR_NULL) ||
-                            std::ranges::count(kSilentKeyCodes, key.KeyCode) != 0;
-  return meansNothing ? EFI_SUCCESS : EFI_UNSUPPORTED;
+  return IsSilentKey(key) ? EFI_SUCCESS : EFI_UNSUPPORTED;
 }
 
 void TM_APPLICATION::RunExitAction(uint16_t code) {
+  if (!MayRunExitAction(code)) return;
   const auto action = std::ranges::find(Bindings_.ExitActions, code, &TM_EXIT_ACTION::Code);
   if (action != Bindings_.ExitActions.end()) action->Run(*this);
 }

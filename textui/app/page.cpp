@@ -63,20 +63,9 @@ bool IsTemplate(const SETUP_CONTROL& control) {
   return special && special->IsTemplate();
 }
 
-// SetCachedValue takes one entry of an order and moves the others; this takes them as they come.
-EFI_STATUS StoreOrder(const TM_CONTROL_EVENT& event) {
-  ByteBuffer order = CopyCachedVariable(event.VariableIndex);
-  const size_t size = CachedVariable(event.VariableIndex).size();
-  if (order.size() != size || !order.Resize(std::max(size, event.Offset + event.Value.size()))) {
-    return EFI_OUT_OF_RESOURCES;
-  }
-  CopyBytes(MutableByteSpan{order}.subspan(event.Offset), event.Value);
-  return SetCachedVariable(event.VariableIndex, order);
-}
-
 EFI_STATUS StoreValue(const SETUP_CONTROL& control, const TM_CONTROL_EVENT& event) {
   if (control.Type == CONTROL_TYPE::OrderedList && IsOrderVariable(event.VariableIndex)) {
-    return StoreOrder(event);
+    return SetCachedOrderEntries(event.VariableIndex, event.Offset, event.Value);
   }
   return SetCachedValue(event.VariableIndex, event.Offset, event.Value);
 }

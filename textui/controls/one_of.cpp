@@ -5,6 +5,7 @@
 #include "engine/boot_options.h"
 #include "engine/questions/storage.h"
 #include "engine/variables/cache.h"
+#include "engine/variables/orders.h"
 #include "textui/text_layout.h"
 #include "textui/upcalls.h"
 
@@ -14,13 +15,12 @@ namespace {
 std::optional<uint16_t> FindNeighbourInOrder(uint32_t variable, size_t offset, bool up) {
   if (variable == kLegacyDevOrderVariable) return GetAdjacentLegacyDevice(offset, up);
 
-  const bool isBoot = variable == kBootOrderVariable;
-  const uint16_t marker = isBoot ? gDisabledOptionMarker : gDisabledDriverMarker;
-  const size_t count = (isBoot ? gBootOptions : gDriverOptions).size();
+  const uint16_t marker = DisabledMarkerOf(variable);
+  const size_t count = OptionsOf(variable).size();
   const auto entryAt = [variable](size_t position) {
-    return ReadAt<uint16_t>(CachedVariable(variable), position * sizeof(uint16_t));
+    return OrderEntryAt(CachedVariable(variable), position);
   };
-  const size_t position = offset / sizeof(uint16_t);
+  const size_t position = offset / kOrderEntryWidth;
   const auto own = entryAt(position);
   if (own == marker || (up ? position == 0 : position + 1 >= count)) return own;
   const auto neighbour = entryAt(up ? position - 1 : position + 1);

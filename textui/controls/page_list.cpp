@@ -32,6 +32,12 @@ TM_LIST::TM_LIST(uint16_t pageId, std::span<const TM_TAB_ENTRY> wanted)
   SelectedAttribute_ = colors.SelectedTabForeground | colors.SelectedTabBackground;
 }
 
+EFI_STATUS TM_LIST::Init(const SETUP_CONTROL& control) {
+  const EFI_STATUS status = TM_CONTROL::Init(control);
+  if (!EFI_ERROR(status)) PageId_ = control.PageId;
+  return status;
+}
+
 bool TM_LIST::CollectTabs() {
   Tabs_.Truncate(0);
   const auto addAll = [this](const TM_TAB_ENTRY* entry) {

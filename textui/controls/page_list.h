@@ -14,7 +14,10 @@ class TM_LIST final : public TM_CONTROL {
  public:
   // `wanted` names the tabs; empty for every top-level page that is not hidden.
   TM_LIST(uint16_t pageId, std::span<const TM_TAB_ENTRY> wanted);
+  // For a page-list record, on the record's page.
+  TM_LIST() : TM_LIST(0, {}) {}
 
+  EFI_STATUS Init(const SETUP_CONTROL& control) override;
   EFI_STATUS Paint() override;
   EFI_STATUS OnInput(TM_INPUT_EVENT& event) override;
 

@@ -7,6 +7,7 @@
 #include "textui/controls/numeric.h"
 #include "textui/controls/one_of.h"
 #include "textui/controls/ordered_list.h"
+#include "textui/controls/page_list.h"
 #include "textui/controls/password.h"
 #include "textui/controls/static_text.h"
 #include "textui/controls/string_field.h"
@@ -25,8 +26,9 @@ struct CONTROL_TYPE_ENTRY {
   ControlFactory Factory;
 };
 
-// Each page makes its row of tabs itself.
+// Each page makes its row of tabs itself; a page-list record of the setup data makes another.
 constexpr CONTROL_TYPE_ENTRY kControlTypes[] = {
+    {CONTROL_TYPE::List, Create<TM_LIST>},
     {CONTROL_TYPE::PageLink, Create<TM_SUBMENU>},
     {CONTROL_TYPE::Label, Create<TM_LABEL>},
     {CONTROL_TYPE::Text, Create<TM_TEXT>},

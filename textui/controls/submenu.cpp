@@ -13,8 +13,13 @@ constexpr char16_t kMarker[] = {GEOMETRICSHAPE_RIGHT_TRIANGLE, u' ', 0};
 }  // namespace
 
 EFI_STATUS TM_SUBMENU::Draw() {
-  const WideString prompt = Height > 1 ? Prompt() : Ellipsized(Prompt(), Width);
+  WideString prompt = Prompt();
   if (!prompt) return EFI_OUT_OF_RESOURCES;
+  // On one row a prompt that does not fit ends one column short of it, in an ellipsis.
+  if (Height <= 1 && TextColumns(prompt) > Width) {
+    prompt = Ellipsized(prompt, ColumnsLeft(Width, 1));
+    if (!prompt) return EFI_OUT_OF_RESOURCES;
+  }
   const uint8_t attribute =
       Focused ? Colors_.FocusedPromptForeground | Colors_.FocusedBackground : Ink(EFI_BLUE);
   WriteTextAt(ColumnsLeft(Column, kControlMargin), Row, kMarker, attribute);

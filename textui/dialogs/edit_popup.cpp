@@ -16,10 +16,10 @@ constexpr size_t kFrameCells = 2;
 constexpr size_t kTextMargins = 4;
 constexpr size_t kScreenMargins = 10;
 
-bool IsSilentKey(const KeyRecord& key) {
-  if (key.UnicodeChar != CHAR_NULL && key.UnicodeChar != CHAR_CARRIAGE_RETURN) return false;
-  return (key.UnicodeChar == CHAR_NULL && key.ScanCode == SCAN_NULL) ||
-         std::ranges::count(kSilentKeyCodes, key.KeyCode) != 0;
+// A typed character is never silent here: it goes into the text.
+bool IsSilentInEntry(const KeyRecord& key) {
+  const bool typesText = key.UnicodeChar != CHAR_NULL && key.UnicodeChar != CHAR_CARRIAGE_RETURN;
+  return !typesText && IsSilentKey(key);
 }
 
 // The rows that a text takes with the cursor behind it.
@@ -132,7 +132,7 @@ EFI_STATUS TM_EDIT_POPUP::OnInput(TM_INPUT_EVENT& event) {
 }
 
 void TM_EDIT_POPUP::TypeKey(const KeyRecord& key) {
-  if (IsSilentKey(key)) return;
+  if (IsSilentInEntry(key)) return;
   const char16_t character = key.UnicodeChar;
   const bool allowed = Masked_ ? IsPrintableAscii(character) : character >= u' ';
   if (!allowed || Text().size() == MaxLength()) {

@@ -22,6 +22,9 @@ constinit MESSAGE_BOX_DATA gProgressBoxData =
 
 constinit std::unique_ptr<TM_MESSAGE_BOX> gInfoBox;
 constinit EFI_EVENT gInfoBoxTimer = nullptr;  // The one timer that may close gInfoBox.
+// The one progress box that is open. Its address is the handle that callers hold; any other handle
+// came from outside the driver and names nothing.
+constinit std::unique_ptr<TM_MESSAGE_BOX> gProgressBox;
 
 bool StoreText(EFI_STRING_ID& id, const char16_t* text) {
   const EFI_STRING_ID stored = NewStringAllLanguages(gModuleHiiHandle, id, ViewOf(text));
@@ -64,7 +67,9 @@ EFI_STATUS OpenProgressBox(const char16_t* title, const char16_t* message, const
       OpenBox(*box, gProgressBoxData, title, message, MessageBoxType::Progress);
   if (EFI_ERROR(status)) return status;
   box->Paint();
-  handle = box.release();
+  // A caller that opens a second box has forgotten the first, whose handle now names nothing.
+  gProgressBox = std::move(box);
+  handle = gProgressBox.get();
   return EFI_SUCCESS;
 }
 
@@ -137,20 +142,21 @@ EFI_STATUS ShowInfoBox(const char16_t* title, const char16_t* message, uint64_t 
 EFI_STATUS ShowProgressMessageBox(ProgressBoxAction action, const char16_t* title,
                                   const char16_t* message, const char16_t* legend, uint64_t percent,
                                   void** box, POST_KEY* key) {
-  auto* const open =
-      box && action != ProgressBoxAction::Open ? static_cast<TM_MESSAGE_BOX*>(*box) : nullptr;
+  if (action == ProgressBoxAction::Open) {
+    return box ? OpenProgressBox(title, message, legend, *box) : EFI_INVALID_PARAMETER;
+  }
+  if (!box || !*box || !gProgressBox) return EFI_UNSUPPORTED;
+  if (*box != gProgressBox.get()) return EFI_INVALID_PARAMETER;
   switch (action) {
-    case ProgressBoxAction::Open:
-      return box ? OpenProgressBox(title, message, legend, *box) : EFI_INVALID_PARAMETER;
     case ProgressBoxAction::Update:
-      if (!open) return EFI_UNSUPPORTED;
-      UpdateProgressBox(*open, message, percent, key);
+      UpdateProgressBox(*gProgressBox, message, percent, key);
       break;
     case ProgressBoxAction::Close:
-      if (!open) return EFI_UNSUPPORTED;
-      delete open;
+      gProgressBox.reset();
       *box = nullptr;
       break;
+    default:
+      return EFI_INVALID_PARAMETER;
   }
   return EFI_SUCCESS;
 }

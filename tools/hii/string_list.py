@@ -43,6 +43,11 @@ def _without_repeats(entries):
             raise SourceError(
                 entry.location, f"id {entry.id} has another text on line {first.location.line}"
             )
+        if first.message.name != entry.message.name:
+            raise SourceError(
+                entry.location,
+                f"id {entry.id} is already named {first.message.name} on line {first.location.line}",
+            )
     return list(by_name.values())
 
 

@@ -31,11 +31,8 @@ EFI_STATUS RequestLease(EFI_DHCP4_PROTOCOL* dhcp, EFI_DHCP4_CONFIG_DATA config, 
   status = dhcp->Start(dhcp, lease.Arm());
   if (Failed(status, "Cable_Init start fail -%r!\n")) return status;
 
-  const bool inTime = PollUntil(kLeaseTimeoutMilliseconds, [&] {
-    DelayMilliseconds(kPollMilliseconds);
-    return lease.Done();
-  });
-  status = inTime ? EFI_SUCCESS : EFI_TIMEOUT;
+  // The driver works from its own timers, and only its notification sets the flag.
+  status = PollUntil(kLeaseTimeoutMilliseconds, kPollMilliseconds, [&] { return lease.Done(); });
   if (Failed(status, "Cable_Init timeout fail -%r!\n")) dhcp->Stop(dhcp);
   return status;
 }

@@ -3,6 +3,26 @@
 #include <array>
 
 namespace net {
+namespace {
+
+constinit CancelRequest gCancelRequest = nullptr;
+
+}  // namespace
+
+bool Deadline::Passed() {
+  Passed_ = Passed_ || !Timer_ || Timer_.HasFired();
+  return Passed_;
+}
+
+void Deadline::Restart(uint64_t milliseconds) {
+  // A signal of the old moment must not count against the new one.
+  Timer_.HasFired();
+  Passed_ = !Timer_ || EFI_ERROR(Timer_.StartOnce(milliseconds));
+}
+
+void SetCancelRequest(CancelRequest request) { gCancelRequest = request; }
+
+bool IsCancelRequested() { return gCancelRequest && gCancelRequest(); }
 
 bool Failed(EFI_STATUS status, std::string_view format) {
   if (EFI_ERROR(status)) DebugPrint(format, status);

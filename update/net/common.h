@@ -39,16 +39,43 @@ std::optional<EFI_IPv4_ADDRESS> ParseIpv4(std::u16string_view text);
 // Varies from second to second, which is enough for a query's id or a link's magic number.
 uint32_t GetClockRandom();
 
-// Calls `done` until it answers true, and says whether it did in time.
+// A moment after which waiting is of no use. The waits of one exchange share it, so that no answer
+// can put it off; only its owner moves it. Without a timer it has passed already.
+class Deadline {
+ public:
+  explicit Deadline(uint64_t milliseconds) { Restart(milliseconds); }
+
+  bool Passed();
+  void Restart(uint64_t milliseconds);
+
+ private:
+  Event Timer_ = Event::Timer();
+  bool Passed_ = false;
+};
+
+// Asked between the polls of every wait: whether the user has called off what the client is doing.
+// Once it has said so it goes on saying so, so that every later step ends at once as well.
+using CancelRequest = bool (*)();
+void SetCancelRequest(CancelRequest request);
+bool IsCancelRequested();
+
+// Calls `done` until it answers true, with a pause between calls. EFI_TIMEOUT when the deadline
+// passes first, EFI_ABORTED when the user calls the wait off.
 template <typename Condition>
-[[nodiscard]] bool PollUntil(uint64_t milliseconds, Condition done) {
-  if (done()) return true;
-  Event deadline = Event::Timer();
-  if (EFI_ERROR(deadline.StartOnce(milliseconds))) return false;
-  while (!deadline.HasFired()) {
-    if (done()) return true;
+[[nodiscard]] EFI_STATUS PollUntil(Deadline& deadline, uint64_t pauseMilliseconds, Condition done) {
+  while (!done()) {
+    if (deadline.Passed()) return done() ? EFI_SUCCESS : EFI_TIMEOUT;
+    if (IsCancelRequested()) return EFI_ABORTED;
+    if (pauseMilliseconds != 0) DelayMilliseconds(pauseMilliseconds);
   }
-  return done();
+  return EFI_SUCCESS;
+}
+
+template <typename Condition>
+[[nodiscard]] EFI_STATUS PollUntil(uint64_t milliseconds, uint64_t pauseMilliseconds,
+                                   Condition done) {
+  Deadline deadline{milliseconds};
+  return PollUntil(deadline, pauseMilliseconds, done);
 }
 
 // An event for a token, and the flag that it sets. The firmware holds the flag's address.
@@ -67,14 +94,15 @@ class Completion {
     return Event_.get();
   }
 
-  // Drives `protocol` until the token completes, and returns the token's status.
+  // Drives `protocol` until the token completes, and returns the token's status. Each poll does
+  // the driver's work, so there is no pause between them.
   template <typename Protocol, typename Token>
-  EFI_STATUS Await(Protocol* protocol, const Token& token, uint64_t milliseconds) {
-    const bool inTime = PollUntil(milliseconds, [&] {
+  EFI_STATUS Await(Protocol* protocol, const Token& token, Deadline& deadline) {
+    const EFI_STATUS status = PollUntil(deadline, 0, [&] {
       if (!Done_) protocol->Poll(protocol);
       return Done_;
     });
-    return inTime ? token.Status : EFI_TIMEOUT;
+    return EFI_ERROR(status) ? status : token.Status;
   }
 
  private:

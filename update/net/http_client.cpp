@@ -9,7 +9,21 @@ namespace {
 constexpr size_t kMaxPathLength = 127;
 constexpr size_t kMaxHeaderSize = size_t{16} * 1024;
 
+// The request could not be sent, or the connection ended before a byte of the response came.
+constexpr EFI_STATUS kNotAnswered = EFI_NO_RESPONSE;
+
+bool EndedByPeer(EFI_STATUS status) {
+  return status == EFI_CONNECTION_FIN || status == EFI_CONNECTION_RESET;
+}
+
 }  // namespace
+
+void TransferPace::Count(size_t bytes) {
+  Counted_ += bytes;
+  if (Counted_ < kLeastBytes) return;
+  Counted_ = 0;
+  Deadline_.Restart(kWindowMilliseconds);
+}
 
 EFI_STATUS HTTP_INSTANCE::Connect(EFI_HANDLE card, const EFI_IPv4_ADDRESS& server,
                                   const EFI_IP4_IPCONFIG_DATA* routes) {
@@ -28,18 +42,40 @@ EFI_STATUS HTTP_INSTANCE::Disconnect() {
   return status;
 }
 
-EFI_STATUS HTTP_INSTANCE::Fetch(std::string_view host, std::string_view path, ByteBuffer& body) {
-  EFI_STATUS status = HTTP_GET(host, path);
+EFI_STATUS HTTP_INSTANCE::Fetch(std::string_view host, std::string_view path, size_t largest,
+                                ByteBuffer& body) {
+  const bool reused = Connection_ == ConnectionState::Reused;
+  EFI_STATUS status = Connection_ == ConnectionState::Ended ? Reopen() : EFI_SUCCESS;
+  if (!EFI_ERROR(status)) status = Exchange(host, path, largest, body);
+  // A server may end an idle connection at any moment, even while the request is on its way.
+  if (status == kNotAnswered && reused) {
+    status = Reopen();
+    if (!EFI_ERROR(status)) status = Exchange(host, path, largest, body);
+  }
+  DebugPrint("ReceiveFile fin, Status = %r\n", status);
+  return status;
+}
+
+EFI_STATUS HTTP_INSTANCE::Exchange(std::string_view host, std::string_view path, size_t largest,
+                                   ByteBuffer& body) {
+  // Until a whole response says that the server stays.
+  Connection_ = ConnectionState::Ended;
+  TransferPace pace;
+  EFI_STATUS status = HTTP_GET(host, path, pace);
   if (Failed(status, "GET Fail\n")) return status;
   DebugPrint("HTTP ReceiveFile1\n");
-  status = HTTP_RecieveFile(body);
-  DebugPrint("ReceiveFile fin, Status = %r\n", status);
+  return HTTP_RecieveFile(largest, body, pace);
+}
+
+EFI_STATUS HTTP_INSTANCE::Reopen() {
+  const EFI_STATUS status = Session_.Reopen();
+  Connection_ = EFI_ERROR(status) ? ConnectionState::Ended : ConnectionState::Fresh;
   return status;
 }
 
 EFI_STATUS HTTP_INSTANCE::GET_Idx(std::string_view host, std::string_view path) {
   ByteBuffer text;
-  const EFI_STATUS status = Fetch(host, path, text);
+  const EFI_STATUS status = Fetch(host, path, kMaxIndexSize, text);
   DebugPrint("GET_Idx Status = %r\ncontentBufferSize = %d\n", status, text.size());
   if (EFI_ERROR(status)) return status;
 
@@ -51,36 +87,46 @@ EFI_STATUS HTTP_INSTANCE::GET_Idx(std::string_view host, std::string_view path) 
   return status;
 }
 
-EFI_STATUS HTTP_INSTANCE::HTTP_GET(std::string_view host, std::string_view path) {
+EFI_STATUS HTTP_INSTANCE::HTTP_GET(std::string_view host, std::string_view path,
+                                   TransferPace& pace) {
   if (path.size() > kMaxPathLength) return kRequestFailed;
   const AsciiString request = BuildGetRequest(host, path);
-  return request && !EFI_ERROR(Session_.HttpTransmit(request)) ? EFI_SUCCESS : kRequestFailed;
+  if (!request) return kRequestFailed;
+  return EFI_ERROR(Session_.HttpTransmit(request, pace.Limit())) ? kNotAnswered : EFI_SUCCESS;
 }
 
-EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(ByteBuffer& body) {
+EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, TransferPace& pace) {
   ByteBuffer start;
-  EFI_STATUS status = ReceiveHeader(start);
+  EFI_STATUS status = ReceiveHeader(start, pace);
   if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
 
   const size_t headerSize = AsText(start).find(kEndOfHeader) + kEndOfHeader.size();
   const std::string_view header = AsText(start).substr(0, headerSize);
   DebugPrint("~~~~~~~~~~~~~~~~~~~~\n%a~~~~~~~~~~~~~~~~~~~~\n", header);
-  const auto size = ParseResponseHeader(header);
-  if (!size) return kRequestFailed;
-  DebugPrint("MediaDataSize = %d\n", *size);
+  const auto response = ParseResponseHeader(header);
+  if (!response) return kRequestFailed;
+  DebugPrint("MediaDataSize = %d\n", response->BodySize);
+  if (response->BodySize > largest) {
+    DebugPrint("MediaDataSize is over %d\n", largest);
+    return kRequestFailed;
+  }
 
   ByteBuffer received;
-  if (!received.Resize(*size)) return EFI_OUT_OF_RESOURCES;
-  status = ReceiveBody(received, ByteSpan{start}.subspan(headerSize));
-  if (!EFI_ERROR(status)) body = std::move(received);
-  return status;
+  if (!received.Resize(response->BodySize)) return EFI_OUT_OF_RESOURCES;
+  status = ReceiveBody(received, ByteSpan{start}.subspan(headerSize), pace);
+  if (EFI_ERROR(status)) return status;
+  body = std::move(received);
+  if (response->KeepsConnection) Connection_ = ConnectionState::Reused;
+  return EFI_SUCCESS;
 }
 
-EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start) {
+EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
   if (!start.Resize(kMaxHeaderSize)) return EFI_OUT_OF_RESOURCES;
   for (MutableByteSpan room = start; !room.empty();) {
-    const EFI_STATUS status = Session_.Receive(room);
-    if (EFI_ERROR(status)) return status;
+    const EFI_STATUS status = Receive(room, pace);
+    if (EFI_ERROR(status)) {
+      return EndedByPeer(status) && room.size() == start.size() ? kNotAnswered : status;
+    }
     const size_t size = start.size() - room.size();
     if (AsText(start).substr(0, size).find(kEndOfHeader) != std::string_view::npos) {
       start.Truncate(size);
@@ -90,15 +136,23 @@ EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start) {
   return kRequestFailed;
 }
 
-EFI_STATUS HTTP_INSTANCE::ReceiveBody(MutableByteSpan body, ByteSpan firstBytes) {
+EFI_STATUS HTTP_INSTANCE::ReceiveBody(MutableByteSpan body, ByteSpan firstBytes,
+                                      TransferPace& pace) {
   const ScopedValue progress{Progress_, {.Total = body.size()}};
   MutableByteSpan room = body.subspan(CopyBytes(body, firstBytes));
   while (!room.empty()) {
     Progress_.Received = body.size() - room.size();
-    const EFI_STATUS status = Session_.Receive(room);
+    const EFI_STATUS status = Receive(room, pace);
     if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
   }
   return EFI_SUCCESS;
+}
+
+EFI_STATUS HTTP_INSTANCE::Receive(MutableByteSpan& room, TransferPace& pace) {
+  const size_t before = room.size();
+  const EFI_STATUS status = Session_.Receive(room, pace.Limit());
+  pace.Count(before - room.size());
+  return status;
 }
 
 }  // namespace net

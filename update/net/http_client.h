@@ -1,7 +1,9 @@
-// Fetches the update index and the image's archive from the update server, over one connection.
+// Fetches the update index and the image's archive from the update server, over one connection
+// for as long as the server keeps it.
 #pragma once
 
 #include "update/net/tcp4_session.h"
+#include "update/net/unzip.h"
 #include "update/update_index.h"
 
 namespace net {
@@ -10,6 +12,28 @@ namespace net {
 struct DownloadProgress {
   uint64_t Total = 0;
   uint64_t Received = 0;
+};
+
+// The most that a server may announce for a body. An index names a few files; no flash chip holds
+// more than an image, and a packed image is smaller still.
+inline constexpr size_t kMaxIndexSize = size_t{256} << 10;
+inline constexpr size_t kMaxArchiveSize = kLargestImage;
+
+// Bounds a request and its response as a whole: they must bring kLeastBytes within each window of
+// time, so that a server that sends a byte now and then cannot hold the client for ever.
+class TransferPace {
+ public:
+  static constexpr uint64_t kWindowMilliseconds = 30'000;
+  static constexpr size_t kLeastBytes = 4096;
+
+  Deadline& Limit() { return Deadline_; }
+
+  // Opens the next window once this one has brought enough.
+  void Count(size_t bytes);
+
+ private:
+  Deadline Deadline_{kWindowMilliseconds};
+  size_t Counted_ = 0;
 };
 
 class HTTP_INSTANCE : public PoolObject {
@@ -21,8 +45,9 @@ class HTTP_INSTANCE : public PoolObject {
                      const EFI_IP4_IPCONFIG_DATA* routes);
   EFI_STATUS Disconnect();
 
-  // `body` changes only on success. After a failure the connection is of no further use.
-  EFI_STATUS Fetch(std::string_view host, std::string_view path, ByteBuffer& body);
+  // `body` changes only on success, and a body larger than `largest` is refused before it is
+  // received. A connection that the server has ended, or said it would end, is made anew first.
+  EFI_STATUS Fetch(std::string_view host, std::string_view path, size_t largest, ByteBuffer& body);
 
   // Fetches the index and keeps it.
   EFI_STATUS GET_Idx(std::string_view host, std::string_view path);
@@ -31,14 +56,23 @@ class HTTP_INSTANCE : public PoolObject {
   DownloadProgress Progress() const { return Progress_; }
 
  private:
-  EFI_STATUS HTTP_GET(std::string_view host, std::string_view path);
-  EFI_STATUS HTTP_RecieveFile(ByteBuffer& body);
+  // Whether the connection has served a response and expects the next request, or has ended.
+  enum class ConnectionState : uint8_t { Fresh, Reused, Ended };
+
+  // One request and its response on the connection as it is.
+  EFI_STATUS Exchange(std::string_view host, std::string_view path, size_t largest,
+                      ByteBuffer& body);
+  EFI_STATUS Reopen();
+  EFI_STATUS HTTP_GET(std::string_view host, std::string_view path, TransferPace& pace);
+  EFI_STATUS HTTP_RecieveFile(size_t largest, ByteBuffer& body, TransferPace& pace);
 
   // Receives until `start` holds a whole header, and perhaps the first bytes of the body.
-  EFI_STATUS ReceiveHeader(ByteBuffer& start);
-  EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes);
+  EFI_STATUS ReceiveHeader(ByteBuffer& start, TransferPace& pace);
+  EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes, TransferPace& pace);
+  EFI_STATUS Receive(MutableByteSpan& room, TransferPace& pace);
 
   Endpoints Endpoints_;
+  ConnectionState Connection_ = ConnectionState::Fresh;
   TCP4_SESSION Session_;
   UpdateIndex Index_;
   DownloadProgress Progress_;

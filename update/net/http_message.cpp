@@ -38,6 +38,11 @@ std::optional<std::string_view> FindField(std::string_view fields, std::string_v
   return std::nullopt;
 }
 
+bool KeepsConnection(std::string_view statusLine, std::string_view fields) {
+  if (statusLine.starts_with("HTTP/1.0")) return false;
+  return !StartsWithIgnoringCase(FindField(fields, "Connection:").value_or(""), "close");
+}
+
 }  // namespace
 
 AsciiString BuildGetRequest(std::string_view host, std::string_view path) {
@@ -54,12 +59,14 @@ AsciiString BuildGetRequest(std::string_view host, std::string_view path) {
   return request.size() <= kMaxRequestLength ? std::move(request) : AsciiString{};
 }
 
-std::optional<size_t> ParseResponseHeader(std::string_view header) {
-  if (GetResponseCode(TakeUpTo(header, '\n')) != kStatusOk) return std::nullopt;
+std::optional<ResponseHeader> ParseResponseHeader(std::string_view header) {
+  const std::string_view statusLine = TakeUpTo(header, '\n');
+  if (GetResponseCode(statusLine) != kStatusOk) return std::nullopt;
   if (FindField(header, "Content-Encoding:").value_or("identity") != "identity")
     return std::nullopt;
   const auto length = ParseUnsigned(FindField(header, "Content-Length:").value_or(""));
-  return length && *length <= INT32_MAX ? length : std::nullopt;
+  if (!length || *length > INT32_MAX) return std::nullopt;
+  return ResponseHeader{*length, KeepsConnection(statusLine, header)};
 }
 
 }  // namespace net

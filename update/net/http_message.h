@@ -14,8 +14,14 @@ inline constexpr std::string_view kEndOfHeader = "\r\n\r\n";
 // characters, and without memory.
 AsciiString BuildGetRequest(std::string_view host, std::string_view path);
 
-// The size of the body that follows a header. Nothing unless the status is 200 and the body is
-// sent as it is, with a Content-Length.
-std::optional<size_t> ParseResponseHeader(std::string_view header);
+struct ResponseHeader {
+  size_t BodySize;
+  // Whether the server will hear a further request on the connection. One that speaks HTTP/1.0, or
+  // says "Connection: close", closes it after this response.
+  bool KeepsConnection;
+};
+
+// Nothing unless the status is 200 and the body is sent as it is, with a Content-Length.
+std::optional<ResponseHeader> ParseResponseHeader(std::string_view header);
 
 }  // namespace net

@@ -25,8 +25,9 @@ constinit std::unique_ptr<DNS_INSTANCE> gDns;
 constinit std::unique_ptr<HTTP_INSTANCE> gHttp;
 constinit std::unique_ptr<PPPOE_SERVICE> gPppoe;
 
+// The cards whose driver binds that protocol, for an interface's DeviceHandle.
 template <typename Protocol>
-EFI_STATUS ListCards(size_t* count, EFI_HANDLE** handles, std::string_view failure) {
+EFI_STATUS LocateCards(size_t* count, EFI_HANDLE** handles, std::string_view failure) {
   const EFI_STATUS status =
       gBS->LocateHandleBuffer(ByProtocol, &Protocol::kBindingGuid, nullptr, count, handles);
   Failed(status, failure);
@@ -108,7 +109,7 @@ EFI_STATUS Download_File(DOWNLOAD_INTERFACE* self, const char* host, const char*
   if (!path) return EFI_INVALID_PARAMETER;
   if (!gHttp || self->HttpInstance != gHttp.get()) return EFI_NOT_STARTED;
   ByteBuffer archive;
-  EFI_STATUS status = gHttp->Fetch(ViewOf(host), path, archive);
+  EFI_STATUS status = gHttp->Fetch(ViewOf(host), path, kMaxArchiveSize, archive);
   if (Failed(status, "HTTP_RecieveFile Fail\n")) return status;
   DebugPrint("HTTPptr->zipRomSize = %d\n", archive.size());
 
@@ -136,7 +137,7 @@ EFI_STATUS GetDownloadProgress(DOWNLOAD_INTERFACE*, uint64_t* total, uint64_t* r
 constexpr DNS_CLIENT_INTERFACE kDnsClient{
     .DNSDeviceHandle =
         [](auto*, size_t* count, EFI_HANDLE** cards) {
-          return ListCards<EFI_UDP4_PROTOCOL>(count, cards, "DNS : Locate Handle Buffer = %r\n");
+          return LocateCards<EFI_UDP4_PROTOCOL>(count, cards, "DNS : Locate Handle Buffer = %r\n");
         },
     .DNSInit = DNSInit,
     .DNSConnect = [](auto*, EFI_HANDLE card, auto* routes,
@@ -148,7 +149,7 @@ constexpr DNS_CLIENT_INTERFACE kDnsClient{
 constexpr HTTP_CLIENT_INTERFACE kHttpClient{
     .DeviceHandle =
         [](auto*, size_t* count, EFI_HANDLE** cards) {
-          return ListCards<EFI_TCP4_PROTOCOL>(count, cards, "Locate Handle Buffer = %r\n");
+          return LocateCards<EFI_TCP4_PROTOCOL>(count, cards, "Locate Handle Buffer = %r\n");
         },
     .StrToIPv4 = StrToIPv4,
     .HTTPInit = HTTPInit,
@@ -163,8 +164,8 @@ constexpr HTTP_CLIENT_INTERFACE kHttpClient{
 constexpr PPPOE_CONNECTION_INTERFACE kPppoeConnection{
     .DeviceHandle =
         [](auto*, size_t* count, EFI_HANDLE** cards) {
-          return ListCards<EFI_MANAGED_NETWORK_PROTOCOL>(count, cards,
-                                                         "Error: Locate Handle Buffer = %r\n");
+          return LocateCards<EFI_MANAGED_NETWORK_PROTOCOL>(count, cards,
+                                                           "Error: Locate Handle Buffer = %r\n");
         },
     .PPPOEInit = PPPOEInit,
     .Discovery = [](auto*, PPPOE_SERVICE* service) { return service->Discovery(); },
@@ -176,8 +177,8 @@ constexpr PPPOE_CONNECTION_INTERFACE kPppoeConnection{
 constexpr CABLE_CONNECTION_INTERFACE kCableConnection{
     .DeviceHandle =
         [](auto*, size_t* count, EFI_HANDLE** cards) {
-          return ListCards<EFI_DHCP4_PROTOCOL>(count, cards,
-                                               "Locate Handle Buffer support Ip4 Config2 = %r\n");
+          return LocateCards<EFI_DHCP4_PROTOCOL>(count, cards,
+                                                 "Locate Handle Buffer support Ip4 Config2 = %r\n");
         },
     .Start = CableStart,
     .Stop = [](auto*) { return EFI_SUCCESS; },  // The lease simply runs out.

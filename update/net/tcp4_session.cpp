@@ -6,8 +6,8 @@ namespace {
 constexpr uint16_t kHttpPort = 80;
 constexpr uint8_t kTimeToLive = 128;
 
-// How long a server may stay silent; longer than the driver's own limit for connecting.
-constexpr uint64_t kStallMilliseconds = 30'000;
+// Longer than the driver's own limit for connecting.
+constexpr uint64_t kStepMilliseconds = 30'000;
 
 // Times are in seconds.
 constexpr EFI_TCP4_OPTION kOptions{
@@ -35,12 +35,19 @@ constexpr ChildFailureTexts kTcpTexts{
 template <typename Token>
 EFI_STATUS TCP4_SESSION::Run(EFI_STATUS (*EFI_TCP4_PROTOCOL::*service)(EFI_TCP4_PROTOCOL*, Token*),
                              Token token) {
+  Deadline deadline{kStepMilliseconds};
+  return Run(service, token, deadline);
+}
+
+template <typename Token>
+EFI_STATUS TCP4_SESSION::Run(EFI_STATUS (*EFI_TCP4_PROTOCOL::*service)(EFI_TCP4_PROTOCOL*, Token*),
+                             Token token, Deadline& deadline) {
   if (!Tcp_) return EFI_NOT_STARTED;
   token.Event = Completion_.Arm();
   token.Status = EFI_NOT_READY;
   EFI_STATUS status = (Tcp_.get()->*service)(Tcp_.get(), &token);
   if (EFI_ERROR(status)) return status;
-  status = Completion_.Await(Tcp_.get(), token, kStallMilliseconds);
+  status = Completion_.Await(Tcp_.get(), token, deadline);
   // The token is about to go out of scope. Drivers need not offer Cancel, but a reset frees it too.
   if (!Completion_.Done()) Tcp_->Configure(Tcp_.get(), nullptr);
   return status;
@@ -55,31 +62,44 @@ EFI_STATUS TCP4_SESSION::Open(EFI_HANDLE card, const Endpoints& endpoints,
   DebugPrint("Initialize Instance Data\n");
   status = Completion_ ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
   if (Failed(status, "Initialize Instance Data Fail\n")) return status;
+  Endpoints_ = endpoints;
+  Routes_ = routes;
+  return Start();
+}
 
+EFI_STATUS TCP4_SESSION::Reopen() {
+  if (!Tcp_) return EFI_NOT_STARTED;
+  DebugPrint("HTTP Reconnect\n");
+  // Without a configuration the child is reset, which also ends the old connection.
+  Tcp_->Configure(Tcp_.get(), nullptr);
+  return Start();
+}
+
+EFI_STATUS TCP4_SESSION::Start() {
   DebugPrint("Configure Instance\n");
-  status = Tcp4Configure(endpoints);
+  EFI_STATUS status = Tcp4Configure();
   if (Failed(status, "TCP Configure Fail\nConfigure Instance Fail\n")) return status;
 
-  if (routes) {
+  if (Routes_) {
     DebugPrint("HTTP Route\n");
-    status = AddRoutes(Tcp_.get(), *routes);
+    status = AddRoutes(Tcp_.get(), *Routes_);
     if (Failed(status, "TCP Add Route Fail, Status = %r\nHTTP add route table fail\n"))
       return status;
   }
   return Connect();
 }
 
-EFI_STATUS TCP4_SESSION::Tcp4Configure(const Endpoints& endpoints) {
+EFI_STATUS TCP4_SESSION::Tcp4Configure() {
   const EFI_TCP4_CONFIG_DATA config{
       .TimeToLive = kTimeToLive,
-      .AccessPoint = {.StationAddress = endpoints.Station,
-                      .SubnetMask = endpoints.SubnetMask,
-                      .RemoteAddress = endpoints.Server,
+      .AccessPoint = {.StationAddress = Endpoints_.Station,
+                      .SubnetMask = Endpoints_.SubnetMask,
+                      .RemoteAddress = Endpoints_.Server,
                       .RemotePort = kHttpPort,
                       .ActiveFlag = true},
       .ControlOption = &kOptions,
   };
-  LogAddress("RemoteAddr = %d.%d.%d.%d \n", endpoints.Server);
+  LogAddress("RemoteAddr = %d.%d.%d.%d \n", Endpoints_.Server);
   DebugPrint("RemotePort = %d\n", kHttpPort);
   return Tcp_->Configure(Tcp_.get(), &config);
 }
@@ -93,7 +113,7 @@ EFI_STATUS TCP4_SESSION::Connect() {
 
 EFI_STATUS TCP4_SESSION::Close() { return Run(&EFI_TCP4_PROTOCOL::Close, {}); }
 
-EFI_STATUS TCP4_SESSION::HttpTransmit(std::string_view request) {
+EFI_STATUS TCP4_SESSION::HttpTransmit(std::string_view request, Deadline& deadline) {
   const auto size = static_cast<uint32_t>(request.size());
   DebugPrint("TransferData = %a\nTcp4pack->TxData.DataLength = %d\n", request, size);
   EFI_TCP4_TRANSMIT_DATA data{
@@ -102,16 +122,16 @@ EFI_STATUS TCP4_SESSION::HttpTransmit(std::string_view request) {
       .FragmentCount = 1,
       .FragmentTable = {{size, const_cast<char*>(request.data())}},
   };
-  const EFI_STATUS status = Run(&EFI_TCP4_PROTOCOL::Transmit, {.Packet = &data});
+  const EFI_STATUS status = Run(&EFI_TCP4_PROTOCOL::Transmit, {.Packet = &data}, deadline);
   DebugPrint("HttpTransmit Status = %r\n", status);
   return status;
 }
 
-EFI_STATUS TCP4_SESSION::Receive(MutableByteSpan& room) {
+EFI_STATUS TCP4_SESSION::Receive(MutableByteSpan& room, Deadline& deadline) {
   const auto size = static_cast<uint32_t>(std::min(room.size(), kFragmentSize));
   EFI_TCP4_RECEIVE_DATA data{
       .DataLength = size, .FragmentCount = 1, .FragmentTable = {{size, room.data()}}};
-  const EFI_STATUS status = Run(&EFI_TCP4_PROTOCOL::Receive, {.Packet = &data});
+  const EFI_STATUS status = Run(&EFI_TCP4_PROTOCOL::Receive, {.Packet = &data}, deadline);
   if (!EFI_ERROR(status)) room = room.subspan(std::min(data.DataLength, size));
   return status;
 }

@@ -12,24 +12,34 @@ class TCP4_SESSION {
   // The most that one receive asks for.
   static constexpr size_t kFragmentSize = 4096;
 
-  // `routes` may be null.
+  // `routes` may be null; it must outlive the session.
   EFI_STATUS Open(EFI_HANDLE card, const Endpoints& endpoints, const EFI_IP4_IPCONFIG_DATA* routes);
+  // Drops the connection without a word, and makes a new one to the same server.
+  EFI_STATUS Reopen();
   EFI_STATUS Close();
 
-  EFI_STATUS HttpTransmit(std::string_view request);
-
+  // Both wait until the deadline at most, and a wait that runs out resets the connection.
+  EFI_STATUS HttpTransmit(std::string_view request, Deadline& deadline);
   // Waits for data, puts it at the start of `room`, and moves `room` behind it.
-  EFI_STATUS Receive(MutableByteSpan& room);
+  EFI_STATUS Receive(MutableByteSpan& room, Deadline& deadline);
 
  private:
-  EFI_STATUS Tcp4Configure(const Endpoints& endpoints);
+  // Configures the child, gives it the routes, and connects.
+  EFI_STATUS Start();
+  EFI_STATUS Tcp4Configure();
   EFI_STATUS Connect();
 
   // Hands a token to one of the protocol's services and waits for it.
   template <typename Token>
+  EFI_STATUS Run(EFI_STATUS (*EFI_TCP4_PROTOCOL::*service)(EFI_TCP4_PROTOCOL*, Token*), Token token,
+                 Deadline& deadline);
+  // With a deadline of its own.
+  template <typename Token>
   EFI_STATUS Run(EFI_STATUS (*EFI_TCP4_PROTOCOL::*service)(EFI_TCP4_PROTOCOL*, Token*),
                  Token token);
 
+  Endpoints Endpoints_{};
+  const EFI_IP4_IPCONFIG_DATA* Routes_ = nullptr;
   Completion Completion_;
   ServiceChild<EFI_TCP4_PROTOCOL> Tcp_;
 };

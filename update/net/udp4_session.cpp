@@ -58,7 +58,8 @@ EFI_STATUS UDP4_SESSION::Udp4Configure(const Endpoints& endpoints) {
 
 template <typename Token>
 EFI_STATUS UDP4_SESSION::Await(Token& token) {
-  const EFI_STATUS status = Completion_.Await(Udp_.get(), token, kTimeoutMilliseconds);
+  Deadline deadline{kTimeoutMilliseconds};
+  const EFI_STATUS status = Completion_.Await(Udp_.get(), token, deadline);
   if (!Completion_.Done()) Udp_->Cancel(Udp_.get(), &token);
   return status;
 }

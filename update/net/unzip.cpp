@@ -40,7 +40,8 @@ EFI_STATUS UnzipRom(ByteSpan archive, ArchiveMember& member) {
   const auto path = reader.ReadBytes(header.NameLength);
   if (!path || path->empty() || !reader.Skip(header.ExtraLength)) return EFI_COMPROMISED_DATA;
   const auto stream = reader.ReadBytes(header.CompressedSize);
-  if (!stream || header.Size == 0 || header.Size > stream->size() * kMaxCompressionRatio) {
+  if (!stream || header.Size == 0 || header.Size > kLargestImage ||
+      header.Size > stream->size() * kMaxCompressionRatio) {
     return EFI_COMPROMISED_DATA;
   }
   DebugPrint(" read Zip File C8outFileName = %a\n", AsText(*path));

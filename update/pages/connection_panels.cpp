@@ -42,6 +42,14 @@ constexpr LAYOUT_RECORD Button(const DesignRect& card, int32_t fromRight, Str te
       .Caption(text)
       .OnActivate(handler);
 }
+// The one that is left working while the machine connects.
+constexpr LAYOUT_RECORD CancelButton(const DesignRect& card, Str text, NodeHandler handler) {
+  return Button(card, 0, text, handler).Named(kCancelButton);
+}
+
+void OnBack() {
+  if (!CallOffNetworkWait(ShowConnectionTypePanel)) ShowConnectionTypePanel();
+}
 
 constexpr LAYOUT_RECORD Label(const DesignRect& card, int32_t row, Str text) {
   const DesignRect area = theme::FormRow(card, row);
@@ -88,7 +96,7 @@ constexpr DesignRect kPppoeArea = theme::FormCard(2);
 
 // clang-format off
 constexpr LAYOUT_RECORD kPppoeLayout[] = {
-    Root(kNetworkPage, theme::kPopupPage).OnCancel(ShowConnectionTypePanel),
+    Root(kNetworkPage, theme::kPopupPage).OnCancel(OnBack),
     Card(kPppoeArea),
     Title(kPppoeArea, Str::PppoeTitle),
     Prompt(kPppoeArea, Str::PppoePrompt),
@@ -101,7 +109,7 @@ constexpr LAYOUT_RECORD kPppoeLayout[] = {
         .Holds(ValueKind::Password).Limits(LoginLimits),
     BusyLine(kPppoeArea),
     Button(kPppoeArea, 1, Str::UpdateOk, OnPppoeOk),
-    Button(kPppoeArea, 0, Str::UpdateBack, ShowConnectionTypePanel),
+    CancelButton(kPppoeArea, Str::UpdateBack, OnBack),
 };
 // clang-format on
 
@@ -166,7 +174,7 @@ void OnFixedAddressOk() {
 constexpr DesignRect kFixedArea = theme::FormCard(kAddressCount);
 
 constexpr LAYOUT_RECORD kFixedLayout[] = {
-    Root(kNetworkPage, theme::kPopupPage).OnCancel(ShowConnectionTypePanel),
+    Root(kNetworkPage, theme::kPopupPage).OnCancel(OnBack),
     Card(kFixedArea),
     Title(kFixedArea, Str::FixedIpTitle),
     Prompt(kFixedArea, Str::FixedIpPrompt),
@@ -201,7 +209,7 @@ void ShowFixedAddressPanel() {
   ELEMENT_NODE* const card = BuildNetworkPanel(kFixedLayout);
   for (int32_t row = 0; row < kAddressCount; ++row) AppendAddressRow(card, row);
   AppendLayout(card, Button(kFixedArea, 1, Str::UpdateOk, OnFixedAddressOk));
-  AppendLayout(card, Button(kFixedArea, 0, Str::UpdateBack, ShowConnectionTypePanel));
+  AppendLayout(card, CancelButton(kFixedArea, Str::UpdateBack, OnBack));
   ShowNetworkPanel();
 }
 
@@ -240,7 +248,7 @@ constexpr LAYOUT_RECORD TypeRow(Element id, Str text) {
 }
 
 constexpr LAYOUT_RECORD kTypeLayout[] = {
-    Root(kNetworkPage, theme::kPopupPage).OnCancel(CloseNetworkPage),
+    Root(kNetworkPage, theme::kPopupPage).OnCancel(OnNetworkCancel),
     Card(kTypeArea),
     Title(kTypeArea, Str::NetworkConnection),
     Prompt(kTypeArea, Str::ConnectionTypePrompt),
@@ -253,7 +261,7 @@ constexpr LAYOUT_RECORD kTypeLayout[] = {
     ChoiceMark(kFixedIp),
     BusyLine(kTypeArea),
     Button(kTypeArea, 1, Str::UpdateNext, OnConnectionOkButton),
-    Button(kTypeArea, 0, Str::UpdateCancel, CloseNetworkPage),
+    CancelButton(kTypeArea, Str::UpdateCancel, OnNetworkCancel),
 };
 
 }  // namespace

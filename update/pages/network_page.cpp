@@ -1,11 +1,16 @@
 #include "update/pages/network_page.h"
 
 #include "engine/hii/strings.h"
+#include "gui/clock.h"
+#include "gui/controls/control.h"
 #include "gui/loop.h"
+#include "gui/ui_state.h"
+#include "platform/scope.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
 #include "setupapp/popups/popup.h"
 #include "update/internet_update.h"
+#include "update/net/common.h"
 #include "update/pages/styles.h"
 
 namespace {
@@ -13,6 +18,17 @@ namespace {
 enum Element : ElementId { kTitle = kFirstPanelElement, kText, kFileName };
 
 constinit NodeRef gNetworkPageRoot;
+
+// How often the loop runs while the network client waits: often enough for a click to be felt.
+constexpr uint64_t kWaitPassMilliseconds = 50;
+
+struct NetworkWait {
+  bool Active = false;
+  PanelAction CalledOff = nullptr;
+  uint64_t LastPass = 0;
+};
+
+constinit NetworkWait gWait;
 
 constexpr DesignRect kOfferArea = theme::FormCard(2);
 constexpr DesignRect kResultArea = theme::Centered(480, 144);
@@ -31,8 +47,8 @@ constexpr LAYOUT_RECORD kOfferLayout[] = {
         .Caption(Str::DownloadWait),
     Row(kNetworkCard, theme::kButton).At(theme::ButtonArea(kOfferArea, 1))
         .Caption(Str::UpdateOk).OnActivate(DownloadAndFlashUpdate),
-    Row(kNetworkCard, theme::kButton).At(theme::ButtonArea(kOfferArea, 0))
-        .Caption(Str::UpdateCancel).OnActivate(CloseNetworkPage),
+    Row(kNetworkCard, theme::kButton).Named(kCancelButton).At(theme::ButtonArea(kOfferArea, 0))
+        .Caption(Str::UpdateCancel).OnActivate(OnNetworkCancel),
 };
 
 constexpr LAYOUT_RECORD kResultLayout[] = {
@@ -55,6 +71,23 @@ constexpr ResultTexts kResultTexts[] = {{Str::ConnectionFailed, Str::CheckConnec
                                         {Str::UpdateNotFound, Str::ServerFailed},
                                         {Str::UpToDateTitle, Str::UpToDate}};
 
+bool IsInteractive(const ELEMENT_NODE& node) {
+  const CControl* widget = node.Widget();
+  return widget && widget->GetView()->Interactive;
+}
+
+// Asked by the network client between its polls. The pass may call the wait off.
+bool HearCancel() {
+  const uint64_t now = NowMilliseconds();
+  if (!gWait.CalledOff && now - gWait.LastPass >= kWaitPassMilliseconds) {
+    gWait.LastPass = now;
+    const ScopedValue singlePass{gModalExitRequest, true};
+    const ScopedValue outerLoop{GetUiState().ModalQuitRequested, false};
+    RunModalLoop();
+  }
+  return gWait.CalledOff != nullptr;
+}
+
 }  // namespace
 
 ELEMENT_NODE* BuildNetworkPanel(LayoutTable layout) {
@@ -72,6 +105,35 @@ void ShowNetworkBusy() {
   SetNodeState(FindNetworkElement(kBusyLine), WidgetState::Normal);
   ApplyNodeRefresh(gNetworkPageRoot.get());
   PaintNow();
+}
+
+void BeginNetworkWait() {
+  ELEMENT_NODE* const card = FindNetworkElement(kNetworkCard);
+  ELEMENT_NODE* const cancel = FindNetworkElement(kCancelButton);
+  for (const Ref<ELEMENT_NODE>& child : card ? card->Children : std::span<Ref<ELEMENT_NODE>>{}) {
+    if (child.get() != cancel && IsInteractive(*child)) {
+      SetNodeState(child.get(), WidgetState::Disabled);
+    }
+  }
+  FocusNode(cancel);
+  gWait = {.Active = true, .LastPass = NowMilliseconds()};
+  net::SetCancelRequest(HearCancel);
+  ShowNetworkBusy();
+}
+
+PanelAction EndNetworkWait() {
+  net::SetCancelRequest(nullptr);
+  return std::exchange(gWait, {}).CalledOff;
+}
+
+bool CallOffNetworkWait(PanelAction action) {
+  if (!gWait.Active) return false;
+  if (!gWait.CalledOff) gWait.CalledOff = action;
+  return true;
+}
+
+void OnNetworkCancel() {
+  if (!CallOffNetworkWait(CloseNetworkPage)) CloseNetworkPage();
 }
 
 void CloseNetworkPage() { DismissPopup(gNetworkPageRoot.get()); }

@@ -5,9 +5,15 @@
 
 #include "setupapp/model/layout.h"
 
-// The root and the card of every panel, and the line that is hidden until ShowNetworkBusy. A
-// panel's own elements follow.
-enum NetworkElement : ElementId { kNetworkPage = 1, kNetworkCard, kBusyLine, kFirstPanelElement };
+// The root and the card of every panel, the line that is hidden until ShowNetworkBusy, and the
+// button that calls a wait off. A panel's own elements follow.
+enum NetworkElement : ElementId {
+  kNetworkPage = 1,
+  kNetworkCard,
+  kBusyLine,
+  kCancelButton,
+  kFirstPanelElement
+};
 
 // Replaces the panel. The caller may fill it in before it shows it with ShowNetworkPanel.
 ELEMENT_NODE* BuildNetworkPanel(LayoutTable layout);
@@ -16,6 +22,21 @@ ELEMENT_NODE* FindNetworkElement(ElementId id);
 
 // Says that the machine is about to wait for the network. It paints at once, and reads no input.
 void ShowNetworkBusy();
+
+// The same for a wait that the user may call off. The card's other controls turn grey; its
+// kCancelButton, or Esc, ends every wait of the network client at once. While the client waits, the
+// loop runs a pass now and then to hear them.
+void BeginNetworkWait();
+
+// What the button that called the wait off would have done, or null when nobody called it off. The
+// caller does it once the client has finished.
+using PanelAction = void (*)();
+PanelAction EndNetworkWait();
+
+// For the Cancel and Back buttons and for Esc: during a wait, the wait is called off, and `action`
+// waits for its end. True unless there is no wait to call off.
+bool CallOffNetworkWait(PanelAction action);
+void OnNetworkCancel();
 
 // Goes back to the flash page.
 void CloseNetworkPage();

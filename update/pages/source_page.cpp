@@ -4,6 +4,7 @@
 #include "setupapp/display.h"
 #include "setupapp/popups/popup.h"
 #include "update/internet_update.h"
+#include "update/network_stack.h"
 #include "update/pages/choice.h"
 
 namespace {
@@ -16,6 +17,10 @@ constinit PendingChoice gUpdateSourceChoice;
 void OnSourceConfirmButton() {
   const ElementId choice = gUpdateSourceChoice.Selected();
   if (choice == kUnnamed) return;
+  // Without the network stack the card comes back, so that the drive can be chosen instead.
+  if (choice == kInternet && !EnsureNetworkStackEnabled()) {
+    return ShowElementPage(gUpdateSourcePage.get());
+  }
   DismissPopup(gUpdateSourcePage.get());
   if (choice == kInternet) OpenNetworkUpdatePage();
 }

@@ -14,7 +14,7 @@ constexpr char16_t kOverclockingName[] = u"VARSTORE_OCMR_SETTINGS_NAME";
 constexpr EFI_GUID kOverclockingGuid{
     0xC05FBA7D, 0x7A92, 0x49E0, {0xBC, 0xEE, 0x23, 0x3B, 0x14, 0xDC, 0xA8, 0x03}};
 
-constexpr size_t kModeOffset = 450;  // in Setup
+constexpr size_t kModeOffset = SetupOffset(SetupByte::PerformanceMode);
 constexpr size_t kAutomaticTuningOffset = 15;
 constexpr size_t kPowerSavingOffset = 20;
 

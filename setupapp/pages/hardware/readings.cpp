@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/hii/strings.h"
 #include "platform/firmware_identity.h"
 #include "platform/format.h"
 #include "platform/pending_variable.h"
@@ -10,6 +11,7 @@
 #include "platform/protocols/processor_name.h"
 #include "platform/protocols/sensor_reader.h"
 #include "platform/protocols/voltage_reader.h"
+#include "resources/strings.h"
 #include "setupapp/pages/hardware/fan_settings.h"
 
 namespace {
@@ -147,8 +149,8 @@ WideString FormatHardwareValue(Reading reading, int64_t value) {
 
 WideString GetBoardText() {
   const auto identity = ReadFirmwareIdentity();
-  return Formatted(u"%a    BIOS Ver. %a%a", identity.Model, identity.MajorVersion,
-                   identity.MinorVersion);
+  return Formatted(FetchHiiString(Str::BoardVersionLine).view(), identity.Model,
+                   identity.MajorVersion, identity.MinorVersion);
 }
 
 WideString GetProcessorName() {

@@ -6,10 +6,12 @@
 #include "gui/controls/line_graph.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
+#include "setupapp/events.h"
 #include "setupapp/pages/fan_axes.h"
 #include "setupapp/pages/fan_page.h"
 #include "setupapp/pages/hardware/fan_profiles.h"
 #include "setupapp/pages/hardware/readings.h"
+#include "setupapp/pages/sensor_rotation.h"
 #include "setupapp/pages/start/look.h"
 
 namespace {
@@ -38,7 +40,7 @@ constexpr uint32_t kTimerPeriod = 2;
 constinit std::array<NodeRef, std::size(kRows)> gRowCells;
 constinit NodeRef gTemperatureCard;
 constinit NodeRef gFanCard;
-constinit size_t gVyMonitorPos = 0;
+constinit SensorRotation gVyMonitorRotation{std::size(kRows)};
 
 template <typename Control>
 Control* FindWidget(const NodeRef& within, Element id) {
@@ -92,9 +94,8 @@ void ShowProcessorTemperature() {
 
 void OnVyMonitorTick(ELEMENT_NODE& card) {
   if (gCurrentPage != &GetPageOf(card)) return;
-  ShowRow(gVyMonitorPos);
-  gVyMonitorPos = (gVyMonitorPos + 1) % std::size(kRows);
-  if (gVyMonitorPos == 0) ShowProcessorTemperature();
+  ShowRow(gVyMonitorRotation.Take());
+  if (gVyMonitorRotation.RoundEnded()) ShowProcessorTemperature();
 }
 
 // ---- Layout ----
@@ -164,6 +165,9 @@ constexpr LAYOUT_RECORD kFanLayout[] = {
     Row(kCard, start::kSmallButton)
         .At(kFanArea.Width - kInset - kFanButtonWidth, start::kTitleTop, kFanButtonWidth)
         .Caption(Str::VyFanButton)
+        .With(Property::ReportHover, true)
+        .Tooltip(Str::FanTooltip)
+        .OnEvent(ShowTooltipOnHover)
         .OnActivate(OpenFanPage),
 };
 
@@ -202,7 +206,7 @@ void BuildVyFanList(ELEMENT_NODE* card) {
 
 void BuildMonitorCards(ELEMENT_NODE* page) {
   constexpr int32_t kGridStep = 25;
-  gVyMonitorPos = 0;
+  gVyMonitorRotation.Restart();
   gTemperatureCard = AppendLayout(page, kTemperatureLayout);
   BuildFigureCard(page, kVoltageRow, start::kUpperTop, StartImage::Voltage);
   BuildFigureCard(page, kBoardRow, start::kUpperTop + kFigureCardHeight + theme::kGap,

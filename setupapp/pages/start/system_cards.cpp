@@ -80,6 +80,9 @@ constexpr LAYOUT_RECORD kInformationLayout[] = {
 
 constexpr DesignRect kMemoryArea{start::kMiddle, start::kLowerTop, start::kColumnWidth, 151};
 
+// Until a profile is picked, or the page is shown again, after defaults were loaded.
+constinit bool gProfileShownDisabled = false;
+
 MEMORY_PROFILE_PROTOCOL* FindMemoryProfiles() { return LocateProtocol<MEMORY_PROFILE_PROTOCOL>(); }
 
 // The last is always "Disabled".
@@ -102,7 +105,7 @@ std::span<const Str> GetProfileChoices() {
 size_t GetChosenProfile() {
   const size_t last = GetProfileChoices().size() - 1;
   uint8_t index = MEMORY_PROFILE_PROTOCOL::kNoProfile;
-  if (last != 0) FindMemoryProfiles()->GetCurrentProfile(&index);
+  if (last != 0 && !gProfileShownDisabled) FindMemoryProfiles()->GetCurrentProfile(&index);
   return std::min<size_t>(index, last);
 }
 
@@ -124,6 +127,7 @@ NodeValue ProfileName(const ELEMENT_NODE& /*label*/) {
 
 void OnVyMemoryProfileChanged(ELEMENT_NODE& list, const ControlValue& choice) {
   auto* profiles = FindMemoryProfiles();
+  gProfileShownDisabled = false;
   if (profiles && choice && choice.Number() != GetChosenProfile()) {
     profiles->SelectProfile(static_cast<uint8_t>(choice.Number()));
   }
@@ -160,8 +164,7 @@ constexpr LAYOUT_RECORD kStorageLayout[] = {
 
 // The ports of a RAID controller are not seen one by one.
 bool IsRaidMode() {
-  constexpr size_t kRaidOffset = 250;
-  return ReadAt<uint8_t>(FindPendingVariable(kSetupName, kSetupGuid), kRaidOffset) == 1;
+  return GetSetupByte(FindPendingVariable(kSetupName, kSetupGuid), SetupByte::RaidMode) == 1;
 }
 
 }  // namespace
@@ -174,6 +177,8 @@ void BuildStorageCard(ELEMENT_NODE* page) {
   const StoragePortTable ports = BuildStoragePortTable();
   for (size_t port = 0; port < ports.size(); ++port) AppendLine(card, port, ports[port]);
 }
+
+void UpdateVyMemoryProfile(bool disabled) { gProfileShownDisabled = disabled; }
 
 void BuildMemoryCard(ELEMENT_NODE* page) {
   ELEMENT_NODE* const card = AppendLayout(page, kMemoryLayout);

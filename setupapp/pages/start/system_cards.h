@@ -7,3 +7,6 @@ void BuildInformationCard(ELEMENT_NODE* page);
 void BuildStorageCard(ELEMENT_NODE* page);
 // With the choice of the memory's overclocking profile.
 void BuildMemoryCard(ELEMENT_NODE* page);
+// Whether the card shows the profile that the memory's driver reports, or "Disabled" whatever it
+// reports, as it does after defaults are loaded. The page's next refresh shows it.
+void UpdateVyMemoryProfile(bool disabled);

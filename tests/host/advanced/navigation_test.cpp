@@ -6,6 +6,8 @@
 #include "engine/variables/cache.h"
 #include "engine/variables/roles.h"
 #include "forms/gadget_data.h"
+#include "platform/protocol.h"
+#include "platform/protocols/sensor_reader.h"
 #include "resources/strings.h"
 #include "tests/host/advanced/advanced_test.h"
 #include "tests/support/boot_options.h"
@@ -126,6 +128,52 @@ TEST_F(AdvancedTest, AnIdlePageDrawsOnlyWhatChanges) {
   Wait(5s);
   constexpr size_t kMonitorPanelPixels = 180 * 608;
   EXPECT_LT(Display.Count.PixelsWritten, kMonitorPanelPixels);
+}
+
+// F1 asks as the exit actions do, and either button goes back to where the user was.
+TEST_F(AdvancedTest, TheKeysHelpOffersOkAndCancelOnTheAdvancedPagesAlone) {
+  EnterSetup();
+  Press(SCAN_F1);
+  EXPECT_FALSE(PageShows(u"General Help"));
+  Press(SCAN_F7);
+  OpenTab(u"Boot");
+  const std::vector<std::u16string> focused = FocusedTexts();
+  for (const std::u16string_view button : {u"Ok", u"Cancel"}) {
+    Press(SCAN_F1);
+    EXPECT_TRUE(PageShows(u"F12: Print Screen"));
+    ClickOn(button);
+    EXPECT_FALSE(PageShows(u"General Help"));
+    EXPECT_EQ(FocusedTexts(), focused);
+  }
+  Press(SCAN_F3);
+  Press(SCAN_F1);
+  EXPECT_FALSE(PageShows(u"General Help"));
+}
+
+constinit int32_t gTenths = 400;
+constexpr SENSOR_READER_PROTOCOL kScriptedSensors{
+    [](Sensor) { return gTenths; }, [](Sensor) { return 1500; }, [](Sensor) { return 1200; }};
+
+// The platform asks for reading sensors to wait, not for every question that a timer reads.
+TEST_F(AdvancedTest, WhileThePlatformIsBusyOnlyTheMonitorsReadingsWait) {
+  InstallProtocol(&kScriptedSensors);  // before the board's own
+  EnterAdvancedMode();
+  OpenTab(u"Monitor");
+  EXPECT_TRUE(PageShows(u"40°C"));
+  Pointer.Busy = true;
+  gTenths = 620;
+  Wait(2s);
+  EXPECT_FALSE(PageShows(u"62°C"));
+
+  OpenTab(u"Main");
+  std::vector<std::u16string> before = PageTexts();
+  Wait(2s);
+  EXPECT_NE(PageTexts(), before) << "the time row stands still";
+
+  OpenTab(u"Monitor");
+  Pointer.Busy = false;
+  Wait(2s);
+  EXPECT_TRUE(PageShows(u"62°C"));
 }
 
 }  // namespace

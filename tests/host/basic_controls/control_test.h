@@ -47,9 +47,8 @@ class ControlTest : public GuiTest {
                    {Property::FontSize, 16}};
     all.insert(all.end(), more.begin(), more.end());
     T* control = CreateElement<T>(parent);
-    control->SetId(static_cast<CControl*>(control));
     control->ApplyProperties(all);
-    control->SetEventHandler(Note);
+    control->SetEventHandler({static_cast<CControl*>(control), Note});
     return control;
   }
 
@@ -99,9 +98,8 @@ class ControlTest : public GuiTest {
   std::function<void(ControlEvent, const ControlValue&)> React;
 
  private:
-  static bool Note(ControlId id, ControlEvent event, const ControlValue& value) {
-    Current_->Reports.push_back(
-        {static_cast<CControl*>(id), event, value.Number(), std::u16string{value.Text()}});
+  static bool Note(CControl& control, ControlEvent event, const ControlValue& value) {
+    Current_->Reports.push_back({&control, event, value.Number(), std::u16string{value.Text()}});
     if (Current_->React) Current_->React(event, value);
     return false;
   }

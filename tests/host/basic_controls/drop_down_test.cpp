@@ -51,6 +51,15 @@ TEST_F(ListBoxTest, KeysMoveOneHighlightAndKeepItInSight) {
   EXPECT_EQ(Take(ControlEvent::Activate), (Numbers{34, 0})) << "'-' leaves the list interactive";
 }
 
+TEST_F(ListBoxTest, TheRowsWindowStandsOnePixelInAndFourNarrower) {
+  const CListBox* list = AddList(Numbered(4));
+  const gfx::IntRect box = list->GetView()->GetBounds();
+  const gfx::IntRect window = list->GetViewport().GetView()->GetBounds();
+  EXPECT_EQ(window.Left, box.Left + 1);
+  EXPECT_EQ(window.Width(), box.Width() - 4);
+  EXPECT_EQ(list->GetChildHostView()->GetWidth(), box.Width() - 4);
+}
+
 TEST_F(ListBoxTest, OnlyAClickOutsideCancels) {
   const CListBox* list = AddList(Numbered(4), {{Property::CancelOnOutsidePress, true}});
   Click(*list->GetItems()[2]->GetView());
@@ -227,6 +236,32 @@ TEST_F(DropDownTest, MarkupColorsLastOnlyAsLongAsTheirOption) {
   expect(Options({u"Off", u"On", u"[:N 04 R    ]Stopped"}), 1, u"On", gfx::kWhite);
   EXPECT_TRUE(box.GetView()->GetDrawBorder());
   EXPECT_EQ(box.GetList().GetItems().size(), 2);
+}
+
+// Only a look with a fill of its own changes the box's fill: hover-while-focused has none here, so
+// the focus that arrives under the pointer keeps the hover's.
+TEST_F(DropDownTest, ALookWithoutAFillKeepsTheOneBefore) {
+  constexpr gfx::Color kNormal = 0xFF102030;
+  constexpr gfx::Color kHover = 0xFF405060;
+  CDropDown& box = *Boxes[0];
+  box.ApplyProperties(std::initializer_list<PROPERTY_ITEM>{
+      {Property::FillBackground, true},
+      {Property::FillColor, kNormal},
+      {Property::HoverFillColor, kHover},
+      {Property::HoverTextColor, gfx::kWhite}});
+  const auto fill = [&] {
+    Settle();
+    const gfx::IntRect bounds = box.GetView()->GetBounds();
+    return Display.Pixel(bounds.Left + 5, bounds.Top + 5) | gfx::kBlack;
+  };
+  EXPECT_EQ(fill(), kNormal);
+  MoveTo(*box.GetView());
+  EXPECT_EQ(fill(), kHover);
+  Focus(box);
+  EXPECT_EQ(fill(), kHover);
+
+  box.ApplyProperties(std::initializer_list<PROPERTY_ITEM>{{Property::Interactive, true}});
+  EXPECT_TRUE(box.GetList().GetView()->Interactive);
 }
 
 }  // namespace

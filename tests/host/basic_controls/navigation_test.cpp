@@ -87,7 +87,7 @@ TEST_F(NavigationTest, ArrowsFromAPageTurnTheTabsWhichScrollIntoSight) {
   std::vector<CButton*> tabs;
   for (int i = 0; i < 6; ++i) tabs.push_back(AddButton(bar, 0, 0));
   CButton* item = AddButton(Add<CPageContainer>(frame, {0, 50, 500, 500}), 0, 0);
-  ControlId remembered = nullptr;
+  ControlId remembered;
   React = [&](ControlEvent event, const ControlValue& value) {
     if (event == ControlEvent::FocusMoved) remembered = value.Control();
   };
@@ -116,8 +116,8 @@ TEST_F(NavigationTest, TimersAreReplacedAndDieWithTheirPage) {
 }
 
 TEST_F(NavigationTest, InterruptedTransitionsEndWithEachPageAtHome) {
-  auto* one = Add<CPageContainer>(Root, {20, 0, 500, 500}, {{Property::BackgroundColor, kAccent}});
-  auto* two = Add<CPageContainer>(Root, {20, 0, 500, 500}, {{Property::BackgroundColor, kAccent}});
+  auto* one = Add<CPageContainer>(Root, {20, 30, 520, 530}, {{Property::BackgroundColor, kAccent}});
+  auto* two = Add<CPageContainer>(Root, {20, 30, 520, 530}, {{Property::BackgroundColor, kAccent}});
   const auto turn = [](CPageContainer* from, CPageContainer* to) {
     from->Outgoing = true;
     to->Outgoing = false;
@@ -129,11 +129,17 @@ TEST_F(NavigationTest, InterruptedTransitionsEndWithEachPageAtHome) {
   EXPECT_GT(two->GetView()->GetX(), 20);
   EXPECT_LT(one->GetView()->GetAlpha(), gfx::kOpaque);
   EXPECT_FALSE(gRefreshAllowed);
+  // What moves a page on the way puts it out of line only until the next step.
+  two->GetView()->SetY(80);
+  Wait(20ms);
+  EXPECT_EQ(two->GetView()->GetY(), 30);
 
   turn(two, one);
+  one->GetView()->SetY(0);
   Settle();
   for (const CPageContainer* page : {one, two}) {
     EXPECT_EQ(page->GetView()->GetX(), 20);
+    EXPECT_EQ(page->GetView()->GetY(), 30);
     EXPECT_EQ(page->GetView()->GetAlpha(), gfx::kOpaque);
     EXPECT_EQ(page->GetView()->GetVisible(), page == one);
   }

@@ -73,6 +73,25 @@ TEST_F(TextEditTest, RefusedNumberIsReportedOnceThoughThePopupTakesTheFocus) {
   EXPECT_EQ(Shown(edit), u"6");
 }
 
+// The owner hears of each key that the box is about to take, even one that a number refuses.
+TEST_F(TextEditTest, ARefusedDigitIsStillAnnounced) {
+  const CTextEdit* edit = AddNumber(Unsigned8, {0, 99, 1, UnsignedDecimal}, 6);
+  Type(u"x");
+  EXPECT_EQ(Take(ControlEvent::Editing).size(), 1);
+  EXPECT_EQ(Shown(edit), u"6");
+}
+
+// A release elsewhere ends with the box in the look of the moment.
+TEST_F(TextEditTest, AReleaseElsewhereShowsTheCurrentLook) {
+  CTextEdit* edit = AddEdit(TextLimits{0, 6}, Text, ControlValue::OfText(u"old"), false);
+  MoveTo(700, 700);
+  edit->Looks.Text[Look::Focused] = 0xFF00FF00;
+  EXPECT_NE(edit->GetText().GetView()->GetForegroundColor(), 0xFF00FF00);
+  Report(700, 700, PointerButtonState::Left);
+  Report(700, 700, PointerButtonState::None);
+  EXPECT_EQ(edit->GetText().GetView()->GetForegroundColor(), 0xFF00FF00);
+}
+
 TEST_F(TextEditTest, LeavingAnAutoCommitBoxCommitsOnce) {
   const CButton* other = AddButton(Root, 100, 300, {{Property::ActivateOnFocus, false}});
   const CTextEdit* edit = AddNumber(Unsigned8, {0, 99, 1, UnsignedDecimal}, 6);

@@ -1,4 +1,6 @@
 // The controls that need no more than a test or two.
+#include <type_traits>
+
 #include "gui/application.h"
 #include "gui/controls/busy_indicator.h"
 #include "gui/controls/dial_gauge.h"
@@ -15,6 +17,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// A handler gets its owner as the type that it was bound with, and no other kind of owner.
+static_assert(std::is_constructible_v<EventHandler, CTextLabel*, OwnerHandler<CTextLabel>>);
+static_assert(!std::is_constructible_v<EventHandler, CTextLabel*, OwnerHandler<CProgressBar>>);
 
 // Picture n is plain, and its blue channel is n.
 class WidgetsTest : public ControlTest {
@@ -203,6 +209,25 @@ TEST_F(WidgetsTest, LabeledPanelCentresItsWhiteLabelUnlessItIsPlaced) {
   SetState(*placed, WidgetState::Hidden);
   Settle();
   EXPECT_FALSE(Shows(u"Fan 2"));
+}
+
+// The border is stroked along the frame's edge, and the fill, drawn after it, covers its inner half.
+TEST_F(WidgetsTest, TheFillCoversTheInnerHalfOfTheBorder) {
+  Add<CPanel>(Root, {100, 100, 160, 140},
+              {{Property::FrameInset, 3},
+               {Property::DrawBorder, true},
+               {Property::FillBackground, true},
+               {Property::BorderColor, 0xFFFF0000},
+               {Property::FillColor, 0xFF0000FF}});
+  Settle();
+  EXPECT_EQ(Display.Pixel(103, 120), 0x0000FFU);
+  EXPECT_EQ(Display.Pixel(130, 103), 0x0000FFU);
+  // Half red over what lies below.
+  const uint32_t below = Display.Pixel(90, 120);
+  for (const uint32_t outside : {Display.Pixel(102, 120), Display.Pixel(130, 102)}) {
+    EXPECT_NEAR(gfx::RedOf(outside), (0xFF + gfx::RedOf(below)) / 2, 2) << std::hex << outside;
+    EXPECT_NEAR(gfx::BlueOf(outside), gfx::BlueOf(below) / 2, 2) << std::hex << outside;
+  }
 }
 
 TEST_F(WidgetsTest, ProgressNeitherWrapsNorOvershoots) {

@@ -89,6 +89,16 @@ TEST_F(DriveSecurityTest, ADriveThatTakesNoMorePasswordsSaysSoAtOnce) {
   EXPECT_EQ(Reports(kMajorError, kStaysLocked), 0U);
 }
 
+TEST_F(DriveSecurityTest, ADriveWhosePortCannotBeReadIsNamedByItsPlace) {
+  Drive.PortKnown = false;
+  Answer(u"HDD0:Vault", u's');
+  Keyboard.Type(u"ecret\r");
+  Start();
+  EXPECT_FALSE(Drive.Locked);
+  OpenSetup();
+  EXPECT_EQ(FetchHiiString(gModuleHiiHandle, UpdateIdeSecDevEntry(0)).view(), u"HDD0:Vault");
+}
+
 TEST_F(DriveSecurityTest, SetupChecksChangesAndClearsThePassword) {
   Keyboard.Type(SCAN_ESC).Type(u"master\r");
   Start();

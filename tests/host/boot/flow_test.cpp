@@ -4,6 +4,7 @@
 #include "platform/update_request.h"
 #include "post/flow/flow_table.h"
 #include "tests/host/boot/boot_test.h"
+#include "tests/support/legacy_bios.h"
 
 namespace {
 
@@ -175,6 +176,33 @@ TEST_F(FlowTest, ARetryFlowGoesRoundUntilSetupIsAskedFor) {
   EXPECT_EQ(Boot(), Ending::Stopped);
   EXPECT_THAT(Booted, ElementsAre(0, 0, 0, kSetup));
   EXPECT_LT(Clock.Now(), 30s);
+}
+
+TEST_F(FlowTest, ARestrictedUsersRequestForSetupGivesTheLegacyBiosNoTurn) {
+  Start(30);
+  WriteBootFlowVariable(BootFlow::RetryBoot);
+  const LegacyBiosSimulation bios{*this};
+  gAccessLevel = AccessLevel::Restricted;
+  // The request is turned down in setup, so the flow comes round to booting again.
+  const auto stop = [&] {
+    EXPECT_THAT(bios.Boots, IsEmpty());
+    Power.Stop();
+  };
+  Apart([&] {
+    Keyboard.Type(SCAN_F2).Then([&] {
+      EXPECT_TRUE(Console.Shows(u"No option to boot to.")) << Console.Text();
+      stop();
+    });
+    EXPECT_EQ(Boot(), Ending::Stopped);
+  });
+
+  AddOption(0);
+  OnStart = [&] {
+    if (Booted.size() == 2) Keyboard.Press(SCAN_F2);
+    if (Booted.size() == 3) stop();
+  };
+  EXPECT_EQ(Boot(), Ending::Stopped);
+  EXPECT_THAT(Booted, ElementsAre(0, 0, 0));
 }
 
 TEST_F(FlowTest, AFastBootThatFailsOrIsCalledOffGivesWayToANormalOne) {

@@ -9,6 +9,7 @@
 #include "resources/strings.h"
 #include "tests/host/boot/boot_test.h"
 #include "tests/support/health_driver.h"
+#include "textui/console.h"
 
 namespace {
 
@@ -42,6 +43,25 @@ TEST_F(LaunchTest, ALoaderGetsItsOptionsAndTheLogosResolution) {
   EXPECT_EQ(Events.Tpl(), TPL_CALLBACK);
   EXPECT_EQ(gPostState, before);
   EXPECT_EQ(BootOptionByNumber(1), EFI_NOT_FOUND);
+
+  // The console lays its text out as it starts on the display, so it is started again after a
+  // switch of the mode, and only then.
+  const std::vector<EFI_HANDLE> display{FindDisplayHandle()};
+  EXPECT_EQ(Drivers.Disconnected, display);
+  EXPECT_THAT(Drivers.Connected, testing::Contains(display[0]));
+  Drivers.Disconnected.clear();
+  EXPECT_EQ(BootOptionByNumber(0), EFI_SUCCESS);
+  EXPECT_THAT(Drivers.Disconnected, IsEmpty());
+}
+
+TEST_F(LaunchTest, NoLoaderStartsWithoutTheReadyToBootSignal) {
+  Esp.Files.Put(u"\\a.efi", NewLoader(0, EFI_SUCCESS));
+  const PostState before = gPostState;
+  Pool.Failures.FailNth(1);
+  EXPECT_EQ(Launch(Esp.Location.File(u"\\a.efi")), EFI_OUT_OF_RESOURCES);
+  EXPECT_THAT(Booted, IsEmpty());
+  EXPECT_EQ(gPostState, before);
+  EXPECT_EQ(Launch(Esp.Location.File(u"\\a.efi")), EFI_SUCCESS);
 }
 
 TEST_F(LaunchTest, OnlyAPathThatNamesNoFileFallsBackToTheDefaultFile) {

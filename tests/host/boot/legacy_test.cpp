@@ -1,8 +1,13 @@
+#include "engine/hii/languages.h"
 #include "engine/state.h"
+#include "gui/upcalls.h"
+#include "post/boot/boot_now.h"
 #include "post/boot/deletion.h"
 #include "post/boot/devices.h"
+#include "post/boot/disk_names.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_groups.h"
+#include "post/boot/legacy_names.h"
 #include "post/boot/save.h"
 #include "tests/host/boot/boot_test.h"
 #include "tests/support/legacy_bios.h"
@@ -88,12 +93,32 @@ TEST_F(LegacyTest, OrderAndDisabledDevicesHoldAcrossBoots) {
   EXPECT_FALSE(IsBootDeviceDisabled(2));
 
   EXPECT_EQ(BootDeviceByIndex(3), EFI_NOT_FOUND);
-  EXPECT_THAT(Bios.Boots.front(), ElementsAre(0, 3, 1, 2)) << "a chosen device boots even so";
+  EXPECT_THAT(Bios.Boots.front(), ElementsAre(3, 1, 2)) << "a disabled device stays barred";
   Bios.Boots.clear();
   EXPECT_EQ(Boot(), Ending::Stopped);
   const Numbers disks{1, 2};
   EXPECT_THAT(Bios.Boots, ElementsAre(Numbers{3, 1, 2}, disks, disks, disks));
   EXPECT_THAT(Booted, ElementsAre(2, kSetup));
+}
+
+TEST_F(LegacyTest, AChosenDeviceLeadsAndOnlyUnrankedDevicesFollowIt) {
+  Reload();
+  Bios.Table[1].BootPriority = BBS_LOWEST_PRIORITY;
+  Bios.Table[2].BootPriority = BBS_IGNORE_ENTRY;
+  EXPECT_EQ(BootDeviceByIndex(3), EFI_NOT_FOUND);
+  EXPECT_THAT(Bios.Boots.back(), ElementsAre(3, 0)) << "the card, then the one unranked disk";
+  EXPECT_EQ(uint16_t{Bios.Table[1].BootPriority}, BBS_LOWEST_PRIORITY);
+  EXPECT_EQ(uint16_t{Bios.Table[2].BootPriority}, BBS_IGNORE_ENTRY);
+
+  // A damaged group ends the walk: the disks behind the card's group get no rank.
+  Bios.Table[1].BootPriority = BBS_UNPRIORITIZED_ENTRY;
+  SetBootOrder({1, 0, 2});
+  Bytes order = Stored();
+  const size_t cardGroup = FindBootOption(1)->LegacyDevOrderOffset;
+  order[cardGroup + offsetof(LEGACY_GROUP_HEADER, Length)] = 0;
+  Store(order);
+  EXPECT_EQ(BootDeviceByIndex(1), EFI_NOT_FOUND);
+  EXPECT_THAT(Bios.Boots.back(), ElementsAre(1));
 }
 
 TEST_F(LegacyTest, AGroupWithoutAnEnabledDeviceIsNotTried) {
@@ -103,6 +128,25 @@ TEST_F(LegacyTest, AGroupWithoutAnEnabledDeviceIsNotTried) {
   EXPECT_EQ(SaveChanges(), EFI_SUCCESS);
   EXPECT_EQ(Boot(), Ending::Stopped);
   EXPECT_THAT(Bios.Boots, ElementsAre(Numbers{3}));
+}
+
+TEST_F(LegacyTest, TheBootManagersOwnTextsAreInThePlatformLanguage) {
+  Reload();
+  for (int disk = 0; disk < 3; ++disk) DisableFirstDisk();
+  SetGlobal(u"PlatformLang", AsBytes("de-DE"));
+  GetPlatformLangCached(true);
+
+  EXPECT_EQ(GetBootOptionName(*FindBootOption(0)), u"In der BBS-Reihenfolge deaktiviert");
+  EXPECT_EQ(NameLegacyDevice(*GetBbsInfo(), 99), u"Unbekannt");
+  const Path missing = Path{}.Partition(7).File(u"\\a.efi");
+  EXPECT_EQ(DescribeHardDriveOption(missing.Get(), u"OS"), u"OS (Laufwerk nicht vorhanden)");
+  EXPECT_EQ(TranslateWord(u"Temperature: %d\u00B0C"), u"Temperatur: %d\u00B0C");
+  EXPECT_EQ(TranslateWord(u"Fan Power Duty: %d%%"), u"L\u00FCfterleistung: %d%%");
+
+  ASSERT_EQ(InitBootNowList(), EFI_SUCCESS);
+  Keyboard.Then([&] { EXPECT_TRUE(Console.Shows(u"BBS-MEN\u00DC")) << Console.Text(); });
+  Keyboard.Type(SCAN_ESC);
+  ShowBbsPopupMenu();
 }
 
 TEST_F(LegacyTest, ACorruptGroupIsNeverWrittenBackAndTheMachineStillBoots) {

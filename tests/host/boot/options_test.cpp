@@ -14,6 +14,23 @@ namespace {
 
 using OptionsTest = BootTest;
 
+// A boot service such as a network card's, which hands over the loader that it fetched.
+struct LoaderSource : EFI_LOAD_FILE_PROTOCOL {
+  explicit LoaderSource(Bytes loader) : EFI_LOAD_FILE_PROTOCOL{Load}, Loader(std::move(loader)) {}
+
+  static EFI_STATUS Load(EFI_LOAD_FILE_PROTOCOL* self, const EFI_DEVICE_PATH_PROTOCOL* /*path*/,
+                         bool /*bootPolicy*/, size_t* size, void* buffer) {
+    const Bytes& loader = static_cast<LoaderSource*>(self)->Loader;
+    const bool fits = buffer && *size >= loader.size();
+    *size = loader.size();
+    if (!fits) return EFI_BUFFER_TOO_SMALL;
+    std::ranges::copy(loader, static_cast<uint8_t*>(buffer));
+    return EFI_SUCCESS;
+  }
+
+  Bytes Loader;
+};
+
 TEST_F(OptionsTest, TheOrderGetsEachOptionOnceWithTheActiveOnesFirst) {
   AddOption(0);
   AddOption(1, EFI_SUCCESS, 0);
@@ -110,6 +127,7 @@ TEST_F(OptionsTest, APartitionIsNamedAfterTheConnectorAndModelOfItsDisk) {
   };
   const EFI_DISK_INFO_PROTOCOL bus{.WhichIde = getPort};
   HealthDriver driver{*this, u"Disk driver"};
+  Start();  // For the driver's own strings.
 
   const Path shortForm = Path{}.Partition(2).File(u"\\a.efi");
   std::set<std::pair<int, int>> slots;
@@ -128,6 +146,18 @@ TEST_F(OptionsTest, APartitionIsNamedAfterTheConnectorAndModelOfItsDisk) {
     disk.Unplug();
   }
   EXPECT_EQ(DescribeHardDriveOption(shortForm.Get(), u"OS").view(), u"OS (Drive not present)");
+}
+
+TEST_F(OptionsTest, TheBlanksThatPadTheFieldsOfAModelNameAreShownAsOne) {
+  HealthDriver driver{*this, u"NVMe driver"};
+  driver.ControllerName = u"T1NVME01      -QEMU NVMe Ctrl        -0  ";
+  const Path path = Path{}.PciRoot().Pci(4, 0).Node(MESSAGING_DEVICE_PATH, MSG_NVME_NAMESPACE_DP,
+                                                    Bytes(sizeof(uint32_t) + sizeof(uint64_t)));
+  firmware::Disk& disk = AddRawDisk(path, Bytes(512));
+  AddDisk(path.Partition(1));
+  driver.Manage(disk.Handle(), EfiDriverHealthStatusHealthy);
+  EXPECT_EQ(DescribeHardDriveOption(Path{}.Partition(1).File(u"\\a.efi").Get(), u"UEFI OS").view(),
+            u"UEFI OS (T1NVME01 -QEMU NVMe Ctrl -0)");
 }
 
 TEST_F(OptionsTest, ADevicePathReadsShortly) {
@@ -160,6 +190,40 @@ TEST_F(OptionsTest, TheBoardKeepsOneOptionForEachBootableDevice) {
   board::UpdateBootOptions();
   EXPECT_EQ(Boot(), Ending::Stopped);
   EXPECT_THAT(Booted, ElementsAre(10, 20, kSetup));
+}
+
+// One card offers several ways to boot, each with its own option and a name of its own.
+TEST_F(OptionsTest, TheBoardKeepsAnOptionForEachNetworkBootDevice) {
+  const Bytes mac{0x52, 0x54, 0x00, 0x12, 0x34, 0x56};
+  Bytes address(sizeof(MAC_ADDR_DEVICE_PATH) - sizeof(EFI_DEVICE_PATH_PROTOCOL));
+  std::ranges::copy(mac, address.begin());
+  const Path card =
+      Path{}.PciRoot().Pci(3, 0).Node(MESSAGING_DEVICE_PATH, MSG_MAC_ADDR_DP, address);
+  const Path ipv4 = card.Node(MESSAGING_DEVICE_PATH, MSG_IPv4_DP,
+                              Bytes(sizeof(IPv4_DEVICE_PATH) - sizeof(EFI_DEVICE_PATH_PROTOCOL)));
+  const Path ipv6 = card.Node(MESSAGING_DEVICE_PATH, MSG_IPv6_DP,
+                              Bytes(sizeof(IPv6_DEVICE_PATH) - sizeof(EFI_DEVICE_PATH_PROTOCOL)));
+  LoaderSource pxe4{NewLoader(40, EFI_LOAD_ERROR)};
+  LoaderSource pxe6{NewLoader(60, EFI_LOAD_ERROR)};
+  LoaderSource http4{NewLoader(41, EFI_LOAD_ERROR)};
+  Handles.Install(&pxe4, Handles.InstallPath(ipv4));
+  const EFI_HANDLE second = Handles.Install(&pxe6, Handles.InstallPath(ipv6));
+  Handles.Install(&http4, Handles.InstallPath(ipv4.Node(MESSAGING_DEVICE_PATH, MSG_URI_DP)));
+  Start();
+
+  board::UpdateBootOptions();
+  board::UpdateBootOptions();
+  Reload();
+  EXPECT_EQ(GetBootDeviceName(0), u"UEFI: Network IPv4 Device (Mac: 52-54-00-12-34-56)");
+  EXPECT_EQ(GetBootDeviceName(1), u"UEFI: Network IPv6 Device (Mac: 52-54-00-12-34-56)");
+  EXPECT_EQ(GetBootDeviceName(2), u"UEFI: HTTP IPv4 Device (Mac: 52-54-00-12-34-56)");
+  EXPECT_TRUE(GetBootDeviceName(3).empty());
+
+  Handles.RemoveHandle(second);
+  board::UpdateBootOptions();
+  EXPECT_THAT(Global(u"Boot0001"), IsEmpty());
+  EXPECT_EQ(Boot(), Ending::Stopped);
+  EXPECT_THAT(Booted, ElementsAre(40, 41, kSetup));
 }
 
 }  // namespace

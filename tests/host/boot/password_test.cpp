@@ -22,11 +22,12 @@ class PasswordTest : public BootTest {
     return firmware::ToBytes(AsBytes(text));
   }
 
-  void Install(Bytes user, const Bytes& administrator) {
+  // `extra` bytes after the quiet-boot value make settings of the wrong size.
+  void Install(Bytes user, const Bytes& administrator, size_t extra = 0) {
     constexpr EFI_GUID kSettingsGuid{
         0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
     firmware::Append(user, administrator);
-    user.push_back(0);
+    user.resize(user.size() + 1 + extra);
     Variables.Set(u"KORVEPSetup", kSettingsGuid, user, kStoredBootOnly);
     RefreshCachedVariable(kEngineSettingsVariable);
   }
@@ -55,6 +56,17 @@ TEST_F(PasswordTest, WhatEachPasswordEarns) {
   }
   EXPECT_EQ(firmware::ToBytes(AsBytes(EncodePasswordCopy(u"", 40))), Bytes(40));
   EXPECT_EQ(firmware::ToBytes(AsBytes(EncodePasswordCopy(u"ab", 40))), Field(u"AB"));
+}
+
+TEST_F(PasswordTest, SettingsOfAnotherSizeHoldNoPassword) {
+  Start();
+  Install(Field(kUser), Field(kAdministrator), 1);
+  EXPECT_FALSE(GetPasswordsInstalled().User);
+  EXPECT_FALSE(GetPasswordsInstalled().Administrator);
+  EXPECT_EQ(MatchPassword(kUser), AccessLevel::NotGranted);
+  Install(Field(kUser), Field(kAdministrator));
+  EXPECT_TRUE(GetPasswordsInstalled().User);
+  EXPECT_TRUE(GetPasswordsInstalled().Administrator);
 }
 
 TEST_F(PasswordTest, TheFieldMasksEditsAndLimitsAndEscCostsNoTry) {

@@ -77,4 +77,32 @@ TEST(Bmp, RefusesDamageAndOtherKinds) {
   }
 }
 
+TEST(Bmp, BoundsAFileThatComesWithoutItsLengthByItsHeader) {
+  for (const char* name : {"1bit", "4bit", "4bit_long_header", "8bit", "24bit", "32bit"}) {
+    const Bytes file = Seed(name);
+    const size_t extent = gfx::BmpExtent({file.data(), gfx::kBmpHeaderSize});
+    EXPECT_LE(extent, file.size()) << name;
+    EXPECT_GE(extent + 3, file.size()) << name << ": no more than the last row's padding is left";
+    EXPECT_EQ(Decode({file.data(), extent}), Decode(file)) << name;
+  }
+  const Bytes good = Seed("24bit");
+  constexpr size_t kStride = 36;  // 11 pixels of 3 bytes, and a byte of padding
+  const struct {
+    const char* What;
+    size_t Offset;
+    uint32_t Value;
+    size_t Extent;
+  } cases[] = {
+      {"a size field far past the rows", 2, 0xFFFFFFF0, gfx::kBmpHeaderSize + kStride * 5 - 3},
+      {"taller", 22, 10, gfx::kBmpHeaderSize + kStride * 10 - 3},
+      {"rows further in than any palette reaches", 10, 0x10000, 0},
+      {"run-length coded", 30, 1, 0},
+  };
+  for (const auto& damage : cases) {
+    Bytes file = good;
+    ASSERT_TRUE(WriteAt(file, damage.Offset, damage.Value));
+    EXPECT_EQ(gfx::BmpExtent({file.data(), gfx::kBmpHeaderSize}), damage.Extent) << damage.What;
+  }
+}
+
 }  // namespace

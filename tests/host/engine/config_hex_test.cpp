@@ -37,4 +37,38 @@ TEST_F(ConfigHex, AppendsEachForm) {
   EXPECT_EQ(text.view(), u"1AB4|b41a|004a4e2d");
 }
 
+TEST_F(ConfigHex, ReadsBlocksUntilTheEndOrAMalformedOne) {
+  struct Block {
+    bool operator==(const Block&) const = default;
+
+    uint64_t Offset;
+    uint64_t Width;
+    std::u16string_view Digits;
+  };
+  const struct {
+    std::u16string_view Text;
+    std::vector<Block> Blocks;
+    bool Malformed;
+  } cases[] = {
+      {u"GUID=00&PATH=01&OFFSET=2&WIDTH=1&VALUE=ab&OFFSET=a&WIDTH=2&VALUE=",
+       {{2, 1, u"ab"}, {10, 2, u""}},
+       false},
+      // OFFSET starts at 0, and both hold until the next of their kind.
+      {u"WIDTH=2&VALUE=1&VALUE=2", {{0, 2, u"1"}, {0, 2, u"2"}}, false},
+      {u"OFFSET=1&WIDTH=1", {}, false},
+      {u"OFFSET=1&WIDTH=1&VALUE=1&OFFSET=1&VALUE=zz", {{1, 1, u"1"}}, true},
+      {u"OFFSET=1&VALUE=11", {}, true},
+      {u"OFFSET=&WIDTH=1&VALUE=11", {}, true},
+      {u"OFFSET=ffffffffffffffff&WIDTH=2&VALUE=11", {}, true},
+  };
+  for (const auto& each : cases) {
+    ConfigBlockReader reader{each.Text};
+    std::vector<Block> blocks;
+    while (const auto block = reader.Next())
+      blocks.push_back({block->Offset, block->Width, block->Digits});
+    EXPECT_TRUE(blocks == each.Blocks) << &each - cases;
+    EXPECT_EQ(reader.Malformed(), each.Malformed) << &each - cases;
+  }
+}
+
 }  // namespace

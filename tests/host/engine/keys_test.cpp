@@ -102,15 +102,14 @@ TEST_F(HotKeys, RepeatsAreDroppedAndLaterKeysAreLeftForSetup) {
   EXPECT_EQ(gWaitingKeys.size(), 1);
 }
 
-TEST_F(HotKeys, TheBootMenuIsAnnouncedOnce) {
+TEST_F(HotKeys, TheBootMenuIsAnnouncedOnceItCouldBePrinted) {
   gPostServices.PrintPostLine = [](const char16_t* text) {
     gPostLines.emplace_back(text);
-    return EFI_SUCCESS;
+    return gPostLines.size() == 1 ? EFI_NOT_READY : EFI_SUCCESS;
   };
-  Poll({Pressed(SCAN_F8)});
-  Poll({Pressed(SCAN_F8)});
+  for (int i = 0; i < 3; ++i) Poll({Pressed(SCAN_F8)});
   EXPECT_EQ(gBootFlowValue, BootFlow::BootMenu);
-  EXPECT_EQ(gPostLines, std::vector<std::u16string>{u"Entering Boot Menu..."});
+  EXPECT_EQ(gPostLines, std::vector<std::u16string>(2, u"Entering Boot Menu..."));
 }
 
 TEST_F(HotKeys, AKeyOptionChoosesItsOwnBootOption) {

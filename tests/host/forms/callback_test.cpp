@@ -16,6 +16,7 @@ constexpr auto kChanged = EFI_BROWSER_ACTION_CHANGED;
 TEST_F(CallbackTest, TheDriverSeesBothValuesAndMayCorrectTheNewOne) {
   Driver->OnCall = [this](const Call& call) {
     EXPECT_TRUE(gInCallback);
+    EXPECT_TRUE(gLoadingDefaults);
     EXPECT_EQ(call.Type, EFI_IFR_TYPE_NUM_SIZE_16);
     EXPECT_EQ(Value(kGadgetSpeed), call.Action == kChanging ? 1 : 300);
     EXPECT_EQ(uint16_t{call.Value->u16}, call.Action == kChanging ? 900 : 300);
@@ -25,6 +26,7 @@ TEST_F(CallbackTest, TheDriverSeesBothValuesAndMayCorrectTheNewOne) {
   EXPECT_EQ(Edit(kGadgetSpeed, 900), EFI_SUCCESS);
   EXPECT_THAT(Driver->Actions, ElementsAre(kChanging, kChanged));
   EXPECT_FALSE(gInCallback);
+  EXPECT_FALSE(gLoadingDefaults);
 }
 
 TEST_F(CallbackTest, TheAnswerToChangingDecidesWhatIsKept) {

@@ -1,6 +1,8 @@
 #include "engine/form_browser.h"
 #include "engine/forms/package_parser.h"
 #include "engine/ifr/accessors.h"
+#include "engine/questions/options.h"
+#include "engine/questions/page_values.h"
 #include "engine/questions/rewrite.h"
 #include "engine/questions/special_controls.h"
 #include "engine/tables/setup_data.h"
@@ -88,6 +90,28 @@ TEST_F(ParserTest, PagesThatLinkToEachOtherFormATree) {
   EXPECT_EQ(Page(handle, kHidden).ParentPageId, Page(handle, kMain).PageId);
 }
 
+TEST_F(ParserTest, APageIsNeverHungUnderItselfNorUnderAPageThatIsNot) {
+  using namespace forms::gadget::form;
+  EFI_HII_HANDLE handle = Publish(forms::gadget::kPackageList).Handle;
+  EnterSetup();
+  SETUP_PAGE& main = Page(handle, kMain);
+  SETUP_PAGE& deep = Page(handle, kDeep);
+  SETUP_PAGE& deeper = Page(handle, kDeeper);
+  SETUP_PAGE& hidden = Page(handle, kHidden);
+
+  EXPECT_FALSE(SetParentPage(main, deeper.PageId)) << "its own grandchild";
+  EXPECT_FALSE(SetParentPage(hidden, static_cast<uint16_t>(GetPages().size())));
+  EXPECT_EQ(main.ParentPageId, kRootPage);
+  EXPECT_EQ(hidden.ParentPageId, main.PageId);
+
+  // Ancestors that go round without it, or lead to a page that is not, end the walk.
+  deep.ParentPageId = deeper.PageId;
+  EXPECT_FALSE(SetParentPage(hidden, deeper.PageId));
+  deep.ParentPageId = 0xFFF0;
+  EXPECT_TRUE(SetParentPage(hidden, deeper.PageId));
+  EXPECT_EQ(hidden.ParentPageId, deeper.PageId);
+}
+
 TEST_F(ParserTest, ClassAndCallerDecideWhereAFormSetIsListed) {
   const auto add = [this](const EFI_GUID& guid, const EFI_GUID& firstClass) {
     return Hii.Add(IfrBuilder{}
@@ -129,6 +153,83 @@ TEST_F(ParserTest, EachVariablePastTheLimitIsReportedButPrivateOnesDoNotCount) {
   ASSERT_EQ(BuildDynamicFormSetTable(), EFI_SUCCESS);
   const std::u16string message = u" Unrecoverable Error: Reached VEP Maximum supported variables";
   EXPECT_THAT(gPresentation.Messages, ElementsAre(message, message));
+}
+
+TEST_F(ParserTest, GeneratedOptionsAreCopiesOfTheFormsFirstOption) {
+  // An ordered list of four one-byte entries, with one option to copy.
+  constexpr uint16_t kList = 3;
+  constexpr uint8_t kEntries = 4;
+  IfrBuilder ifr;
+  ifr.OpenFormSet().OpenForm(1);
+  ifr.Open(EFI_IFR_ORDERED_LIST_OP, IfrBuilder::Question(kList), kEntries, uint8_t{});
+  ifr.Add(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{}, EFI_IFR_OPTION_DEFAULT_MFG, EFI_IFR_TYPE_NUM_SIZE_8,
+          uint8_t{});
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().End().PackageList());
+  EnterSetup();
+  SETUP_CONTROL copy = Question(handle, kList);
+  const QuestionOption options[] = {{11, 4}, {12, 9}};
+  ASSERT_TRUE(SetQuestionOptions(copy, options, 1));
+
+  EXPECT_EQ(GetQuestionWidth(copy.Question), kEntries) << "the entries keep their width";
+  std::vector<Bytes> generated;
+  for (const IfrOp op : copy.Question.Children()) {
+    if (op.Is(EFI_IFR_ONE_OF_OPTION_OP)) generated.push_back(firmware::ToBytes(op.Bytes()));
+  }
+  constexpr uint8_t kLength = sizeof(EFI_IFR_ONE_OF_OPTION) + sizeof(uint8_t);
+  EXPECT_THAT(generated, ElementsAre(Bytes{EFI_IFR_ONE_OF_OPTION_OP, kLength, 11, 0, 0x01, 0, 4},
+                                     Bytes{EFI_IFR_ONE_OF_OPTION_OP, kLength, 12, 0, 0x11, 0, 9}));
+}
+
+TEST_F(ParserTest, TheOptionsValueTypeIsThatOfTheFirstOptionThatShows) {
+  constexpr uint16_t kList = 3;
+  IfrBuilder ifr;
+  ifr.OpenFormSet().OpenForm(1);
+  ifr.Open(EFI_IFR_ORDERED_LIST_OP, IfrBuilder::Question(kList), uint8_t{2}, uint8_t{});
+  ifr.Open(EFI_IFR_SUPPRESS_IF_OP).Add(EFI_IFR_TRUE_OP);
+  ifr.Add(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{}, uint8_t{}, EFI_IFR_TYPE_NUM_SIZE_8, uint8_t{1});
+  ifr.End();
+  ifr.Add(EFI_IFR_ONE_OF_OPTION_OP, uint16_t{}, uint8_t{}, EFI_IFR_TYPE_NUM_SIZE_32, uint32_t{2});
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().End().PackageList());
+  EnterSetup();
+  SETUP_CONTROL list = Question(handle, kList);
+  EXPECT_EQ(GetOptionValueType(list), EFI_IFR_TYPE_NUM_SIZE_32);
+  ASSERT_TRUE(SetQuestionOptions(list, {}));
+  EXPECT_EQ(GetOptionValueType(list), std::nullopt);
+}
+
+TEST_F(ParserTest, ALockHoldsForWhatFollowsItAtItsOwnLevel) {
+  IfrBuilder ifr;
+  ifr.OpenFormSet().OpenForm(1).Checkbox(1, 0, kNoOffset);
+  ifr.Open(EFI_IFR_SUPPRESS_IF_OP).Add(EFI_IFR_FALSE_OP);
+  ifr.Checkbox(2, 0, kNoOffset).Add(EFI_IFR_LOCKED_OP).Checkbox(3, 0, kNoOffset).End();
+  ifr.Checkbox(4, 0, kNoOffset).Add(EFI_IFR_LOCKED_OP).Checkbox(5, 0, kNoOffset);
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().PackageList());
+  EnterSetup();
+  std::vector<bool> locked;
+  for (const uint16_t id : {1, 2, 3, 4, 5}) {
+    locked.push_back((Question(handle, id).Flags & kControlReadOnly) != 0);
+  }
+  EXPECT_THAT(locked, ElementsAre(false, false, true, false, true));
+}
+
+TEST_F(ParserTest, AResetButtonLoadsTheDefaultsOfItsOwnStoreAlone) {
+  constexpr uint16_t kStore = 1;
+  constexpr uint16_t kQuestion = 2;
+  constexpr uint16_t kPlatform = 0x4000;  // The same low byte as the standard store's.
+  IfrBuilder ifr;
+  ifr.OpenFormSet().Add(EFI_IFR_VARSTORE_OP, EFI_GUID{9}, kStore, uint16_t{1}, std::to_array("V"));
+  ifr.OpenForm(1);
+  ifr.Open(EFI_IFR_ONE_OF_OP, IfrBuilder::Question(kQuestion, kStore), EFI_IFR_NUMERIC_SIZE_1);
+  ifr.Add(EFI_IFR_DEFAULT_OP, EFI_HII_DEFAULT_CLASS_STANDARD, EFI_IFR_TYPE_NUM_SIZE_8, uint8_t{5});
+  ifr.Add(EFI_IFR_DEFAULT_OP, kPlatform, EFI_IFR_TYPE_NUM_SIZE_8, uint8_t{7}).End();
+  EFI_HII_HANDLE handle = Hii.Add(ifr.End().End().PackageList());
+  EnterSetup();
+  const SETUP_CONTROL& question = Question(handle, kQuestion);
+  for (const auto& [store, value] :
+       {std::pair{kPlatform, 7}, {EFI_HII_DEFAULT_CLASS_STANDARD, 5}}) {
+    EXPECT_EQ(LoadPageDefaultsById(question, store), EFI_SUCCESS);
+    EXPECT_EQ(GetControlNumber(question), value) << store;
+  }
 }
 
 TEST_F(ParserTest, ATemplateIsRewrittenInItsCopyAlone) {

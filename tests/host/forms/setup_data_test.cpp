@@ -28,6 +28,8 @@ TEST_F(SetupDataTest, DamageIsRefusedAndLeavesTheTablesAlone) {
       {"control outside", page + sizeof(PAGE_RECORD), Bytes(4, 0xFF)},
       {"variable", control + offsetof(CONTROL_RECORD, VariableIndex), {0xFF, 0xFF}},
       {"destination", control + offsetof(CONTROL_RECORD, DestinationPage), {0xFF, 0x7F}},
+      {"unknown type", control + offsetof(CONTROL_RECORD, Type), {7, 0}},
+      {"type past twelve bits", control + offsetof(CONTROL_RECORD, Type), {6, 0x10}},
       {"defaults outside", control + offsetof(CONTROL_RECORD, Width), {0xFF, 0xFF}},
       {"endless name", variable + offsetof(SETUP_VARIABLE, Name), Bytes(80, 'n')},
   };

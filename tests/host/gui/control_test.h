@@ -16,7 +16,7 @@ class ControlTest : public GuiTest {
     std::vector<uint16_t> Ids;
   };
 
-  static bool Record(ControlId /*id*/, ControlEvent code, const ControlValue& value) {
+  static bool Record(CControl& /*control*/, ControlEvent code, const ControlValue& value) {
     Events.push_back({code,
                       static_cast<bool>(value),
                       value.Number(),

@@ -130,7 +130,8 @@ TEST_F(ControlTest, AValueRowTellsItsTwoActivationsApart) {
 
 TEST_F(ControlTest, ALineGraphFillsTheAreaUnderItsSamples) {
   Pictures.Add(1838, 4, 4, 0xFF0000FF);
-  auto* graph = AddControl<CLineGraph>(Page(), {0, 0, 100, 100});
+  auto* graph =
+      AddControl<CLineGraph>(Page(), {0, 0, 100, 100}, {{Property::CurveColor, 0xFFFF0000}});
   std::ranges::fill(graph->Samples, 50);
   Settle();
   EXPECT_EQ(Display.Pixel(50, 90), 0U);  // there is no scale yet
@@ -140,6 +141,10 @@ TEST_F(ControlTest, ALineGraphFillsTheAreaUnderItsSamples) {
   Settle();
   EXPECT_EQ(Display.Pixel(50, 70), 0U);
   EXPECT_EQ(Display.Pixel(50, 80), 0x0000FFU);
+  // The samples' line is a translucent white hairline, whatever the curve's colour.
+  EXPECT_EQ(Display.Pixel(50, 74), 0U);
+  EXPECT_EQ(Display.Pixel(50, 75), 0x7777FFU);
+  EXPECT_EQ(Display.Pixel(50, 76), 0x0000FFU);
 }
 
 TEST_F(ControlTest, TheAnimatedListSlidesInAtItsCornerAndOutToTheLeft) {

@@ -1,5 +1,8 @@
 // The containers whose children the user drags.
+#include <gmock/gmock.h>
+
 #include <numeric>
+#include <set>
 
 #include "gui/application.h"
 #include "gui/controls/fan_curve_container.h"
@@ -21,7 +24,7 @@ class StackTest : public ControlTest {
                                               {{Property::Orientation, Axis::Vertical},
                                                {Property::StartOffset, 10},
                                                {Property::Spacing, 5}});
-    Stack->SetEventHandler(Record);
+    Stack->SetEventHandler({static_cast<CControl*>(Stack), Record});
     for (const int32_t height : heights) {
       Items.push_back(Bind(AddControl<CButton>(HostOf(Stack), {0, 0, 200, height}))->GetView());
     }
@@ -58,6 +61,23 @@ TEST_F(StackTest, TwelveEntriesAreReorderedAndEachIsReportedOnce) {
   EXPECT_EQ(Take().back().Ids, (Ids{11, 0, 2, 3, 4, 6, 7, 8, 9, 10, 1}));
 }
 
+// A hidden first child leaves the measure at the top of the stack. A hidden last child leaves it at
+// the end of the last one shown, so that the rest can still be scrolled to.
+TEST_F(StackTest, TheExtentRunsFromTheFirstChildToTheLastShown) {
+  AddStack({40, 60, 40}, 100);
+  const struct {
+    std::vector<size_t> Hidden;
+    int32_t Extent;
+  } kCases[] = {{{}, 170}, {{0}, 135}, {{2}, 125}, {{0, 2}, 90}, {{0, 1, 2}, 0}};
+  for (const auto& test : kCases) {
+    for (size_t i = 0; i < Items.size(); ++i) {
+      Items[i]->SetVisible(std::ranges::count(test.Hidden, i) == 0);
+    }
+    Pass();
+    EXPECT_EQ(HostOf(Stack)->GetHeight(), test.Extent) << testing::PrintToString(test.Hidden);
+  }
+}
+
 TEST_F(StackTest, KeysScrollAndUnequalEntriesCloseUp) {
   AddStack({40, 60, 40}, 100);
   EXPECT_EQ(HostOf(Stack)->GetHeight(), 170);
@@ -69,6 +89,13 @@ TEST_F(StackTest, KeysScrollAndUnequalEntriesCloseUp) {
   EXPECT_EQ(DragItem(2, 0, -130), (Ids{2, 0, 1}));
   Stack->ResetScroll();
   EXPECT_EQ(Items[1]->GetAbsoluteY(), 50 + 10 + 2 * 45);
+}
+
+TEST_F(ControlTest, AFlowKeepsHomeEvenWithNothingToFocus) {
+  auto* flow = AddControl<CFlowContainer>(Page(), {0, 0, 350, 200});
+  EXPECT_TRUE(flow->OnKey(KeyAction::Home));
+  EXPECT_FALSE(flow->OnKey(KeyAction::End));
+  EXPECT_FALSE(flow->OnKey(KeyAction::Right));
 }
 
 TEST_F(ControlTest, AFlowWrapsSwapsAndHoldsAnOversizedChild) {
@@ -125,6 +152,21 @@ class FanCurveTest : public ControlTest {
   CFanCurveContainer* Graph = nullptr;
   std::array<CView*, FAN_CURVE::kPoints> Points{};
 };
+
+// Two pixels wide and without anti-aliasing, so a sloped segment shows no colour but its own.
+TEST_F(FanCurveTest, TheCurvesHaveNoBlendedEdges) {
+  std::set<uint32_t> colors;
+  const gfx::IntRect area = Graph->GetView()->GetBounds();
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    for (int32_t x = area.Left; x < area.Right; ++x) colors.insert(Display.Pixel(x, y));
+  }
+  EXPECT_THAT(colors, testing::IsSubsetOf({Display.Pixel(0, 0), 0xCCCCCCU, 0xFF0000U}));
+  // The rise at the left margin covers the pixels to both sides of that line.
+  const int32_t y = area.Bottom - 20;
+  const auto red = [&](int32_t x) { return Display.Pixel(area.Left + x, y) == 0xFF0000U; };
+  EXPECT_THAT((std::array{red(8), red(9), red(10), red(11)}),
+              testing::ElementsAre(false, true, true, false));
+}
 
 TEST_F(FanCurveTest, APointStopsFiveDegreesFromItsNeighbours) {
   EXPECT_EQ(TemperatureAt(DragPoint(2, -200, 0).X[2]), 35);

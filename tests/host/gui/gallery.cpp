@@ -66,7 +66,7 @@ OptionList Options(int count) {
 
 class Builder {
  public:
-  Builder(CView* page, EventHandler handler) : Page_(page), Handler_(handler) {}
+  Builder(CView* page, OwnerHandler<CControl> handler) : Page_(page), Handler_(handler) {}
 
   // One column each for the normal, the hovered, the focused and the disabled look.
   void AddLooks() {
@@ -101,7 +101,7 @@ class Builder {
     auto* stack = AddControl<CScrollStackContainer>(
         Page_, At(380, 280, 130, 150),
         {{Orientation, Axis::Vertical}, {Spacing, 4}, {BackgroundColor, kPanelColor}});
-    if (stack) stack->SetEventHandler(Handler_);
+    if (stack) stack->SetEventHandler({static_cast<CControl*>(stack), Handler_});
     AddButtons(stack, 6);
     AddButtons(
         AddControl<CFlowContainer>(Page_, At(520, 280, 230, 70), {{SpacingX, 4}, {SpacingY, 4}}),
@@ -223,7 +223,7 @@ class Builder {
   }
 
   CView* Page_;
-  EventHandler Handler_;
+  OwnerHandler<CControl> Handler_;
   int32_t X_ = 10;
   struct {
     int32_t X;
@@ -243,7 +243,7 @@ void AddGalleryPictures(TestPictures& pictures) {
   pictures.Add(kGraphFill, 8, 8, 0x801CECFE);
 }
 
-CPageContainer* BuildGallery(CView* parent, EventHandler handler) {
+CPageContainer* BuildGallery(CView* parent, OwnerHandler<CControl> handler) {
   const CLayoutBatch batch;
   auto* page = AddControl<CPageContainer>(parent, At(0, 0, 1024, 768),
                                           {{BackgroundColor, 0xFF0A1016}, {TimerPeriod, 10}});

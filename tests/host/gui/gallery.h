@@ -7,4 +7,4 @@
 void AddGalleryPictures(TestPictures& pictures);
 
 // All controls report to `handler`. Without memory the page is incomplete, or null.
-CPageContainer* BuildGallery(CView* parent, EventHandler handler);
+CPageContainer* BuildGallery(CView* parent, OwnerHandler<CControl> handler);

@@ -26,7 +26,7 @@ class GalleryTest : public GuiTest {
   }
 
   // Now and then pulls the page from under the control that reports, whatever it reports.
-  static bool Handle(ControlId /*id*/, ControlEvent /*event*/, const ControlValue& /*value*/) {
+  static bool Handle(CControl& /*control*/, ControlEvent /*event*/, const ControlValue& /*value*/) {
     if (!MayRebuild || Random() % 24 != 0) return false;
     MayRebuild = false;
     Rebuild();

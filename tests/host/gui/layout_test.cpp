@@ -156,6 +156,13 @@ TEST_F(TextTest, TheCaretStandsAtItsPosition) {
     text.CaretPosition = position;
     EXPECT_EQ(Ink(text), caret.Offset(0, 22));
   }
+
+  // Without text the caret ends at the first baseline inside the padding, however it is aligned.
+  text.SetText(u"");
+  text.VerticalAlign = text.HorizontalAlign = Alignment::Center;
+  text.PaddingX = 4;
+  text.PaddingY = 6;
+  EXPECT_EQ(Ink(text), caret.Offset(4, 6));
 }
 
 }  // namespace

@@ -126,6 +126,19 @@ TEST_F(ListTest, ThumbAndFlingScrollWithoutMovingTheFocus) {
   EXPECT_EQ(FocusedView(), Enabled.front());
 }
 
+// However long the content, the thumb keeps to the window's share of it, in opaque white.
+TEST_F(ListTest, TheThumbIsTheWindowsShareOfTheContent) {
+  CView* const tall = AddView(Content, gfx::IntRect::FromSize(0, 0, 380, 0));
+  for (const auto& [windows, thumb] : {std::pair{2, kWindow / 2}, {100, 5}}) {
+    tall->SetHeight(kWindow * windows);
+    Settle();
+    ASSERT_EQ(Content->GetHeight(), kWindow * windows);
+    const gfx::IntRect bounds = List->GetViewport().GetThumbBounds();
+    EXPECT_EQ(bounds.Height(), thumb) << windows;
+    EXPECT_EQ(Display.Pixel(bounds.Left + 1, bounds.Top), 0xFFFFFFU);
+  }
+}
+
 TEST_F(ListTest, ABatchEndsInTheSamePositionsAndRemovedRowsLeaveNoTrace) {
   const auto positions = [&] {
     std::vector<int32_t> all{Content->GetHeight()};

@@ -1,6 +1,8 @@
 // The whole client against scripted peers, most of which misbehave.
 #include "update/connection.h"
 
+#include <random>
+
 #include "platform/protocol.h"
 #include "platform/protocols/debug_text.h"
 #include "platform/protocols/pppoe_data.h"
@@ -82,6 +84,61 @@ TEST_F(Connection, DownloadsInAnySegmentsAndLeavesACopyOnEachUsbDrive) {
   }
 }
 
+TEST_F(Connection, ARequestAfterTheServerHasEndedTheConnectionGoesOverANewOne) {
+  const auto fetchBoth = [&] {
+    ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+    ASSERT_EQ(Download(), EFI_SUCCESS);
+    EXPECT_EQ(AsText(Downloaded), Image);
+  };
+  // While the server keeps the connection, it is the one.
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  fetchBoth();
+  EXPECT_EQ(Network.Connections, 1U);
+  // The keep-alive time runs out while the user reads the offer.
+  Network.EndIdleConnections();
+  fetchBoth();
+  EXPECT_EQ(Network.Connections, 2U);
+
+  // One that closes after each answer, and says so or speaks HTTP/1.0.
+  Network.ClosesAfterResponse = true;
+  for (const char* version : {"HTTP/1.1", "HTTP/1.0"}) {
+    Network.HttpVersion = version;
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    const size_t before = Network.Connections;
+    fetchBoth();
+    EXPECT_EQ(Network.Connections, before + 1) << version;
+  }
+}
+
+TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
+  std::string noise(size_t{64} << 10, '\0');
+  std::ranges::generate(noise, std::mt19937{1});
+  Network.Files["/pub/noise.zip"] = MakeZip("NOISE.CAP", noise);
+  // A segment a second: the download takes longer than any single wait may.
+  Network.SegmentPause = 1s;
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  const auto start = Clock.Now();
+  ASSERT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_SUCCESS);
+  EXPECT_GT(Clock.Now() - start, 40s);
+  EXPECT_EQ(AsText(Downloaded), noise);
+
+  // A byte every few seconds, from the start or once the header is there.
+  Network.SegmentSize = 1;
+  Network.SegmentPause = 3s;
+  for (const size_t prompt : {0, 40}) {
+    Network.PromptBytes = prompt;
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    auto begun = Clock.Now();
+    EXPECT_EQ(FetchNewestImageEntry("/board.idx"), nullptr);
+    EXPECT_LT(Clock.Now() - begun, 40s);
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    begun = Clock.Now();
+    EXPECT_EQ(Download(), EFI_TIMEOUT);
+    EXPECT_LT(Clock.Now() - begun, 40s);
+  }
+}
+
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
   const std::string ok = "HTTP/1.1 200 OK\r\n";
   const std::tuple<std::string, bool, EFI_STATUS> responses[] = {
@@ -100,6 +157,29 @@ TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
     EXPECT_EQ(GetDownloadProgress().Received, 0U);
   }
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  EXPECT_EQ(Download(), EFI_SUCCESS);
+}
+
+TEST_F(Connection, ABodyLargerThanItsFileCanBeIsRefusedBeforeItIsAllocated) {
+  const auto announcing = [](size_t size) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n";
+  };
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  // It answers so wherever there is no file.
+  Network.RawResponse = announcing(net::kMaxIndexSize + 1);
+  EXPECT_EQ(FetchNewestImageEntry("/large.idx"), nullptr);
+  EXPECT_LT(Pool.PeakBytes(), net::kMaxIndexSize);
+
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  Network.RawResponse = announcing(net::kMaxArchiveSize + 1);
+  EXPECT_EQ(DownloadImage("/large.zip", Downloaded), net::kRequestFailed);
+  EXPECT_LT(Pool.PeakBytes(), net::kMaxArchiveSize);
+
+  // Both bounds leave room for what a real server sends.
+  Network.RawResponse.reset();
+  Network.Files["/board.idx"] += std::string(64 << 10, ' ');
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
   EXPECT_EQ(Download(), EFI_SUCCESS);
 }
 
@@ -170,6 +250,7 @@ TEST_F(Connection, LogsInAsThePeerAsksAndKeepsThePasswordOutOfTheLog) {
 }
 
 TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
+  constexpr size_t kMostDiscoveryTags = 1484;
   const std::pair<std::function<void()>, ConnectResult> faults[] = {
       {[&] { Peer.Answers = false; }, NoLink},
       {[&] { Peer.Password = "other"; }, NoServer},
@@ -179,6 +260,9 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
       {[&] { Peer.LcpRequestsToLose = 1000; }, NoServer},
       {[&] { Peer.LcpRequestsToLose = 1; }, Connected},
       {[&] { Peer.RejectsDnsOptions = true; }, Connected},
+      // The PADR's tags: the service name and Host-Uniq take 16 bytes, the cookie 4 more.
+      {[&] { Peer.Cookie.assign(kMostDiscoveryTags - 20, 'c'); }, Connected},
+      {[&] { Peer.Cookie.assign(kMostDiscoveryTags - 19, 'c'); }, NoLink},
   };
   for (size_t i = 0; i < std::size(faults); ++i) {
     faults[i].first();

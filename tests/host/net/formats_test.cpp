@@ -246,4 +246,17 @@ TEST_F(NetFormats, ADamagedArchiveIsRefused) {
   EXPECT_TRUE(member.Data.empty());
 }
 
+TEST_F(NetFormats, AMemberLargerThanAnImageIsRefusedBeforeItIsAllocated) {
+  constexpr size_t kSizeOffset = 22;
+  // Random bytes hardly pack, so the stream could stand for as much as the header says.
+  std::string noise(size_t{80} << 10, '\0');
+  std::ranges::generate(noise, std::mt19937{1});
+  std::string archive = MakeZip("a", noise);
+  const uint32_t announced = kLargestImage + 1;
+  archive.replace(kSizeOffset, sizeof(announced), AsText(BytesOf(announced)));
+  ArchiveMember member;
+  EXPECT_EQ(UnzipRom(AsBytes(archive), member), EFI_COMPROMISED_DATA);
+  EXPECT_LT(Pool.PeakBytes(), kLargestImage);
+}
+
 }  // namespace

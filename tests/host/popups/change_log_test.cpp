@@ -1,10 +1,18 @@
 // The list of changes before a save, and its record.
 #include "setupapp/pages/change_log.h"
 
+#include "engine/boot_options.h"
+#include "engine/hii/variable_config_access.h"
 #include "engine/questions/storage.h"
+#include "engine/variables/cache.h"
+#include "engine/variables/roles.h"
 #include "forms/board.h"
+#include "forms/text_mode.h"
+#include "forms/text_mode_data.h"
+#include "platform/load_option.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
+#include "tests/support/boot_options.h"
 #include "tests/support/setup_test.h"
 
 namespace {
@@ -43,6 +51,14 @@ class ChangeLogTest : public SetupTest {
     CopyBytes(AsMutableBytes(text), bytes);
     return text;
   }
+
+  std::vector<std::u16string> LoggedLines() const {
+    std::vector<std::u16string> lines;
+    const std::u16string log = StoredLog();
+    std::u16string_view rest = log;
+    while (!rest.empty()) lines.emplace_back(TakeUpTo(rest, u'\0'));
+    return lines;
+  }
 };
 
 TEST_F(ChangeLogTest, EachKindOfVisibleChangeGetsItsLine) {
@@ -79,6 +95,57 @@ TEST_F(ChangeLogTest, LogHoldsABlockForEachListThatHadChanges) {
   EXPECT_THAT(
       std::string(log.begin(), log.end()),
       testing::MatchesRegex(stamp + R"(Fast Boot [^|]*\|)" + stamp + R"(Start-up [^|]*\|)"));
+}
+
+// The page numbers its rows past a hidden option, and so does the list.
+TEST_F(ChangeLogTest, EachPlaceOfTheBootOrderWhoseOptionChangedGetsItsLine) {
+  for (const auto& [number, name, attributes] :
+       {std::tuple{1, u"Alpha", LOAD_OPTION_ACTIVE},
+        {2, u"Hidden", LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN},
+        {3, u"Gamma", LOAD_OPTION_ACTIVE}}) {
+    Variables.Set(OptionName{u"Boot", static_cast<uint16_t>(number)}.c_str(), kGlobalVariableGuid,
+                  LoadOptionBytes(name, firmware::Path{}.File(u"\\x.efi"), attributes));
+  }
+  Variables.Set(kBootOrderName, kGlobalVariableGuid, AsBytes(Numbers{1, 2, 3}));
+  EnterAdvancedMode();
+  const auto choose = [](size_t place, uint16_t number) {
+    ASSERT_EQ(SetCachedValue(kBootOrderVariable, place * sizeof(uint16_t), BytesOf(number)),
+              EFI_SUCCESS);
+  };
+  choose(0, 3);
+  EXPECT_THAT(ListAndCancel(),
+              ElementsAre(u"Boot Option #1 [Alpha]->[Gamma]", u"Boot Option #2 [Gamma]->[Alpha]"));
+  choose(2, gDisabledOptionMarker);
+  Press(SCAN_F10);
+  SaveScreenshot("boot_order_changes");
+  EXPECT_THAT(Rows(), ElementsAre(u"Boot Option #1 [Alpha]->[Gamma]",
+                                  u"Boot Option #2 [Gamma]->[Disabled]"));
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_THAT(LoggedLines(), testing::Contains(u"Boot Option #2 [Gamma]->[Disabled]"));
+  EXPECT_THAT(ToNumbers(Variables.Data(kBootOrderName, kGlobalVariableGuid)), ElementsAre(3, 2, 1));
+}
+
+// The save writes them as it writes the board's.
+TEST_F(ChangeLogTest, TheQuestionsOfAnotherDriversFormSetAreListedToo) {
+  using forms::text_mode::Values;
+  Values stored{};
+  stored.Wide = 0x20001;
+  Variables.Set(Values::kName, Values::kGuid, BytesOf(stored));
+  ASSERT_EQ(PowerOn(), EFI_SUCCESS);
+  const EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(8, 0));
+  Handles.Install(&VARIABLE_CONFIG_ACCESS, driver);
+  Hii.Add(forms::text_mode::kPackageList, driver);
+  EnterAdvancedMode();
+
+  Set(u"Small", 60);
+  Set(u"Wide", 0x30001);
+  Press(SCAN_F10);
+  EXPECT_THAT(Rows(), ElementsAre(u"Small [0]->[60]", u"Wide [More]->[Much]"));
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_THAT(LoggedLines(), testing::Contains(u"Wide [More]->[Much]"));
+  EXPECT_EQ(uint32_t{Variables.Value<Values>(Values::kName, Values::kGuid)->Wide}, 0x30001U);
 }
 
 TEST_F(ChangeLogTest, SaveWithoutChangesKeepsTheEarlierLogWhateverItsShape) {

@@ -1,6 +1,8 @@
 #include "engine/hii/strings.h"
 #include "platform/event.h"
 #include "platform/protocols/post_screen_override.h"
+#include "post/flow/flow_table.h"
+#include "resources/strings.h"
 #include "tests/host/post/post_screen_test.h"
 
 namespace {
@@ -109,6 +111,16 @@ TEST_F(DialogTest, ExtendedBoxHasButtonListsAndExitKeys) {
   EXPECT_FALSE(gEnterSetup) << "the hot-key poll took a key of the dialog";
 }
 
+TEST_F(DialogTest, AFooterWiderThanTheMessageWidensTheBoxAndLeavesItsFrameWhole) {
+  const POST_KEY exit{.ScanCode = SCAN_F2};
+  ThenExpect(u"└── F2 goes on ──┘");
+  Keyboard.Type(SCAN_F2);
+  EXPECT_EQ(
+      Post.ShowPostMessageBoxEx(u"T", u"12345678", u"F2 goes on", 0, MessageBoxType::NoButtons,
+                                nullptr, 0, &exit, 1, nullptr, nullptr),
+      EFI_SUCCESS);
+}
+
 TEST_F(DialogTest, InfoBoxIsClosedOnlyByItsOwnTimer) {
   const size_t events = Events.LiveEvents();
   ASSERT_EQ(Post.ShowPostInfoBox(u"T", u"The first, which is wide", 1, nullptr), EFI_SUCCESS);
@@ -117,6 +129,19 @@ TEST_F(DialogTest, InfoBoxIsClosedOnlyByItsOwnTimer) {
   EXPECT_TRUE(Console.Shows(u"Second"));
   Clock.Advance(2s);
   EXPECT_EQ(Cells(), Before);
+  EXPECT_EQ(Events.LiveEvents(), events);
+}
+
+TEST_F(DialogTest, AFlowsMessageKeepsItsOwnTimeBesideTheBoardsBoxes) {
+  const size_t events = Events.LiveEvents();
+  const BOOT_FLOW_ENTRY row{.Message = Str::SaveValuesPrompt, .MessageSeconds = 3};
+  EXPECT_EQ(ProcessBootFlowEntry(row), EFI_SUCCESS);
+  EXPECT_TRUE(Console.Shows(u"│ Save configuration? │")) << Console.Text();
+  ASSERT_EQ(Post.ShowPostInfoBox(u"T", u"Board", 1, nullptr), EFI_SUCCESS);
+  Clock.Advance(2s);
+  EXPECT_TRUE(Console.Shows(u"Save configuration?")) << "the board's box closed only itself";
+  Clock.Advance(2s);
+  EXPECT_FALSE(Console.Shows(u"Save configuration?")) << Console.Text();
   EXPECT_EQ(Events.LiveEvents(), events);
 }
 
@@ -152,6 +177,32 @@ TEST_F(DialogTest, ProgressBoxFollowsItsCaller) {
   EXPECT_EQ(call(ProgressBoxAction::Close, nullptr, 0), EFI_SUCCESS);
   EXPECT_EQ(Cells(), Before);
   EXPECT_EQ(Text(u""), lastId + 1) << "an update has added a string";
+}
+
+TEST_F(DialogTest, ProgressBoxRefusesHandlesThatItDidNotGive) {
+  const auto call = [&](ProgressBoxAction action, void** box) {
+    return Post.ShowPostProgressMessageBox(action, u"Copy", u"Going", nullptr, 10, box, nullptr);
+  };
+  void* first = nullptr;
+  ASSERT_EQ(call(ProgressBoxAction::Open, &first), EFI_SUCCESS);
+  uint64_t foreign[16] = {};
+  void* forged = foreign;
+  for (const auto action : {ProgressBoxAction::Update, ProgressBoxAction::Close}) {
+    EXPECT_EQ(call(action, &forged), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(forged, foreign) << "a refused handle is left as it was";
+  }
+  EXPECT_EQ(call(static_cast<ProgressBoxAction>(9), &first), EFI_INVALID_PARAMETER);
+
+  // A second box takes the place of the first, whose handle then names nothing.
+  void* second = nullptr;
+  ASSERT_EQ(call(ProgressBoxAction::Open, &second), EFI_SUCCESS);
+  void* stale = first;
+  if (stale != second) EXPECT_EQ(call(ProgressBoxAction::Update, &stale), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(call(ProgressBoxAction::Update, &second), EFI_SUCCESS);
+  EXPECT_EQ(call(ProgressBoxAction::Close, &second), EFI_SUCCESS);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(Cells(), Before);
+  EXPECT_EQ(call(ProgressBoxAction::Close, &first), EFI_UNSUPPORTED) << "no box is open";
 }
 
 class TextEntryTest : public DialogTest {

@@ -1,5 +1,7 @@
 #include "tests/host/post/post_screen_test.h"
 
+#include <gmock/gmock.h>
+
 #include "gfx/codecs/bmp.h"
 #include "platform/board_item_control.h"
 #include "platform/protocol.h"
@@ -12,6 +14,9 @@
 #include "post/logo/picture_drawing.h"
 #include "post/screen/post_screen.h"
 #include "post/services/override.h"
+#include "tests/firmware/storage/volume_image.h"
+#include "tests/support/jpeg_peer.h"
+#include "textui/console.h"
 
 namespace {
 
@@ -20,6 +25,8 @@ using BGRT = EFI_ACPI_BOOT_GRAPHICS_RESOURCE_TABLE;
 
 constexpr size_t kSmallLogoRows = 4;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr EFI_GUID kLogoFileGuid = {
+    0x7BB28B99, 0x61BB, 0x11D5, {0x9A, 0x5D, 0x00, 0x90, 0x27, 0x3F, 0xC1, 0x4D}};
 
 firmware::Bytes WhiteBmp(gfx::PictureSize size) {
   firmware::Bytes file(gfx::BmpFileSize(size, gfx::BmpDepth::Rgb24));
@@ -108,6 +115,39 @@ TEST_F(LogoTest, NoPictureNoTable) {
   Handles.RemoveProtocol(EFI_FIRMWARE_VOLUME2_PROTOCOL::kGuid);
   ASSERT_EQ(board::InstallConsoleControl(), EFI_SUCCESS);
   EXPECT_FALSE(InstalledBgrt());
+}
+
+TEST_F(LogoTest, ALogoThatCannotBeDecodedIsLeftOutWithItsReason) {
+  constexpr gfx::PictureSize kSize = {64, 48};
+  StartDriver(LogoMode::Logo);
+  const auto show = [&](const firmware::Bytes& logo) {
+    Handles.RemoveProtocol(EFI_FIRMWARE_VOLUME2_PROTOCOL::kGuid);
+    ASSERT_TRUE(
+        Volumes.Add(firmware::BuildVolume({{kLogoFileGuid, EFI_FV_FILETYPE_FREEFORM,
+                                            firmware::BuildSection(EFI_SECTION_RAW, logo)}})));
+    StatusCodes.Clear();
+    BlankGraphicsScreen();
+    gLogoShown = LogoMode::Logo;
+    ShowBootLogo();
+  };
+  const firmware::Bytes baseline = EncodeTestJpeg({.Size = kSize});
+  show(baseline);
+  ASSERT_EQ(LitArea(0, 500).Size, kSize);
+
+  const firmware::Bytes logos[] = {
+      EncodeTestJpeg({.Size = kSize, .Progressive = true}),
+      EncodeTestJpeg({.Size = kSize, .LumaColumns = 2}),
+      {baseline.begin(), baseline.begin() + baseline.size() / 2},
+  };
+  for (const firmware::Bytes& logo : logos) {
+    show(logo);
+    EXPECT_EQ(LitArea(0, 500), PixelRect{}) << &logo - logos;
+    EXPECT_GE(LitArea(500).Top, 768 - 60 - 19) << "the prompt";
+    EXPECT_THAT(
+        StatusCodes.DebugLines,
+        testing::ElementsAre(testing::HasSubstr("boot logo of " + std::to_string(logo.size()) +
+                                                " bytes left out: Unsupported")));
+  }
 }
 
 TEST_F(LogoTest, BadgesJoinTheLogoAndABrokenOneCostsThePrompt) {

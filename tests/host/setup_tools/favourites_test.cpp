@@ -30,8 +30,13 @@ class FavouritesTest : public SetupTest {
   }
 
   // A branch's own node holds the texts of its items too.
+  void FocusOnItem(std::u16string_view prompt, const firmware::Key& key = SCAN_DOWN) {
+    for (int move = 0; move < 100 && FocusedTexts().front() != prompt; ++move) Press(key);
+    ASSERT_EQ(FocusedTexts().front(), prompt);
+  }
+
   void AddFromTree(std::u16string_view prompt) {
-    for (int move = 0; move < 100 && FocusedTexts().front() != prompt; ++move) Press(SCAN_DOWN);
+    FocusOnItem(prompt);
     Press(kEnterKey);
   }
 
@@ -119,6 +124,29 @@ TEST_F(FavouritesTest, EntryOfAMissingFormIsKeptButNotShown) {
   EXPECT_THAT(Favourites(), IsEmpty());
   SaveAndExit();
   EXPECT_EQ(Variables.Data(u"Pinny", kSetupToolsGuid), entry);
+}
+
+TEST_F(FavouritesTest, TheHelpLineTellsOfTheFocusedItem) {
+  EnterAdvancedMode();
+  Press(SCAN_F3);
+  ClickOn(u"Advanced");
+  ClickOn(u"expand all");
+  const struct {
+    std::u16string_view Item;
+    uint16_t Key;
+    std::u16string_view Help;
+  } kWalk[] = {
+      {u"SATA Configuration", SCAN_DOWN, u"The SATA controller and its ports."},
+      {u"SATA Controller", SCAN_DOWN, u"Turns all SATA ports on or off."},
+      {u"Drive Self-Test", SCAN_DOWN, u"Asks each drive for its health at start-up."},
+      {u"SATA Mode", SCAN_UP, u"An installed operating system may not start after this is changed."},
+  };
+  for (const auto& step : kWalk) {
+    FocusOnItem(step.Item, step.Key);
+    EXPECT_TRUE(PageShows(step.Help)) << testing::PrintToString(step.Item);
+  }
+  EXPECT_FALSE(PageShows(u"Asks each drive"));
+  SaveScreenshot("tree_map_help");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "engine/questions/storage.h"
 #include "engine/upcalls.h"
 #include "setupapp/display.h"
+#include "setupapp/events.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "tests/support/setup_test.h"
 
@@ -127,6 +128,26 @@ TEST_F(ProfileTest, SettingsTextListsTheBoardsSettingsInPlaceOfALongerFile) {
   EXPECT_NE(text.find(u"\r\nSATA Mode [AHCI]\r\n"), text.npos);
   EXPECT_NE(text.find(u"\r\nI/O Address [3f8]\r\n"), text.npos);
   EXPECT_EQ(text.find(u"Base Clock"), text.npos);  // hidden while the tuner is automatic
+}
+
+// As from a list that still shows a drive or a folder that has gone.
+TEST_F(ProfileTest, ARowPastTheEndOfEitherListOpensNothing) {
+  AddDisk().Files.Put(u"a.cmo", Bytes(300, 0x5A));
+  EnterAdvancedMode();
+  OpenPage();
+  const auto chooseRow = [this](uint64_t row) {
+    RunInsideSetup([row] {
+      DispatchWidgetEvent(*GetFocusedNode(), ControlEvent::Activate, ControlValue::OfNumber(row));
+    });
+  };
+  const ELEMENT_NODE* files = GetFocusedNode();
+  chooseRow(1);
+  FocusOn(u"fs0:\\", SCAN_LEFT);
+  ASSERT_NE(GetFocusedNode(), files);
+  chooseRow(1);
+  EXPECT_TRUE(PageShows(u"File Path: fs0:\\"));
+  EXPECT_TRUE(PageShows(u"a.cmo"));
+  LeavePage();
 }
 
 TEST_F(ProfileTest, NeedsAUsbDrive) {

@@ -52,6 +52,19 @@ class FanPageTest : public SetupTest {
   }
 };
 
+TEST_F(FanPageTest, APointShowsItsValuesInTheUsersLanguage) {
+  Variables.Set(u"PlatformLang", kGlobalVariableGuid, AsBytes("ru-RU"));
+  OpenChassisFan();
+  ClickOn(u"\u0412\u0440\u0443\u0447\u043D\u0443\u044E");  // Manual
+  const Point point{50, 80};
+  MoveTo(point.X(), point.Y());
+  Report(point.X(), point.Y(), PointerButtonState::Left);
+  Report(point.X(), point.Y() + 20, PointerButtonState::Left);
+  Settle();
+  EXPECT_TRUE(Shows(u"\u0422\u0435\u043C\u043F\u0435\u0440\u0430\u0442\u0443\u0440\u0430: "));
+  SaveScreenshot("fan_point_ru");
+}
+
 class FanScreenTest : public FanPageTest, public testing::WithParamInterface<uint32_t> {};
 INSTANTIATE_TEST_SUITE_P(Heights, FanScreenTest, testing::Values(768, 600));
 

@@ -7,6 +7,7 @@
 #include "gui/controls/line_graph.h"
 #include "platform/load_option.h"
 #include "platform/pending_variable.h"
+#include "platform/protocols/memory_modules.h"
 #include "platform/protocols/sensor_reader.h"
 #include "setupapp/display.h"
 #include "setupapp/exit_actions.h"
@@ -120,6 +121,34 @@ TEST_F(StartPageTest, TheTuningModeAndMemoryProfileAreSaved) {
   EXPECT_EQ(uint32_t{Stored<Overclocking>().MemoryClock}, 3600U);
 }
 
+// A driver whose profile outlasts the defaults, as one that keeps it elsewhere would.
+constinit uint8_t gKeptProfile = 1;
+constinit MEMORY_PROFILE_PROTOCOL gKeptProfiles{
+    [] { return MemoryProfileKind::Both; }, [](uint8_t index) { gKeptProfile = index; },
+    [](uint8_t* index) { *index = gKeptProfile; }, u"Kept-3600"};
+
+TEST_F(StartPageTest, LoadedDefaultsShowTheMemoryProfileDisabledUntilThePageIsShownAgain) {
+  InstallProtocol(&gKeptProfiles);  // before the board's own
+  EnterSetup();
+  EXPECT_THAT(PageTexts(), testing::IsSupersetOf({u"Kept-3600", u"Profile#2"}));
+  Press(SCAN_F5);
+  ClickOn(u"Ok");
+  EXPECT_FALSE(PageShows(u"Kept-3600"));
+  EXPECT_FALSE(PageShows(u"Profile#2"));
+  EXPECT_EQ(gKeptProfile, 1);
+
+  Press(SCAN_F7);
+  Press(SCAN_F7);
+  EXPECT_TRUE(PageShows(u"Kept-3600"));
+  Press(SCAN_F5);
+  ClickOn(u"Ok");
+  EXPECT_FALSE(PageShows(u"Kept-3600"));
+  Click(*FirstOfType(LayoutType::DropDown).View);
+  ClickOn(u"Profile#1");
+  EXPECT_EQ(gKeptProfile, 0);
+  EXPECT_TRUE(PageShows(u"Kept-3600"));
+}
+
 TEST_F(StartPageTest, EditsByHandMakeTheModeCustomizedUntilDefaultsAreLoaded) {
   EnterAdvancedMode();
   FindPending<Overclocking>()->AutomaticTuning = 1;
@@ -171,6 +200,32 @@ TEST_F(StartPageTest, TheFaqShowsUnderThePointerAndStaysAfterAClick) {
   EXPECT_TRUE(shown());
   Press(SCAN_F7);
   EXPECT_FALSE(shown());
+}
+
+TEST_F(StartPageTest, BothFanPageButtonsTellWhatTheyOpen) {
+  const auto shown = [] { return Shows(u"Adjust your CPU & chassis fan"); };
+  EnterSetup();
+  MoveTo(TextView(u"Aerix Control"));
+  EXPECT_TRUE(shown());
+  SaveScreenshot("start_page_fan_tooltip");
+  MoveTo(600, 40);
+  EXPECT_FALSE(shown());
+  Press(SCAN_F7);
+  MoveTo(TextView(u"Aerix Control(F6)"));
+  EXPECT_TRUE(shown());
+}
+
+TEST_F(StartPageTest, ToolButtonsOfBothModesShowTheirTooltipsUnderThePointer) {
+  const auto hover = [this](std::u16string_view button, std::u16string_view tooltip) {
+    MoveTo(TextView(button));
+    EXPECT_TRUE(Shows(tooltip));
+    MoveTo(600, 400);
+    EXPECT_FALSE(Shows(tooltip));
+  };
+  EnterSetup();
+  hover(u"English", u"Select your preferred language");
+  Press(SCAN_F7);
+  hover(u"Hot Keys", u"Display the hot keys list.");
 }
 
 // Options A to L, of which B is hidden and L inactive.

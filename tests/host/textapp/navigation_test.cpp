@@ -70,6 +70,33 @@ TEST_F(NavigationTest, TabsComeInTheGivenOrderAndInWindowsWhenTheyDoNotFit) {
   EXPECT_EQ(Console.Row(kTabRow), u"  \u25C4 Advanced  Monitor  Boot  Tools  Exit");
 }
 
+TEST_F(NavigationTest, ALinkCutToOneRowEndsInAnEllipsisOneColumnInsideIt) {
+  const SETUP_CONTROL& link = Control(u"Onboard Devices");
+  const std::u16string prompt(200, u'x');
+  NewStringAllLanguages(link.HiiHandle, link.Prompt, prompt);
+  Start();
+  TM_CONTROL& shown = Select(prompt);
+  shown.Resize(shown.Width, 1);
+  shown.Paint();
+  FlushScreenBuffer();
+  EXPECT_EQ(Console.Row(shown.Row).substr(shown.Column, shown.Width - 1),
+            std::u16string(shown.Width - 4, u'x') + u"...");
+}
+
+TEST_F(NavigationTest, APageListRecordIsARowOfTabsOnItsPage) {
+  SETUP_CONTROL record = Control(u"Onboard Devices");
+  record.Type = CONTROL_TYPE::List;
+  const FRAME_LAYOUT& main = *std::ranges::find(gFrameLayout, FrameKind::Main, &FRAME_LAYOUT::Kind);
+  TM_FRAME frame{main};
+  ASSERT_EQ(frame.AddControl(record), EFI_SUCCESS);
+  frame.Paint();
+  FlushScreenBuffer();
+  const size_t row = main.Area.Row;
+  const size_t tab = Console.Row(row).find(u" Advanced ");
+  ASSERT_NE(tab, std::u16string::npos) << Console.Text();
+  EXPECT_EQ(Console.At(tab + 1, row).Attribute, EFI_BLUE | EFI_BACKGROUND_LIGHTGRAY) << "chosen";
+}
+
 TEST_F(NavigationTest, EscapeRetracesTheWayAndElseGoesToTheParent) {
   Select(u"Onboard Devices");
   Press(u"\r");

@@ -76,6 +76,19 @@ TEST_F(ScreenTest, NoHalfOfAWideGlyphIsLeftStanding) {
   EXPECT_EQ(Flush(), u"\uFFF1字\uFFF0 ");
 }
 
+TEST_F(ScreenTest, AFillCutsAWideGlyphOnItsLeftButKeepsWhatWasDrawnThereSince) {
+  WriteTextAt(40, 1, u"中");
+  Flush();
+  FillScreenArea({41, 1, 3, 1}, 7);
+  EXPECT_EQ(ScreenRow(1)[40].Character, u' ');
+  WriteTextAt(40, 1, u"中");
+  Flush();
+  WriteTextAt(40, 1, u"a");
+  FillScreenArea({41, 1, 3, 1}, 7);
+  EXPECT_EQ(ScreenRow(1)[40].Character, u'a') << "the console still shows the glyph";
+  EXPECT_EQ(Flush(), u"a ");
+}
+
 TEST_F(ScreenTest, ColorSequencesStartFromTheTextsOwnAttribute) {
   WriteTextAt(0, 0, u"a\x1b[;44;mb\x1b[1;31;40mc\x1b[0;;md\x1b[31me\x1b[mf\x1b[1;31;400m", 0x2F);
   const TextCell expected[] = {{u'a', 0x2F}, {u'b', 0x1F}, {u'c', 0x0C}, {u'd', 0x27},

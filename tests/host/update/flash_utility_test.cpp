@@ -49,6 +49,7 @@ TEST_F(FlashUtility, FlashesAFileFromAFolderAndIgnoresInputMeanwhile) {
   EXPECT_TRUE(PageShows(u"Model: ORVEX K410M-D R3.0") && PageShows(u"Version: 5214"));
 
   ClickOn(u"BIOS          <DIR>");
+  EXPECT_TRUE(PageShows(u"Old          <DIR>        ")) << "a name takes the room it needs";
   ClickOn(u"Old");
   EXPECT_TRUE(PageShows(u"File Path: fs0:\\BIOS\\Old\\"));
   Press(kEnterKey);  // On "..".

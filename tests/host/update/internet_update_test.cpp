@@ -132,11 +132,64 @@ TEST_F(InternetUpdate, AConnectionLastsUntilSomethingFails) {
   EXPECT_TRUE(PageShows(u"Internet (Offline)"));
 }
 
+TEST_F(InternetUpdate, AnArchiveThatDoesNotUnpackIsNoImageAndTheConnectionStays) {
+  constexpr size_t kCrcOffset = 14;
+  const std::string good = Network.Files["/pub/bios/new.zip"];
+  const std::string archives[] = {std::string{good}.replace(kCrcOffset, 1, "?"),
+                                  std::string{good}.replace(good.size() - 40, 8, "damaged!")};
+  OpenNetworkPage();
+  PressTwice(u"DHCP");
+  for (const std::string& archive : archives) {
+    Network.Files["/pub/bios/new.zip"] = archive;
+    Download();
+    EXPECT_TRUE(PageShows(u"Selected file is not a UEFI BIOS!"));
+    EXPECT_FALSE(PageShows(u"File not found!"));
+    SaveScreenshot("update_unusable_download");
+    ClickOn(u"Ok");
+    EXPECT_TRUE(PageShows(u"Internet (Online)"));
+    ClickOn(u"Internet (Online)");
+    EXPECT_TRUE(PageShows(u"new.zip"));
+  }
+  EXPECT_FALSE(Stick.Files.Contents(u"NEW.CAP"));
+}
+
+TEST_F(InternetUpdate, CancelBackAndEscCallOffAConnectionAtOnce) {
+  using namespace std::chrono_literals;
+  Network.DhcpServer = SimulatedNetwork::Dhcp::Silent;
+  Peer.Answers = false;
+  OpenNetworkPage();
+  PressTwice(u"DHCP");
+  ASSERT_TRUE(PageShows(u"Connecting"));
+  SaveScreenshot("update_connecting");
+  const auto start = Clock.Now();
+  ClickOn(u"Cancel");
+  EXPECT_LT(Clock.Now() - start, 1s);
+  EXPECT_TRUE(Shows(u"Internet (Offline)") && !PageShows(u"Connection Failed."));
+
+  ClickOn(u"Internet (Offline)");
+  PressTwice(u"PPPoE");
+  ClickOn(u"OK");
+  ASSERT_TRUE(PageShows(u"Connecting"));
+  ClickOn(u"Back");
+  EXPECT_TRUE(PageShows(u"Please select the Internet connection type."));
+
+  PressTwice(u"DHCP");
+  ASSERT_TRUE(PageShows(u"Connecting"));
+  // Nothing else on the card answers meanwhile.
+  ClickOn(u"Next");
+  Press(SCAN_ESC);
+  EXPECT_FALSE(PageShows(u"Connecting"));
+  EXPECT_LT(Clock.Now() - start, 30s);
+  EXPECT_EQ(Network.ChildCount(), 0U);
+}
+
 TEST_F(InternetUpdate, YesEnablesTheStackAndLeavesAnUnreadableSetupAlone) {
   SetNetworkStack(0);
   OpenUtility();
   PressTwice(u"via Internet");
   ClickOn(u"No");
+  EXPECT_TRUE(Shows(u"via Internet")) << "the choice of source stays open";
+  Press(SCAN_ESC);
   Variables.Erase(kSetupName, kSetupGuid);
   ClickOn(u"Internet (Offline)");
   ClickOn(u"Yes");

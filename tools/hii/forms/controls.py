@@ -131,13 +131,14 @@ class Page:
         return header + struct.pack(f"<I{count}I", count, *control_offsets)
 
 
-def _governed(ops, condition=0):
-    """Each opcode below these, with the position of the outermost condition around it."""
+def _governed(ops, condition=0, scope=None):
+    """Each opcode below these, with the position of the outermost condition around it and the
+    opcode whose scope holds it."""
     for node in ops:
-        yield node, condition
+        yield node, condition, scope
         if not isinstance(node.source, Question):
             opens = node.code in CONDITIONS.values() and not condition
-            yield from _governed(node.children, node.position if opens else condition)
+            yield from _governed(node.children, node.position if opens else condition, node)
 
 
 def _refresh_period(node, inner):
@@ -179,7 +180,7 @@ class PageBuilder:
         self._page_ids = {form_id: n for n, form_id in enumerate(form_set.forms, first_page)}
         self.pages = [
             self._page(node, condition, form_set_index)
-            for node, condition in _governed(form_set.root.children)
+            for node, condition, _ in _governed(form_set.root.children)
             if node.code in (Opcode.FORM, Opcode.FORM_MAP)
         ]
         self._find_parents()
@@ -188,16 +189,18 @@ class PageBuilder:
         form = form_node.source
         page = Page(self._page_ids[form.id], form_set_index, form.id, form.title)
         page.flags = PageFlag.HIDDEN * form.hidden | PageFlag.FORM_MAP * form.is_standard_map
-        inherited = 0
-        for node, condition in _governed(form_node.children, outer_condition):
+        # A LOCKED opcode holds for the statements behind it in the same scope.
+        locked_scopes = set()
+        for node, condition, scope in _governed(form_node.children, outer_condition, form_node):
             if node.code == Opcode.MODAL_TAG:
                 page.flags |= PageFlag.MODAL
             if node.code == Opcode.LOCKED:
-                inherited = ControlFlag.LOCKED
+                locked_scopes.add(id(scope))
             for control in self._controls(node, condition, page):
                 page.controls.append(control)
                 control.page, control.ordinal = page.id, len(page.controls)
-                control.flags |= inherited
+                if id(scope) in locked_scopes:
+                    control.flags |= ControlFlag.LOCKED
         return page
 
     def _controls(self, node, condition, page):

@@ -6,7 +6,8 @@
 namespace net {
 namespace {
 
-constexpr size_t kMaxPayloadSize = sizeof(PppProtocol) + kPppMaxPacketSize;
+constexpr size_t kMaxSessionPayloadSize = sizeof(PppProtocol) + kPppMaxPacketSize;
+constexpr size_t kMaxDiscoveryPayloadSize = 1484;
 constexpr size_t kLoggedPayloadSize = 30;
 
 struct TAG_HEADER {
@@ -61,7 +62,9 @@ std::optional<PppoeFrame> PppoeFrame::Parse(const ETHERNET_HEADER& ethernet, Byt
 }
 
 std::optional<ByteBuffer> PppoeFrame::Serialize() const {
-  if (Payload.size() > kMaxPayloadSize) return std::nullopt;
+  const size_t room =
+      Code == PppoeCode::SessionData ? kMaxSessionPayloadSize : kMaxDiscoveryPayloadSize;
+  if (Payload.size() > room) return std::nullopt;
   const auto length = static_cast<uint16_t>(Payload.size());
   ByteWriter frame;
   frame.Write(Ethernet).Write(PPPOE_HEADER{kPppoeVersionAndType, Code, SessionId, length});

@@ -8,6 +8,7 @@ namespace {
 constexpr uint64_t kTickMilliseconds = 500;
 constexpr uint32_t kTicksPerRepeat = 4;
 constexpr uint64_t kDeadlineMilliseconds = 30'000;
+constexpr uint64_t kPollPauseMilliseconds = 1;
 
 constexpr ChildFailureTexts kIpTexts{
     .NoBinding = "Locate Ip Service Binding Protocol Fail= %r\n",
@@ -51,12 +52,12 @@ EFI_STATUS PPPOE_SERVICE::Open(EFI_HANDLE card) {
 }
 
 template <typename Condition>
-bool PPPOE_SERVICE::WaitWhile(Condition condition) {
-  return PollUntil(kDeadlineMilliseconds, [&] {
-    DelayMilliseconds(1);
+void PPPOE_SERVICE::WaitWhile(Condition condition) {
+  // The caller tells from the state how it ended.
+  static_cast<void>(PollUntil(kDeadlineMilliseconds, kPollPauseMilliseconds, [&] {
     SessionPort_.Poll();
     return !condition();
-  });
+  }));
 }
 
 EFI_STATUS PPPOE_SERVICE::Discovery() {

@@ -33,8 +33,9 @@ class PPPOE_SERVICE final : public PoolObject, PppoePort::Listener, PppOutput {
   EFI_STATUS Publish();
   void Withdraw();
 
+  // Until the condition fails, time runs out or the user calls the wait off.
   template <typename Condition>
-  bool WaitWhile(Condition condition);
+  void WaitWhile(Condition condition);
 
   // Two ports, so that a PADT is still heard while the session runs.
   PppoePort DiscoveryPort_{kEtherTypePppoeDiscovery, *this};
