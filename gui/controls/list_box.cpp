@@ -130,6 +130,7 @@ void CListBox::FillRow(CListItem& row, std::u16string_view option) const {
     row.Looks.Text[Look::Normal] = colored->TextColor;
     row.Looks.Background[Look::Normal] = colored->BackgroundColor;
   }
+  row.FitShapeToText();
   row.UpdateVisualState();
 }
 
