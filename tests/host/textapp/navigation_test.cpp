@@ -97,6 +97,30 @@ TEST_F(NavigationTest, APageListRecordIsARowOfTabsOnItsPage) {
   EXPECT_EQ(Console.At(tab + 1, row).Attribute, EFI_BLUE | EFI_BACKGROUND_LIGHTGRAY) << "chosen";
 }
 
+TEST_F(NavigationTest, ControlsAreMadeOnTheirFramesBackgroundAndKeepTheBoardsHighlights) {
+  UiColors board{};
+  GetUiColors(board);
+  board.Background = board.ControlBackground = board.PromptBackground = EFI_BACKGROUND_CYAN;
+  board.FocusedBackground = EFI_BACKGROUND_BROWN;
+  SetBoardColors(board);
+  Start();
+
+  Select(u"Small");
+  EXPECT_EQ(AttributeOf(u"Small"), kFocused) << "a numeric";
+  EXPECT_EQ(AttributeOf(u"Wide"), kNormal) << "a one-of";
+  EXPECT_EQ(AttributeOf(u"Start"), kNormal) << "an action";
+  EXPECT_EQ(AttributeOf(u"Elsewhere"), kNormal) << "a link";
+  Select(u"Start");
+  EXPECT_EQ(AttributeOf(u"Start"), EFI_WHITE | EFI_BACKGROUND_BROWN);
+  Select(u"First");
+  EXPECT_EQ(AttributeOf(u"Top"), EFI_BLACK | EFI_BACKGROUND_LIGHTGRAY) << "a subtitle";
+
+  const UiColors after = CurrentUiColors();
+  EXPECT_EQ(after.Background, EFI_BACKGROUND_CYAN);
+  EXPECT_EQ(after.ControlBackground, EFI_BACKGROUND_CYAN);
+  EXPECT_EQ(after.PromptBackground, EFI_BACKGROUND_CYAN);
+}
+
 TEST_F(NavigationTest, EscapeRetracesTheWayAndElseGoesToTheParent) {
   Select(u"Onboard Devices");
   Press(u"\r");
