@@ -68,6 +68,15 @@ TEST_F(NavigationTest, TabsComeInTheGivenOrderAndInWindowsWhenTheyDoNotFit) {
   EXPECT_TRUE(Console.Row(kTabRow).ends_with(u"xx... \u25BA")) << Console.Text();
   Press(SCAN_RIGHT);
   EXPECT_EQ(Console.Row(kTabRow), u"  \u25C4 Advanced  Monitor  Boot  Tools  Exit");
+
+  // A top-level page of another form set, and an entry for a handle that its page does not have.
+  GetPageByIndex(Control(u"Small").PageId)->Flags &= ~kPageHidden;
+  const TM_TAB_ENTRY twoFormSets[] = {{forms::text_mode::kFormSetGuid, 1},
+                                      {kMainFormSetGuid, 10004, TestForms},
+                                      {kMainFormSetGuid, 10018}};
+  Start(twoFormSets);
+  EXPECT_EQ(Console.Row(kTabRow), u"    Text Mode  Exit");
+  Start();  // The application must not outlive its tabs.
 }
 
 TEST_F(NavigationTest, ALinkCutToOneRowEndsInAnEllipsisOneColumnInsideIt) {
