@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/questions/conditions.h"
+#include "platform/scope.h"
+#include "textui/colors.h"
 #include "textui/controls/registry.h"
 #include "textui/drawing.h"
 
@@ -28,6 +30,7 @@ void ClearFrame(const FRAME_LAYOUT& layout) {
 EFI_STATUS TM_FRAME::AddControl(const SETUP_CONTROL& control) {
   const ControlFactory create = FindControlFactory(control.Type);
   if (!create) return EFI_UNSUPPORTED;
+  const ScopedValue background{gFrameBackground, Layout_.Background};
   std::unique_ptr<TM_CONTROL> object = create();
   if (!object) return EFI_OUT_OF_RESOURCES;
   if (const EFI_STATUS status = object->Init(control); EFI_ERROR(status)) return status;
