@@ -1,6 +1,6 @@
 #include "gui/controls/value_row.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "gui/controls/edge_zone.h"
 #include "platform/uefi/console.h"
@@ -16,16 +16,10 @@ constexpr RightEndZone kHotZone{.FirstX = -14, .LastX = -5, .FirstY = -4, .LastY
 
 constexpr uint8_t kOnlySelectedAlpha = 100;
 
-// A row takes a button's layout of text and icon, and its looks, but not its height from the text,
-// its text band or its hover reports: these properties, which the styles that rows share with
-// buttons may hold, are a button's alone.
-constexpr Property kButtonOnlyProperties[] = {Property::AutoHeight, Property::LabelAutoHeight,
-                                              Property::LabelBackground, Property::ReportHover};
-
 }  // namespace
 
 bool CValueRow::Build() {
-  if (!CButton::Build()) return false;
+  if (!CCaptionedControl::Build()) return false;
   IndicatorView_ = CView::Create(InnerView_);
   if (!IndicatorView_) return false;
   IndicatorView_->SetSize(kIndicatorSize, kIndicatorSize);
@@ -41,25 +35,24 @@ void CValueRow::ApplyProperty(const PROPERTY_ITEM& item) {
       IndicatorHotImage_ = item.ImageId();
       return;
     default:
-      if (std::ranges::count(kButtonOnlyProperties, item.Id) == 0) CButton::ApplyProperty(item);
-      return;
+      return CCaptionedControl::ApplyProperty(item);
   }
 }
 
 void CValueRow::FinishProperties() {
-  CButton::FinishProperties();
+  CCaptionedControl::FinishProperties();
   Looks.SelectedText = Looks.Text[Look::Focused];
   Looks.CopyIcon(Look::Hover, Look::HoverFocused);
 }
 
 void CValueRow::SetValue(const ControlValue& value) {
-  CButton::SetValue(value);
+  CCaptionedControl::SetValue(value);
   IndicatorView_->SetPosition(InnerView_->GetWidth() - kIndicatorSize - kIndicatorMargin,
                               InnerView_->GetHeight() / 2 - kIndicatorSize / 2);
 }
 
 void CValueRow::UpdateVisualState() {
-  CButton::UpdateVisualState();
+  CCaptionedControl::UpdateVisualState();
   const bool onlySelected = Selected_ && CurrentLook() == Look::Normal;
   GetChildHostView()->SetAlpha(onlySelected ? kOnlySelectedAlpha : gfx::kOpaque);
 
@@ -98,12 +91,12 @@ void CValueRow::OnPointerOver(const PointerEvent& event) {
   const bool hot =
       kHotZone.Contains(event.X, event.Y, InnerView_->GetWidth(), InnerView_->GetHeight());
   if (std::exchange(IndicatorHot_, hot) != hot) UpdateVisualState();
-  CButton::OnPointerOver(event);
+  CCaptionedControl::OnPointerOver(event);
 }
 
 void CValueRow::OnPointerLeave(const PointerEvent& event) {
   IndicatorHot_ = false;
-  CButton::OnPointerLeave(event);
+  CCaptionedControl::OnPointerLeave(event);
 }
 
 void CValueRow::OnFocusLost() {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "gui/controls/button.h"
+#include "gui/controls/captioned_control.h"
 
 // The number that comes with a value row's ControlEvent::Activate.
 enum class RowActivation : uint32_t {
@@ -11,9 +11,8 @@ enum class RowActivation : uint32_t {
   Alternative = 3,  // the third button anywhere else, or F4
 };
 
-// It looks and lays itself out like a button, from which it takes its text, icon and looks, but it
-// is not pressed like one, and leaves out a button's own properties (kButtonOnlyProperties).
-class CValueRow final : public CButton {
+// It shows its text, icon and looks as a button does, but it is activated in its own way.
+class CValueRow final : public CCaptionedControl {
  public:
   void SetValue(const ControlValue& value) override;
   // Reports the alternative activation.
@@ -25,7 +24,6 @@ class CValueRow final : public CButton {
   void OnPointerOver(const PointerEvent& event) override;
   void OnPointerLeave(const PointerEvent& event) override;
   bool OnKey(KeyAction action) override;
-  void OnFocusGained() override { CResponsiveControl::OnFocusGained(); }
   void OnFocusLost() override;
 
  private:
