@@ -4,6 +4,7 @@
 #include "engine/hii/strings.h"
 #include "engine/hooks.h"
 #include "engine/state.h"
+#include "engine/status_code.h"
 #include "engine/upcalls.h"
 #include "gui/controls/text_edit.h"
 #include "gui/upcalls.h"
@@ -37,6 +38,10 @@ WideString TranslateWord(std::u16string_view word) {
     if (WideString translated = FetchHiiString(id)) return translated;
   }
   return WideString::Copy(word);
+}
+
+void ReportValueMismatch(std::string_view held, std::string_view wanted) {
+  DebugPrint("A control was given %a where it shows %a\n", held, wanted);
 }
 
 uint64_t GetEditBoxInputFlags() { return gEditBoxInputFlags; }

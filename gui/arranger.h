@@ -19,6 +19,9 @@ class CArranger {
   // should do no more than signal a delegate of its own.
   virtual void OnChildEvent(CView& /*child*/, ViewEvent /*event*/) {}
 
+  // A press has begun to drag a child along with the pointer.
+  virtual void OnChildDragStarted(CView& /*child*/) {}
+
   // Undoes the raising and lowering of children, where the order of adding is the order of layout.
   virtual void RelinkItems(CView& /*view*/) {}
 

@@ -12,9 +12,9 @@
 
 namespace {
 
+// The protocols are looked up at each poll: a driver may reinstall them, or bring them late.
 std::optional<KeyRecord> ReadConsoleKey() {
-  static auto* const input =
-      HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
+  auto* const input = HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
   EFI_KEY_DATA data{};
   if (!input || EFI_ERROR(input->ReadKeyStrokeEx(input, &data))) return std::nullopt;
   return KeyRecord{data.Key.ScanCode, data.Key.UnicodeChar, data.KeyState.KeyShiftState,
@@ -52,7 +52,7 @@ void DispatchKey() {
 }
 
 bool PollKeys() {
-  static auto* const keyCodes = HandleProtocol<KEY_CODE_PROTOCOL>(gST->ConsoleInHandle);
+  auto* const keyCodes = HandleProtocol<KEY_CODE_PROTOCOL>(gST->ConsoleInHandle);
   const auto key = keyCodes ? ReadKeyCodeAndDrain(*keyCodes) : ReadConsoleKey();
   if (!key) return false;
   GetUiState().LastKey = *key;

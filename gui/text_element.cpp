@@ -38,6 +38,13 @@ void CTextElement::SetText(std::u16string_view text) {
   GetView()->Invalidate();
 }
 
+size_t CTextElement::CountLines() const {
+  const CTextBox box = MakeBox(GetView()->GetWidth());
+  return static_cast<size_t>(box.TextHeight() / std::max(box.LineHeight(), 1));
+}
+
+int32_t CTextElement::GetLineHeight() const { return MakeBox(0).LineHeight(); }
+
 CTextBox CTextElement::MakeBox(int32_t viewWidth) const {
   return {
       .Text = Text_,

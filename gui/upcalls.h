@@ -22,6 +22,9 @@ ByteBuffer LoadFileByPath(std::string_view path);
 // language.
 WideString TranslateWord(std::u16string_view word);
 
+// A control was given a value of another type than it shows: a binding error, for the debug log.
+void ReportValueMismatch(std::string_view held, std::string_view wanted);
+
 // ---- Defined by the setup application. ----
 
 // Shows the pages again, as gPageReloadRequest asks.

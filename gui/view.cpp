@@ -47,7 +47,8 @@ void CView::AppendChild(CView& child) {
   child.Parent_ = this;
   child.Removed_ = Removed_;
   child.ForegroundColor_ = ForegroundColor_;
-  if (ChildOrigin) child.SetCoordinateParent(ChildOrigin.get());
+  // A child that is older than the origin stays placed in its parent.
+  if (ChildOrigin) static_cast<void>(child.SetCoordinateParent(ChildOrigin.get()));
 }
 
 void CView::NotifyChildAdded(CView& child) {

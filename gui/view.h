@@ -105,7 +105,9 @@ class CView final : public PoolObject, public WeakTarget {
 
   // The parent, unless another view was set or handed down as the parent's ChildOrigin.
   CView* GetCoordinateParent() const;
-  void SetCoordinateParent(CView* origin);
+  // Refuses, with false, an origin that was made after this view: it might depend on this one, and
+  // positions must never go round in a circle. The view then keeps the coordinates it had.
+  [[nodiscard]] bool SetCoordinateParent(CView* origin);
 
   // The topmost visible view at a point of the screen.
   CView* HitTest(int32_t x, int32_t y, bool onlyPointerEnabled);

@@ -76,14 +76,15 @@ CView* CView::GetCoordinateParent() const {
   return Origin_ && !IgnoreChildOrigin ? Origin_.get() : Parent_;
 }
 
-void CView::SetCoordinateParent(CView* origin) {
-  // An older view cannot depend on this one, so positions never go round in a circle.
-  if (origin && origin->Serial_ >= Serial_) return;
+bool CView::SetCoordinateParent(CView* origin) {
+  // An older view cannot depend on this one.
+  if (origin && origin->Serial_ >= Serial_) return false;
   InvalidateBounds();
   Origin_ = origin;
   if (origin) origin->IsOrigin_ = true;
   InvalidateBounds();
   Invalidate();
+  return true;
 }
 
 CView* CView::HitTest(int32_t x, int32_t y, bool onlyPointerEnabled) {

@@ -79,6 +79,15 @@ void SetReturnPage(ELEMENT_NODE* page, ELEMENT_NODE* context) {
   gReturnPageContext = context;
 }
 
+void SetReturnFocus(ELEMENT_NODE* focus) { gReturnPageContext = focus; }
+
+ReturnTo::ReturnTo(ELEMENT_NODE* page, ELEMENT_NODE* focus)
+    : SavedPage_(gReturnPage), SavedFocus_(gReturnPageContext) {
+  SetReturnPage(page, focus);
+}
+
+ReturnTo::~ReturnTo() { SetReturnPage(SavedPage_.get(), SavedFocus_.get()); }
+
 void ShowReturnPage() {
   ShowElementPage(gReturnPage ? gReturnPage.get() : gRootNode.get(), gReturnPageContext.get());
 }

@@ -7,7 +7,8 @@
 // The page that was shown last, which has the keyboard.
 inline constinit NodeRef gCurrentPage;
 
-// Where popups and tool pages go back to, and the node that then gets the focus.
+// Where popups and tool pages go back to, and the node that then gets the focus. Read them here;
+// they are set through SetReturnPage, SetReturnFocus and ReturnTo below.
 inline constinit NodeRef gReturnPage;
 inline constinit NodeRef gReturnPageContext;
 
@@ -17,7 +18,23 @@ inline constinit NodeRef gReturnPageContext;
 void ShowElementPage(ELEMENT_NODE* page, ELEMENT_NODE* focus = nullptr);
 
 void SetReturnPage(ELEMENT_NODE* page, ELEMENT_NODE* context = nullptr);
+// The return page stays; the focus goes to `focus` when it is shown again.
+void SetReturnFocus(ELEMENT_NODE* focus);
 void ShowReturnPage();
+
+// For as long as it lives, what is closed returns to `page`, with the focus on `focus`. Then the
+// return page is the one before. Make it where a popup is opened over a page of its own choosing.
+class ReturnTo {
+ public:
+  ReturnTo(ELEMENT_NODE* page, ELEMENT_NODE* focus);
+  ReturnTo(const ReturnTo&) = delete;
+  ReturnTo& operator=(const ReturnTo&) = delete;
+  ~ReturnTo();
+
+ private:
+  NodeRef SavedPage_;
+  NodeRef SavedFocus_;
+};
 
 // Gives the focus to the node's widget or the first inside it. False when none can take it.
 bool FocusNode(const ELEMENT_NODE* node);

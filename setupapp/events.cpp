@@ -6,7 +6,6 @@
 #include "gui/root_element.h"
 #include "gui/scale.h"
 #include "gui/ui_state.h"
-#include "platform/scope.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
 #include "setupapp/hot_keys.h"
@@ -26,8 +25,7 @@ constexpr LayoutType kInteractiveTypes[] = {
 
 // The box may be on a page that popups do not otherwise return to.
 void ShowRangeError(ELEMENT_NODE& box) {
-  const ScopedValue page{gReturnPage, &GetPageOf(box)};
-  const ScopedValue context{gReturnPageContext, &box};
+  const ReturnTo back{&GetPageOf(box), &box};
   ShowMessageByIds(Str::ErrorTitle, Str::InvalidInputRange);
 }
 

@@ -126,7 +126,7 @@ constexpr EXIT_ACTION_ENTRY kExitActions[] = {
 
 void RunExitAction(ExitAction action) {
   // As its item on the Exit page, which shows grey.
-  if (!MayRunExitAction(static_cast<uint16_t>(action))) return;
+  if (!MayRunExitAction(action)) return;
   if (action == ExitAction::OpenFlashUtility) return OpenFlashUpdateUtility();
   if (action == ExitAction::ReviewAndReset) return ShowSaveChangesPage();
   for (const EXIT_ACTION_ENTRY& entry : kExitActions) {

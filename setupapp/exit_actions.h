@@ -3,19 +3,8 @@
 
 #include <cstdint>
 
-// The codes by which the rows of the board's forms name them.
-enum class ExitAction : uint16_t {
-  SaveAndExit = 1,
-  ExitWithoutSaving = 2,
-  SaveSetupValues = 3,
-  LoadPreviousValues = 4,
-  LoadOptimizedDefaults = 5,
-  SaveUserDefaults = 6,
-  RestoreUserDefaults = 7,
-  ReviewAndReset = 9,
-  ResetWithoutSaving = 10,
-  OpenFlashUtility = 0x27,
-};
+#include "engine/questions/access_rights.h"
+
 
 // Returns at once, with the question on the screen. An unknown code does nothing.
 void RunExitAction(ExitAction action);

@@ -21,6 +21,8 @@ std::optional<uint8_t> ColorOf(const ColorCodes& codes, std::optional<uint8_t> c
 
 }  // namespace
 
+constinit std::optional<uint8_t> gFrameBackground;
+
 void GetUiColors(UiColors& colors) {
   colors = {.Background = EFI_BACKGROUND_LIGHTGRAY,
             .SecondaryForeground = EFI_DARKGRAY,
@@ -42,6 +44,11 @@ void GetUiColors(UiColors& colors) {
 UiColors CurrentUiColors() {
   UiColors colors{};
   GetColorSettings(colors);
+  // The highlights stay the hook's: on the frame's own background a focused or edited control
+  // and the current tab could not be told apart.
+  if (gFrameBackground) {
+    colors.Background = colors.ControlBackground = colors.PromptBackground = *gFrameBackground;
+  }
   return colors;
 }
 

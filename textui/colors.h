@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/color_sequence.h"
 #include "platform/uefi/console.h"
@@ -36,7 +37,11 @@ struct UiColors {
 // The driver's own colours, the default of HOOK_GET_COLORS.
 void GetUiColors(UiColors& colors);
 
-// The colours as the hook has them.
+// While a frame makes its controls it puts its own background here (with a ScopedValue), so that
+// they are made on the background they stand on, whatever the hook gives them.
+extern constinit std::optional<uint8_t> gFrameBackground;
+
+// The colours as the hook has them, with the frame's background while there is one.
 UiColors CurrentUiColors();
 
 // What `sequence` makes of a text's own attribute.

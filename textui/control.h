@@ -13,6 +13,8 @@ class TM_CONTROL : public TM_OBJECT {
   // Takes a copy of the record. EFI_UNSUPPORTED for one that is not valid or has no opcode.
   virtual EFI_STATUS Init(const SETUP_CONTROL& control);
 
+  // Whether Focus(true) would succeed now. Asking changes nothing.
+  virtual bool CanTakeFocus() const { return false; }
   // EFI_UNSUPPORTED when the control does not take the focus.
   virtual EFI_STATUS Focus(bool /*focused*/) { return EFI_UNSUPPORTED; }
 

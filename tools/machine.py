@@ -1,6 +1,8 @@
 """The reference board as a QEMU machine: the files that hold its state, and its command line."""
 
 import shutil
+import subprocess
+import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -34,6 +36,7 @@ class Machine:
     ovmf_vars: Path = OVMF / "OVMF_VARS_4M.fd"
     display: str = "bochs-display,xres=1024,yres=768"
     network: str | None = None  # A QEMU -netdev without its id.
+    tpm: bool = False  # A TPM 2.0 that swtpm emulates, whose state stays with the machine's.
     usb_stick: bool = True
     usb_read_only: bool = False
     launcher: list[str] = field(default_factory=list)  # A command that runs QEMU somewhere else.
@@ -45,6 +48,18 @@ class Machine:
         self.usb = self.state / "usb.img"
         self.serial_log = self.state / "serial.log"
         self.debug_log = self.state / "debug.log"
+        self.tpm_state = self.state / "tpm"
+        # A socket's path must be short, and the state folder's may not be.
+        self.tpm_socket = Path(tempfile.mkdtemp(prefix="tpm")) / "socket" if self.tpm else None
+
+    def start_tpm(self):
+        """Starts the TPM's emulator, which ends when the machine lets go of it."""
+        self.tpm_state.mkdir(exist_ok=True)
+        self.tpm_socket.unlink(missing_ok=True)
+        command = ["swtpm", "socket", "--tpm2", "--terminate"]
+        command += ["--tpmstate", f"dir={self.tpm_state}"]
+        command += ["--ctrl", f"type=unixio,path={self.tpm_socket}"]
+        return subprocess.Popen(command)
 
     def prepare(self, stick_files=None):
         """Makes whatever the state folder lacks, and leaves the rest as it is."""
@@ -78,6 +93,9 @@ class Machine:
         for port, disk in enumerate(self.disks):
             command += drive(f"disk{port}", disk)
             command += ["-device", f"ide-hd,drive=disk{port},bus=ide.{port},model=Disk {port + 1}"]
+        if self.tpm:
+            command += ["-chardev", f"socket,id=tpm,path={escape(self.tpm_socket)}"]
+            command += ["-tpmdev", "emulator,id=tpm,chardev=tpm", "-device", "tpm-tis,tpmdev=tpm"]
         if self.network:
             command += ["-netdev", f"{self.network},id=net"]
             command += ["-device", "virtio-net-pci,netdev=net,romfile="]

@@ -96,7 +96,7 @@ void RunCapsuleFlashUpdate() {
 
 void OpenFlashUpdateUtility() {
   // Also when the firmware booted for an update: the user may not change the firmware either.
-  if (!MayRunExitAction(static_cast<uint16_t>(ExitAction::OpenFlashUtility))) return;
+  if (!MayRunExitAction(ExitAction::OpenFlashUtility)) return;
   // First, since a capsule ends in a reset.
   WriteVariable(kEnterUpdateName, kEnterUpdateGuid, kStoredBootOnly, BytesOf(uint8_t{0}));
   gFlashSavedPage = gReturnPage;

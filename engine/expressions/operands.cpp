@@ -32,7 +32,7 @@ std::optional<uint16_t> FindReferencedPage(const SETUP_CONTROL& control, IfrOp o
   }
   if (target.DevicePath == 0) return control.PageId;
 
-  const WideString path = FetchHiiString(control.HiiHandle, target.DevicePath);
+  const std::u16string_view path = KeptHiiString(control.HiiHandle, target.DevicePath);
   std::optional<uint16_t> found;
   for (const SETUP_PAGE* page : GetPages()) {
     const bool isTop = page->ParentPageId == kRootPage || page->Has(kPageAddedByDriver);

@@ -1,10 +1,31 @@
 #include "engine/forms/export.h"
 
 #include "engine/hii/protocols.h"
+#include "engine/hii/strings.h"
 #include "platform/device_path.h"
 #include "platform/protocol.h"
 
 namespace {
+
+// Texts that conditions compare at every repaint: a driver's device path as text, and the device
+// paths that references spell. Converting or fetching one allocates, so each is kept until the
+// form set of its handle changes.
+struct FormSetText {
+  EFI_HII_HANDLE Handle;
+  EFI_STRING_ID Id;  // kDriverPathId for the driver's own device path
+  WideString Text;
+};
+constexpr EFI_STRING_ID kDriverPathId = 0;  // no string has it
+constinit Vector<FormSetText> gFormSetTexts;
+
+template <typename Make>
+std::u16string_view KeptText(EFI_HII_HANDLE handle, EFI_STRING_ID id, Make make) {
+  for (const FormSetText& kept : gFormSetTexts) {
+    if (kept.Handle == handle && kept.Id == id) return kept.Text.view();
+  }
+  if (!gFormSetTexts.Append({handle, id, make()})) return {};
+  return gFormSetTexts.back().Text.view();
+}
 
 // Asks for the size, and then for the items.
 template <typename Item, typename Query>
@@ -68,10 +89,23 @@ EFI_HANDLE GetHiiDriverHandle(EFI_HII_HANDLE handle) {
 }
 
 bool HasDevicePathText(EFI_HII_HANDLE handle, std::u16string_view text) {
-  const auto* converter = LocateProtocol<EFI_DEVICE_PATH_TO_TEXT_PROTOCOL>();
-  const DevicePathView path = DevicePathOf(GetHiiDriverHandle(handle));
-  if (text.empty() || !converter || !path.IsValid()) return false;
-  return WideString::Adopt(converter->ConvertDevicePathToText(path.get(), false, false)) == text;
+  if (text.empty()) return false;
+  return KeptText(handle, kDriverPathId, [handle] {
+           const auto* converter = LocateProtocol<EFI_DEVICE_PATH_TO_TEXT_PROTOCOL>();
+           const DevicePathView path = DevicePathOf(GetHiiDriverHandle(handle));
+           if (!converter || !path.IsValid()) return WideString{};
+           return WideString::Adopt(converter->ConvertDevicePathToText(path.get(), false, false));
+         }) == text;
+}
+
+std::u16string_view KeptHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+  if (id == kDriverPathId) return {};
+  return KeptText(handle, id, [handle, id] { return FetchHiiString(handle, id); });
+}
+
+void ForgetFormSetTexts(EFI_HII_HANDLE handle) {
+  gFormSetTexts.RemoveIf(
+      [handle](const FormSetText& kept) { return !handle || kept.Handle == handle; });
 }
 
 SETUP_FORM_SET ReadFormSetClassIds(IfrOp formSet) {

@@ -15,6 +15,11 @@ EFI_HANDLE GetHiiDriverHandle(EFI_HII_HANDLE handle);
 
 // Whether `text` spells the device path of that driver.
 bool HasDevicePathText(EFI_HII_HANDLE handle, std::u16string_view text);
+// A string of the package list, as a reference spells a device path with it.
+std::u16string_view KeptHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id);
+// Both keep their texts until this is called for the handle, or for all with null, as the form
+// set changes. Empty when they cannot be kept.
+void ForgetFormSetTexts(EFI_HII_HANDLE handle);
 
 // The GUID, class and subclass of a FORM_SET.
 SETUP_FORM_SET ReadFormSetClassIds(IfrOp formSet);

@@ -98,6 +98,7 @@ EFI_STATUS FillTables() {
 
 void VacateFormSet(DYNAMIC_FORM_SET& entry) {
   CloseRefreshGroups(entry.HiiHandle);
+  ForgetFormSetTexts(entry.HiiHandle);
   ForEachPageOf(entry.HiiHandle, VacatePage);
   entry = {.HiiHandle = entry.HiiHandle};
 }
@@ -165,6 +166,7 @@ EFI_STATUS BuildDynamicFormSetTable() {
 void ReleaseDynamicTables() {
   StopWatchingFormPackages();
   CloseAllRefreshGroups();
+  ForgetFormSetTexts(nullptr);
   gDynamicFormSets.Clear();
   gAddedFormSetParentPage = kRootPage;
   ResetTables(GetSetupData());

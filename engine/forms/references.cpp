@@ -7,7 +7,7 @@
 namespace {
 
 const SETUP_PAGE* FindPageByDevicePath(const SETUP_CONTROL& link, EFI_STRING_ID pathId) {
-  const WideString path = FetchHiiString(link.HiiHandle, pathId);
+  const std::u16string_view path = KeptHiiString(link.HiiHandle, pathId);
   for (const SETUP_PAGE* page : GetPages()) {
     if (page->IsPresent() && HasDevicePathText(page->HiiHandle, path)) return page;
   }

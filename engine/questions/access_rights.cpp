@@ -6,17 +6,14 @@
 #include "engine/questions/special_controls.h"
 #include "engine/questions/storage.h"
 #include "engine/state.h"
+#include "engine/tables/setup_data.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/roles.h"
 
 namespace {
 
-// What the board's forms say of one byte of a variable.
-enum class ByteAccess : uint8_t { Unnamed, Locked, Open };
-
-// Other drivers' forms know nothing of our access levels, and their drivers keep values of their
-// own behind hidden questions.
+// The board's forms give the rights. Other drivers' forms know nothing of our access levels.
 bool NamesAccessRights(const SETUP_PAGE& page) {
   return page.IsPresent() && GetPageFormSet(page).Guid == kMainFormSetGuid;
 }
@@ -26,38 +23,37 @@ bool IsOpenToUser(const SETUP_CONTROL& control) {
 }
 
 template <typename Visit>
-void ForEachRestrictingControl(Visit visit) {
+void ForEachControlOfTheBoard(Visit visit) {
   for (const SETUP_PAGE* page : GetPages()) {
     if (!NamesAccessRights(*page)) continue;
     for (const SETUP_CONTROL* control : page->Controls) visit(*control);
   }
 }
 
-// One entry for each variable, one byte of it for each byte that a question edits. An open
-// question wins over a locked one of the same bytes, as the user can change them through it.
-bool MapByteAccess(Vector<ByteBuffer>& map) {
-  if (!map.Resize(gVariableCache.size())) return false;
+// The variables of the board's forms that a save writes. The language reaches NVRAM as soon as it
+// is chosen, and is the user's.
+bool IsHeldVariable(uint32_t index) {
+  const SETUP_VARIABLE* variable = GetSetupVariable(index);
+  return index < GetSetupData().Variables.size() && index != kLanguageVariable && variable &&
+         !variable->Has(kVariableNeverWritten | kVariableCacheOnly);
+}
+
+// For each variable, a flag for each byte that a question open to the user edits.
+bool MapOpenBytes(Vector<ByteBuffer>& open) {
+  if (!open.Resize(gVariableCache.size())) return false;
   bool complete = true;
-  ForEachRestrictingControl([&](const SETUP_CONTROL& control) {
+  ForEachControlOfTheBoard([&](const SETUP_CONTROL& control) {
     const auto storage = GetControlStorage(control);
-    if (!storage || storage->Variable >= map.size()) return;
-    ByteBuffer& bytes = map[storage->Variable];
+    if (!storage || storage->Variable >= open.size() || !IsOpenToUser(control)) return;
+    ByteBuffer& bytes = open[storage->Variable];
     const size_t end = storage->Offset + storage->Width;
     if (bytes.size() < end && !bytes.Resize(end)) {
       complete = false;
       return;
     }
-    const auto access = static_cast<uint8_t>(IsOpenToUser(control) ? ByteAccess::Open
-                                                                   : ByteAccess::Locked);
-    for (size_t offset = storage->Offset; offset < end; ++offset) {
-      bytes[offset] = std::max(bytes[offset], access);
-    }
+    std::ranges::fill(MutableByteSpan{bytes}.subspan(storage->Offset, storage->Width), 1);
   });
   return complete;
-}
-
-bool IsLocked(ByteSpan access) {
-  return std::ranges::find(access, static_cast<uint8_t>(ByteAccess::Locked)) != access.end();
 }
 
 // A variable that was never stored began as its defaults.
@@ -68,49 +64,59 @@ ByteBuffer ValueToKeep(uint32_t index) {
   return defaults.Assign(gStdDefaultCache[index]) ? std::move(defaults) : ByteBuffer{};
 }
 
-void PutBackLockedBytes(uint32_t index, ByteSpan access) {
+// True when the variable's size has changed, which no question can do.
+bool PutBackClosedBytes(uint32_t index, ByteSpan open) {
   const MutableByteSpan pending = CachedVariable(index);
   const ByteBuffer kept = ValueToKeep(index);
-  for (size_t offset = 0; offset < std::min(access.size(), pending.size()); ++offset) {
-    if (access[offset] == static_cast<uint8_t>(ByteAccess::Locked)) {
-      pending[offset] = offset < kept.size() ? kept[offset] : 0;
-    }
+  if (kept.size() != pending.size()) return true;
+  for (size_t offset = 0; offset < pending.size(); ++offset) {
+    if (offset >= open.size() || open[offset] == 0) pending[offset] = kept[offset];
   }
+  return false;
+}
+
+bool IsAllOpen(ByteSpan open, size_t size) {
+  return open.size() >= size && std::ranges::count(open.first(size), 0) == 0;
+}
+
+bool KeepsToTheUsersEdits(ExitAction action) {
+  using enum ExitAction;
+  constexpr ExitAction kKeeping[] = {SaveAndExit,        ExitWithoutSaving, SaveSetupValues,
+                                     LoadPreviousValues, ReviewAndReset,    ResetWithoutSaving};
+  return std::ranges::find(kKeeping, action) != std::end(kKeeping);
 }
 
 }  // namespace
 
-bool MayRunExitAction(uint16_t code) {
+bool MayRunExitAction(ExitAction action) {
   if (gAccessLevel != AccessLevel::Restricted) return true;
   bool named = false;
   bool open = false;
-  ForEachRestrictingControl([&](const SETUP_CONTROL& control) {
+  ForEachControlOfTheBoard([&](const SETUP_CONTROL& control) {
     const auto special = FindSpecialControlRecord(control);
-    if (!special || special->Record->Type != SpecialType::ExitAction || special->Value != code) {
-      return;
+    if (special && special->Record->Type == SpecialType::ExitAction &&
+        special->Value == static_cast<uint16_t>(action)) {
+      named = true;
+      open = open || IsOpenToUser(control);
     }
-    named = true;
-    open = open || IsOpenToUser(control);
   });
-  return !named || open;
+  return named ? open : KeepsToTheUsersEdits(action);
 }
 
 EFI_STATUS HoldAccessRights() {
   if (gAccessLevel != AccessLevel::Restricted) return EFI_SUCCESS;
-  Vector<ByteBuffer> map;
-  if (!MapByteAccess(map)) return EFI_OUT_OF_RESOURCES;
-  bool ordersLocked = false;
-  for (uint32_t index = 0; index < map.size(); ++index) {
-    if (CachedVariable(index).empty() || index == kLanguageVariable || !IsLocked(map[index])) {
-      continue;
-    }
+  Vector<ByteBuffer> open;
+  if (!MapOpenBytes(open)) return EFI_OUT_OF_RESOURCES;
+  bool ordersHeld = false;
+  for (uint32_t index = 0; index < open.size(); ++index) {
+    if (!IsHeldVariable(index) || CachedVariable(index).empty()) continue;
     // An order keeps the markers of its disabled entries, and so goes back as a whole.
     if (IsOrderVariable(index)) {
-      ordersLocked = true;
-    } else {
-      PutBackLockedBytes(index, map[index]);
+      ordersHeld = ordersHeld || !IsAllOpen(open[index], CachedVariable(index).size());
+    } else if (PutBackClosedBytes(index, open[index])) {
+      RefreshCachedVariable(index);
     }
   }
-  if (ordersLocked) RefreshCachedOrders();
+  if (ordersHeld) RefreshCachedOrders();
   return EFI_SUCCESS;
 }

@@ -1,17 +1,33 @@
 // What the access level of this boot lets the user change. The board's forms name the rights, by
-// the questions that they show grey or hide under the user password; they hold whatever the path
-// by which a change comes: a question, a hot key, a button of a page, a profile or a driver.
+// the questions and exit items that they show grey or hide under the user password. They hold
+// whatever the path by which a change comes: a question, a hot key, a button of a page, a profile
+// or another driver; and also in a run for a program's own forms, which show none of the board's.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/uefi/base.h"
 
-// False when the user password was typed and the board's forms give the user no exit item for the
-// action with this code. An action that no item names is left to the user.
-bool MayRunExitAction(uint16_t code);
+// The codes by which the rows of the board's forms name the exit actions.
+enum class ExitAction : uint16_t {
+  SaveAndExit = 1,
+  ExitWithoutSaving = 2,
+  SaveSetupValues = 3,
+  LoadPreviousValues = 4,
+  LoadOptimizedDefaults = 5,
+  SaveUserDefaults = 6,
+  RestoreUserDefaults = 7,
+  ReviewAndReset = 9,
+  ResetWithoutSaving = 10,
+  OpenFlashUtility = 0x27,
+};
 
-// Under the user password, puts back in the variable cache each value of the board's forms that
-// the user may not change: one whose every question is grey or hidden. EFI_OUT_OF_RESOURCES, with
-// the cache as it was, when it cannot tell which values those are.
+// False under the user password when the item that names the action is grey or hidden. Where no
+// item of the pages shown names it, the user keeps only the actions that save, throw away or
+// leave, which change nothing but what the user did.
+bool MayRunExitAction(ExitAction action);
+
+// Under the user password, puts back in the variable cache every byte of the board's variables
+// that no question open to the user edits, so that a save writes only what the user may change.
+// EFI_OUT_OF_RESOURCES, with the cache as it was, when it cannot tell which bytes those are.
 EFI_STATUS HoldAccessRights();

@@ -84,8 +84,13 @@ EFI_STATUS CarryOut(const CallbackResult& result) {
   return ProcessActionRequest(result.Request);
 }
 
+bool Accepts(const CallbackResult& result) {
+  return !EFI_ERROR(result.Status) || result.Status == EFI_NOT_FOUND;
+}
+
 // The value is stored before the request is carried out, so that an "apply" saves the new one.
-EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, CallbackValue& value) {
+EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, CallbackValue& value,
+                    ByteSpan oldValue) {
   const bool isChange =
       action == EFI_BROWSER_ACTION_CHANGING && !control.Question.Is(EFI_IFR_REF_OP);
   CallbackResult result = Send(control, action, value);
@@ -93,14 +98,20 @@ EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, Cal
   // Many drivers answer only CHANGED, which does not mean that they refuse the change.
   if (isChange && result.Status == EFI_UNSUPPORTED) result.Status = EFI_SUCCESS;
 
-  const bool accepted = !EFI_ERROR(result.Status) || result.Status == EFI_NOT_FOUND;
-  if (accepted && !result.Discards() && action != EFI_BROWSER_ACTION_FORM_CLOSE) {
+  if (Accepts(result) && !result.Discards() && action != EFI_BROWSER_ACTION_FORM_CLOSE) {
     const EFI_STATUS stored = value.Store();
     if (EFI_ERROR(stored)) return stored;
   }
   const EFI_STATUS status = CarryOut(result);
   if (!isChange || EFI_ERROR(status)) return status;
-  CarryOut(Send(control, EFI_BROWSER_ACTION_CHANGED, value));
+
+  const CallbackResult changed = Send(control, EFI_BROWSER_ACTION_CHANGED, value);
+  // A driver that refuses the value only now has kept the one it had: so must the page.
+  if (changed.Status != EFI_UNSUPPORTED && !Accepts(changed)) {
+    value.Displace(oldValue);
+    return changed.Status;
+  }
+  CarryOut(changed);
   return EFI_SUCCESS;
 }
 
@@ -129,7 +140,7 @@ EFI_STATUS InvokeQuestionCallback(const SETUP_CONTROL& control, CallbackRequest 
     if (!EFI_ERROR(status)) status = value.Displace(oldValue);
     if (EFI_ERROR(status)) return status;
   }
-  return Exchange(question, ToBrowserAction(request), value);
+  return Exchange(question, ToBrowserAction(request), value, oldValue);
 }
 
 void SendCallbackToAllQuestions(CallbackRequest request) {

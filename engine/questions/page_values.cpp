@@ -47,7 +47,8 @@ EFI_STATUS CollectFields(uint16_t firstPage, Vector<ControlStorage>& fields) {
 using Fields = std::span<const ControlStorage>;
 using Transfer = EFI_STATUS (*)(uint32_t variable, Fields fields, MutableByteSpan stored);
 
-// Reads each variable's store once, and hands it to `transfer` with the fields that lie in it.
+// Reads each variable's store once, and hands it to `transfer` with the fields that lie in it. A
+// store that gives nothing is handed over empty.
 EFI_STATUS ForEachStore(uint16_t pageId, Transfer transfer) {
   Vector<ControlStorage> all;
   EFI_STATUS firstFailure = CollectFields(pageId, all);
@@ -59,7 +60,6 @@ EFI_STATUS ForEachStore(uint16_t pageId, Transfer transfer) {
                         std::ranges::upper_bound(rest, variable, {}, &ControlStorage::Variable)};
     rest = rest.subspan(fields.size());
     ByteBuffer stored = ReadVariableByIndex(variable);
-    if (stored.empty()) continue;
     const EFI_STATUS status = transfer(variable, fields, stored);
     if (!EFI_ERROR(firstFailure)) firstFailure = status;
     WipeMemory(stored.data(), stored.size());
@@ -67,9 +67,21 @@ EFI_STATUS ForEachStore(uint16_t pageId, Transfer transfer) {
   return firstFailure;
 }
 
+EFI_STATUS WriteStore(uint32_t variable, ByteSpan data) {
+  if (!UsesVariableServices(variable)) return WriteVariableThroughConfig(variable, data);
+  const SETUP_VARIABLE& record = *GetSetupVariable(variable);
+  return WriteVariable(record.Name, record.Guid, record.Attributes, data);
+}
+
 // Goes past WriteVariableByIndex, which would drop the edits to the rest of the variable.
 EFI_STATUS SaveFields(uint32_t variable, Fields fields, MutableByteSpan stored) {
   if (GetSetupVariable(variable)->Has(kVariableNeverWritten)) return EFI_SUCCESS;
+  // There is nothing to merge the fields into: the store is given all that the cache holds, as a
+  // full save would give it, so that whatever the driver answers reaches the user.
+  if (stored.empty()) {
+    const ByteSpan cached = CachedVariable(variable);
+    return cached.empty() ? EFI_SUCCESS : WriteStore(variable, cached);
+  }
   bool anyFits = false;
   for (const ControlStorage& field : fields) {
     const auto bytes = Slice(stored, field.Offset, field.Width);
@@ -78,13 +90,16 @@ EFI_STATUS SaveFields(uint32_t variable, Fields fields, MutableByteSpan stored) 
     if (EFI_ERROR(status)) return status;
     anyFits = true;
   }
-  if (!anyFits) return EFI_SUCCESS;
-  if (!UsesVariableServices(variable)) return WriteVariableThroughConfig(variable, stored);
-  const SETUP_VARIABLE& record = *GetSetupVariable(variable);
-  return WriteVariable(record.Name, record.Guid, record.Attributes, stored);
+  return anyFits ? WriteStore(variable, stored) : EFI_SUCCESS;
 }
 
 EFI_STATUS ReloadFields(uint32_t variable, Fields fields, MutableByteSpan stored) {
+  // The cache then holds what the store gives, which is nothing: an edit that the driver never
+  // took must not stay behind, for every later save to offer it again.
+  if (stored.empty()) {
+    RefreshCachedVariable(variable);
+    return EFI_SUCCESS;
+  }
   for (const ControlStorage& field : fields) {
     const auto bytes = Slice(stored, field.Offset, field.Width);
     if (!bytes) continue;

@@ -7,6 +7,21 @@
 
 namespace {
 
+// Any set of option numbers, looked up at once however many options there are.
+class NumberSet {
+ public:
+  [[nodiscard]] bool Allocate() { return Words_.Resize(kWords); }
+  bool Contains(uint16_t number) const { return (Words_[number / kWordBits] & Bit(number)) != 0; }
+  void Insert(uint16_t number) { Words_[number / kWordBits] |= Bit(number); }
+
+ private:
+  static constexpr size_t kWordBits = 64;
+  static constexpr size_t kWords = (size_t{UINT16_MAX} + 1) / kWordBits;
+  static uint64_t Bit(uint16_t number) { return uint64_t{1} << (number % kWordBits); }
+
+  Vector<uint64_t> Words_;
+};
+
 void PlaceEntry(std::span<uint16_t> entries, size_t position, uint16_t number, uint16_t marker) {
   const auto target = entries.begin() + static_cast<ptrdiff_t>(position);
   const auto previous = std::ranges::find(entries, number);
@@ -80,9 +95,15 @@ void MarkDisabledLegacyDevices(MutableByteSpan order) {
 }
 
 std::optional<ByteBuffer> CompleteOrder(ByteSpan wanted, std::span<BOOT_OPTION> options) {
+  NumberSet known;
+  NumberSet added;
+  if (!known.Allocate() || !added.Allocate()) return std::nullopt;
+  for (const BOOT_OPTION& option : options) known.Insert(option.Number);
   Vector<uint16_t> numbers;
   const auto add = [&](uint16_t number) {
-    return !FindOption(options, number) || numbers.Contains(number) || numbers.Append(number);
+    if (!known.Contains(number) || added.Contains(number)) return true;
+    added.Insert(number);
+    return numbers.Append(number);
   };
   for (ByteReader reader{wanted}; const auto number = reader.Read<uint16_t>();) {
     if (!add(*number)) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "gui/image_element.h"
 #include "gui/scale.h"
 #include "gui/text_element.h"
+#include "gui/upcalls.h"
 
 namespace {
 
@@ -36,6 +37,13 @@ bool CControl::Build() {
 
 CControl* CControl::Of(const CView* view) {
   return view && view->GetController() ? view->GetController()->AsControl() : nullptr;
+}
+
+std::optional<uint16_t> CControl::ChosenOption(const ControlValue& value) {
+  if (!value) return 0;
+  const std::optional<uint64_t> number = value.Find<uint64_t>();
+  if (!number) ReportValueMismatch(value.Describe(), "the number of an option");
+  return number ? std::optional{static_cast<uint16_t>(*number)} : std::nullopt;
 }
 
 void CControl::ApplyProperties(PropertyList properties) {

@@ -37,6 +37,10 @@ class CControl : public CDraggableElement, protected CAnimationListener {
  public:
   // The control that a view belongs to; null for any other view, and for null.
   static CControl* Of(const CView* view);
+
+  // The option that a value chooses; an empty value chooses the first. A value of another type is
+  // a binding error, which goes to the debug log and chooses nothing.
+  static std::optional<uint16_t> ChosenOption(const ControlValue& value);
   CControl* AsControl() final { return this; }
 
   // The owner and its handler; the owner is the control's id.

@@ -45,7 +45,9 @@ void CDraggableElement::Paint(gfx::Canvas& canvas) {
   }
   // The border runs along the frame's edge, and the fill, drawn over it, leaves its outer half.
   if (view.GetDrawBorder()) {
-    draw({.Color = BorderColor_, .Style = gfx::PaintStyle::Stroke, .StrokeWidth = 1,
+    draw({.Color = BorderColor_,
+          .Style = gfx::PaintStyle::Stroke,
+          .StrokeWidth = 1,
           .AntiAlias = true});
   }
   if (view.GetFillBackground()) draw({.Color = FillColor_, .AntiAlias = true});
@@ -57,6 +59,9 @@ void CDraggableElement::OnPointerDown(const PointerEvent& event) {
       return CElement::OnPointerDown(event);
     case DragMode::Move:
       GetView()->BringToFront();
+      if (CView* parent = GetView()->GetParent(); parent && parent->GetArranger()) {
+        parent->GetArranger()->OnChildDragStarted(*GetView());
+      }
       return Drag_->Move.Start();
     case DragMode::Resize:
       return Drag_->Resize.Start();

@@ -125,11 +125,12 @@ void CDropDown::SetFormat(ValueKind kind) {
 }
 
 void CDropDown::SetValue(const ControlValue& value) {
+  const std::optional<uint16_t> index = Kind_ == ValueKind::Option ? ChosenOption(value) : 0;
+  if (!index) return;
   List_->SetValue(value);
   const OptionList* list = List_->GetOptions();
-  const size_t index = Kind_ == ValueKind::Option ? static_cast<uint16_t>(value.Number()) : 0;
-  if (!list || index >= list->Options.size() || !list->Options[index]) return;
-  ShowChoice(*list, list->Options[index]);
+  if (!list || *index >= list->Options.size() || !list->Options[*index]) return;
+  ShowChoice(*list, list->Options[*index]);
   ShowAsChoiceOrStatus();
 }
 

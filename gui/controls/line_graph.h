@@ -30,6 +30,6 @@ class CLineGraph final : public CControl {
   void PaintProfile(gfx::Canvas& canvas) const;
   void PaintSamples(gfx::Canvas& canvas) const;
 
-  FanPlot Plot_;  // a hairline, as are the samples
+  FanPlot Plot_;               // a hairline, as are the samples
   gfx::Color CurveColor_ = 0;  // of the profile's curve; the samples keep their own
 };

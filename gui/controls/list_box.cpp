@@ -130,6 +130,7 @@ void CListBox::FillRow(CListItem& row, std::u16string_view option) const {
     row.Looks.Text[Look::Normal] = colored->TextColor;
     row.Looks.Background[Look::Normal] = colored->BackgroundColor;
   }
+  row.FitShapeToText();
   row.UpdateVisualState();
 }
 
@@ -144,11 +145,12 @@ void CListBox::FitHeightToRows() {
 }
 
 void CListBox::SetValue(const ControlValue& value) {
-  const auto index = static_cast<uint16_t>(value.Number());
-  if (!value || Kind_ != ValueKind::Option || index >= Items_.size()) return;
+  if (!value || Kind_ != ValueKind::Option) return;
+  const std::optional<uint16_t> index = ChosenOption(value);
+  if (!index || *index >= Items_.size()) return;
   const bool highlighted = Items_[HighlightIndex_]->IsHighlighted();
   ShowHighlight(false);
-  SelectedIndex_ = HighlightIndex_ = index;
+  SelectedIndex_ = HighlightIndex_ = *index;
   ShowHighlight(highlighted);
 }
 
@@ -220,9 +222,12 @@ void CListBox::Navigate(KeyAction action) {
 // Goes to the far end of the page that starts with the first row out of sight.
 void CListBox::TurnPage(ScrollEdge toward) {
   SettleScroll();
+  if (HighlightIndex_ >= Items_.size()) return;
   const bool up = toward == ScrollEdge::Leading;
-  // Counting down past row 0 wraps around, which ends the walk too.
-  for (size_t i = HighlightIndex_; i < Items_.size(); up ? --i : ++i) {
+  // From the highlight to the first or the last row.
+  const size_t rows = up ? HighlightIndex_ + 1 : Items_.size() - HighlightIndex_;
+  for (size_t step = 0; step < rows; ++step) {
+    const size_t i = up ? HighlightIndex_ - step : HighlightIndex_ + step;
     if (!SticksOut(*Items_[i]->GetView(), *InnerView_, Axis::Vertical, toward)) continue;
     return MoveHighlight(up ? i - std::min(i, kVisibleRows - 1) : i + kVisibleRows - 1);
   }

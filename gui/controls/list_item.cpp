@@ -1,5 +1,7 @@
 #include "gui/controls/list_item.h"
 
+#include <algorithm>
+
 #include "gui/text_element.h"
 
 namespace {
@@ -11,7 +13,6 @@ constexpr int32_t kTextInset = 10;
 bool CListItem::Build() {
   if (!CTextLabel::Build()) return false;
   CTextElement& text = GetText();
-  text.BreakAtWords = false;
   text.PaddingX = kTextInset;
   text.GetView()->SetForegroundColor(gfx::kWhite);
   GetView()->SetWidth(GetView()->GetParent()->GetWidth());
@@ -37,7 +38,15 @@ void CListItem::SetShape(int32_t height, int32_t cornerRadius) {
   GetView()->SetFillBackground(true);
   GetText().GetView()->AutoHeight = false;
   GetText().VerticalAlign = Alignment::Center;
+  ShapeHeight_ = height;
   GetView()->SetHeight(height);
+}
+
+void CListItem::FitShapeToText() {
+  if (ShapeHeight_ == 0) return;
+  const CTextElement& element = GetText();
+  const auto extraLines = static_cast<int32_t>(std::max<size_t>(element.CountLines(), 1) - 1);
+  GetView()->SetHeight(ShapeHeight_ + extraLines * element.GetLineHeight());
 }
 
 void CListItem::UpdateVisualState() {

@@ -16,6 +16,8 @@ class CListItem : public CTextLabel {
 
   // Centres the text in a row of that height, and rounds the corners of its background.
   void SetShape(int32_t height, int32_t cornerRadius);
+  // Makes a shaped row taller by each line that its text takes beyond the first.
+  void FitShapeToText();
 
   void UpdateVisualState() override;
   void Activate() override { ClickHandler_(Index_); }
@@ -28,6 +30,7 @@ class CListItem : public CTextLabel {
  private:
   Callback<size_t> ClickHandler_;
   size_t Index_ = 0;
+  int32_t ShapeHeight_ = 0;
 };
 
 // Takes the focus itself, and reports Activate.

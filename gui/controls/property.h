@@ -23,15 +23,12 @@ enum class Property : uint32_t {
   AutoHeight = 330,
   AutoWidth = 331,
   AutoSize = 332,
-  SquareSize = 700,           // width and height at once
-  HorizontalAlignment = 707,  // within the parent
 
   // Behaviour.
   Alpha = 329,
   Interactive = 335,
   SelectionEnabled = 366,
   KeyRedirect = 409,
-  PointerEnabled = 706,  // off for decoration: the pointer then meets what lies under it
 
   // Text.
   Font = 309,
@@ -40,7 +37,6 @@ enum class Property : uint32_t {
   VerticalTextAlignment = 328,
   TextX = 333,
   TextInset = 334,
-  SingleLine = 701,  // a text that is too long ends in an ellipsis; an edit box shows its end
 
   // Colours, by look.
   TextColor = 305,
@@ -59,8 +55,6 @@ enum class Property : uint32_t {
   FillBackground = 393,
   DrawBorder = 394,
   BorderGlow = 395,
-  CornerRadius = 702,
-  FrameInset = 703,  // from the view's edges
   BorderColor = 1000,
   FocusedBorderColor,
   DisabledBorderColor,
@@ -134,7 +128,6 @@ enum class Property : uint32_t {
 
   // List boxes and drop-downs.
   ListAutoHeight = 390,
-  RowHeight = 704,  // else each row is as tall as its text
   FlipUp = 391,
   CancelOnOutsidePress = 408,
   ArrowHeight = 512,
@@ -186,9 +179,6 @@ enum class Property : uint32_t {
   HoverOffImage,
   FocusedOnImage,
   FocusedOffImage,
-
-  // Progress bars.
-  BarColor = 705,
 
   // Dial gauges.
   DialFile = 514,
@@ -253,6 +243,17 @@ enum class Property : uint32_t {
   GraphTop = 365,
   GraphDisplay = 387,
   CurveColor = 389,
+
+  // Ours alone. The ids above are those of the page descriptions; these have no id there, so they
+  // are numbered here, from 700, clear of those.
+  SquareSize = 700,      // width and height at once
+  SingleLine = 701,      // a text that is too long ends in an ellipsis; an edit box shows its end
+  CornerRadius = 702,    // of the frame
+  FrameInset = 703,      // of the frame, from the view's edges
+  RowHeight = 704,       // of a list box or drop-down; else each row is as tall as its text
+  BarColor = 705,        // of a progress bar
+  PointerEnabled = 706,  // off for decoration: the pointer then meets what lies under it
+  HorizontalAlignment = 707,  // within the parent
 };
 
 // One property with its value: {Property::Width, 130}, {Property::Font, kFontGuid}.

@@ -19,13 +19,14 @@ void CReorderArranger::OnChildAdded(CView& /*view*/, CView& child) {
   if (CControl* control = CControl::Of(&child)) control->SetDragMode(DragMode::Move);
 }
 
+void CReorderArranger::OnChildDragStarted(CView& child) {
+  if (DraggedChild_) return;
+  DraggedChild_ = &child;
+  HomeX_ = child.GetX();
+  HomeY_ = child.GetY();
+}
+
 void CReorderArranger::OnChildEvent(CView& child, ViewEvent event) {
-  // A press raises the child before the pointer moves it.
-  if (event == ViewEvent::BroughtToFront && GetUiState().LeftHeld && !DraggedChild_) {
-    DraggedChild_ = &child;
-    HomeX_ = child.GetX();
-    HomeY_ = child.GetY();
-  }
   const bool moved = event == ViewEvent::XChanged || event == ViewEvent::YChanged;
   if (moved && DraggedChild_ == &child) Moved_.Signal();
 }

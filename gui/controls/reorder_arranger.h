@@ -13,6 +13,7 @@ class CReorderArranger : public CArranger {
   void Arrange(CView& view) final;
   void OnChildAdded(CView& view, CView& child) final;
   void OnChildEvent(CView& child, ViewEvent event) final;
+  void OnChildDragStarted(CView& child) final;
 
   // Puts the dragged child, if there is one, into the place that it has reached.
   void Drop();

@@ -162,9 +162,7 @@ bool CTextEdit::Erase(char16_t character) {
 
 bool CTextEdit::OnPlusOrMinus(KeyAction action, char16_t character) {
   const bool plus = action == KeyAction::Increase;
-  // In a signed box that has been emptied, '-' begins a number.
-  const bool isSign = !plus && IsSignedKind(Kind_) && Edited_ && Length_ == 0 && Buffer_;
-  if (isSign) {
+  if (!plus && AwaitsSign()) {
     SetEditText(u"-");
     return true;
   }
@@ -172,12 +170,25 @@ bool CTextEdit::OnPlusOrMinus(KeyAction action, char16_t character) {
     StepNumber(plus ? Direction::Forward : Direction::Backward);
     return false;
   }
+  if (CommitsOnSignKey()) return CommitWithSignKey(plus);
   // Within an entry they are characters: host names and URLs need them.
-  if (Kind_ == ValueKind::Text && AutoCommit_ && !Edited_) {
-    const ScopedValue flags{gEditBoxInputFlags, plus ? kEditBoxPlusPressed : kEditBoxMinusPressed};
-    return Commit();
-  }
   return (character != 0 && Type(action, character)) || IsPassword();
+}
+
+// A signed box that has been emptied: '-' begins a number.
+bool CTextEdit::AwaitsSign() const {
+  return IsSignedKind(Kind_) && Edited_ && Length_ == 0 && Buffer_;
+}
+
+// Outside an edit, '+' and '-' commit a text box that commits by itself, as a step of the value.
+bool CTextEdit::CommitsOnSignKey() const {
+  return Kind_ == ValueKind::Text && AutoCommit_ && !Edited_;
+}
+
+// The driver whose question it is learns which key it was from the edit box's input flags.
+bool CTextEdit::CommitWithSignKey(bool plus) {
+  const ScopedValue flags{gEditBoxInputFlags, plus ? kEditBoxPlusPressed : kEditBoxMinusPressed};
+  return Commit();
 }
 
 void CTextEdit::StepNumber(Direction way) {

@@ -54,7 +54,11 @@ class CTextEdit final : public CResponsiveControl {
 
   bool Type(KeyAction action, char16_t character);
   bool Erase(char16_t character);
+  // '+' and '-': a sign, a step, a commit or a character, by the kind and state of the box.
   bool OnPlusOrMinus(KeyAction action, char16_t character);
+  bool AwaitsSign() const;
+  bool CommitsOnSignKey() const;
+  bool CommitWithSignKey(bool plus);
   void StepNumber(Direction way);
   bool Commit();
   void CommitNumber(const CNumberField& field);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/controls/edge_zone.h"
 #include "gui/controls/value_text.h"
 #include "gui/controls/vertical_list_container.h"
 #include "gui/scale.h"
@@ -12,10 +13,10 @@ namespace {
 constexpr int32_t kIndent = 20;  // also the width in which a click hits the arrow
 constexpr int32_t kIconMargin = 5;
 
-// From the middle of the header's right edge: where a click hits the icon, and where the pointer
-// lights it.
-constexpr gfx::IntRect kIconClickZone{-22, -10, 1, 13};
-constexpr gfx::IntRect kIconHotZone{-14, -4, -4, 11};
+// Where a click hits the icon, and where the pointer lights it; on a header 23 high, rows 1 to 23
+// and 7 to 21.
+constexpr RightEndZone kIconClickZone{.FirstX = -22, .LastX = 0, .FirstY = -10, .LastY = 12};
+constexpr RightEndZone kIconHotZone{.FirstX = -14, .LastX = -5, .FirstY = -4, .LastY = 10};
 
 constexpr gfx::Color kFocusedBand = 0x55FFFFFF;
 constexpr gfx::Color kHoverBand = 0x33FFFFFF;
@@ -150,14 +151,13 @@ void CTreeNodeContainer::Activate() {
 void CTreeNodeContainer::OnClick(const PointerEvent& event) {
   if (event.X <= kIndent) {
     if (Expandable_) ShowChildren(!Expanded_);
-  } else if (kIconClickZone.Contains(event.X - InnerView_->GetWidth(),
-                                     event.Y - HeaderHeight_ / 2)) {
+  } else if (kIconClickZone.Contains(event.X, event.Y, InnerView_->GetWidth(), HeaderHeight_)) {
     Activate();
   }
 }
 
 void CTreeNodeContainer::OnPointerOver(const PointerEvent& event) {
-  IconHot_ = kIconHotZone.Contains(event.X - InnerView_->GetWidth(), event.Y - HeaderHeight_ / 2);
+  IconHot_ = kIconHotZone.Contains(event.X, event.Y, InnerView_->GetWidth(), HeaderHeight_);
   CResponsiveControl::OnPointerOver(event);
   UpdateVisualState();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
@@ -57,7 +58,8 @@ constexpr bool IsNumberKind(ValueKind kind) {
 enum class DisplayBase : uint8_t { SignedDecimal = 0, UnsignedDecimal = 16, Hexadecimal = 32 };
 
 // A value on its way to or from a control. It only refers to a text or a list, which the receiver
-// copies if it wants to keep it. Asked for what it does not hold, it gives zero, empty or null.
+// copies if it wants to keep it. Number(), Text() and the others give zero, empty or null for what
+// it does not hold; where a value of another type is a binding error, ask Find instead.
 class ControlValue {
  public:
   constexpr ControlValue() = default;
@@ -80,6 +82,16 @@ class ControlValue {
   std::span<const uint16_t> Ids() const { return Get<std::span<const uint16_t>>(); }
   ControlId Control() const { return Get<ControlId>(); }
   char16_t* Character() const { return Get<char16_t*>(); }
+
+  // Empty unless the value holds a T.
+  template <typename T>
+  std::optional<T> Find() const {
+    const T* held = std::get_if<T>(&Content_);
+    return held ? std::optional{*held} : std::nullopt;
+  }
+
+  // What it holds, for a report: "nothing", "a number", "a text" and so on.
+  std::string_view Describe() const;
 
  private:
   using Content = std::variant<std::monostate, uint64_t, std::u16string_view, EFI_TIME,

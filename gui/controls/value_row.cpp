@@ -1,5 +1,8 @@
 #include "gui/controls/value_row.h"
 
+#include <algorithm>
+
+#include "gui/controls/edge_zone.h"
 #include "platform/uefi/console.h"
 
 namespace {
@@ -8,10 +11,16 @@ constexpr int32_t kStripWidth = 23;
 constexpr int32_t kIndicatorSize = 10;
 constexpr int32_t kIndicatorMargin = 5;
 
-// Where the pointer lights the indicator, from the middle of the row's right edge.
-constexpr gfx::IntRect kHotZone{-14, -4, -4, 11};
+// Where the pointer lights the indicator.
+constexpr RightEndZone kHotZone{.FirstX = -14, .LastX = -5, .FirstY = -4, .LastY = 10};
 
 constexpr uint8_t kOnlySelectedAlpha = 100;
+
+// A row takes a button's layout of text and icon, and its looks, but not its height from the text,
+// its text band or its hover reports: these properties, which the styles that rows share with
+// buttons may hold, are a button's alone.
+constexpr Property kButtonOnlyProperties[] = {Property::AutoHeight, Property::LabelAutoHeight,
+                                              Property::LabelBackground, Property::ReportHover};
 
 }  // namespace
 
@@ -31,14 +40,9 @@ void CValueRow::ApplyProperty(const PROPERTY_ITEM& item) {
     case Property::IndicatorHotImage:
       IndicatorHotImage_ = item.ImageId();
       return;
-    // These mean something to a button only.
-    case Property::AutoHeight:
-    case Property::LabelAutoHeight:
-    case Property::LabelBackground:
-    case Property::ReportHover:
-      return;
     default:
-      return CButton::ApplyProperty(item);
+      if (std::ranges::count(kButtonOnlyProperties, item.Id) == 0) CButton::ApplyProperty(item);
+      return;
   }
 }
 
@@ -92,7 +96,7 @@ void CValueRow::OnAuxButton(const PointerEvent& event) {
 void CValueRow::OnPointerOver(const PointerEvent& event) {
   if (!IsEnabled()) return;
   const bool hot =
-      kHotZone.Contains(event.X - InnerView_->GetWidth(), event.Y - InnerView_->GetHeight() / 2);
+      kHotZone.Contains(event.X, event.Y, InnerView_->GetWidth(), InnerView_->GetHeight());
   if (std::exchange(IndicatorHot_, hot) != hot) UpdateVisualState();
   CButton::OnPointerOver(event);
 }

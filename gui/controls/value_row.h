@@ -11,7 +11,8 @@ enum class RowActivation : uint32_t {
   Alternative = 3,  // the third button anywhere else, or F4
 };
 
-// It looks and lays itself out like a button, but is not pressed like one.
+// It looks and lays itself out like a button, from which it takes its text, icon and looks, but it
+// is not pressed like one, and leaves out a button's own properties (kButtonOnlyProperties).
 class CValueRow final : public CButton {
  public:
   void SetValue(const ControlValue& value) override;

@@ -41,11 +41,7 @@ EFI_STATUS InitBootNowList() {
   SetScreenLayout(kLargeScreenRows, kLargeScreenColumns);
 
   gBootNowList.Clear();
-  if (!gBootNowList.Resize(CountBootDevices())) return EFI_OUT_OF_RESOURCES;
-  for (size_t i = 0; i < gBootNowList.size(); ++i) {
-    gBootNowList[i] = WideString::Copy(GetBootDeviceName(i));
-  }
-  return EFI_SUCCESS;
+  return ListBootDeviceNames(gBootNowList);
 }
 
 void BootFromBootNowList() {

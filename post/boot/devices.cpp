@@ -16,6 +16,22 @@ OptionOrder OptionsInMenuOrder() {
   return order ? ParseOptionOrder(*order).value_or(OptionOrder{}) : OptionOrder{};
 }
 
+// Visits each device in menu order until `visit` returns false. The order is completed once.
+template <typename Visit>
+void VisitBootDevices(Visit visit) {
+  for (const uint16_t number : OptionsInMenuOrder()) {
+    BOOT_OPTION* option = FindBootOption(number);
+    for (size_t position = 0; position < CountDevices(*option); ++position) {
+      if (!visit(BootDevice{option, position})) return;
+    }
+  }
+}
+
+std::u16string_view NameOf(const BootDevice& device) {
+  const BOOT_OPTION& option = *device.Option;
+  return IsLegacyGroup(option) ? option.LegacyDevices[device.Position].Name : option.Description;
+}
+
 }  // namespace
 
 uint16_t CountBootDevices() {
@@ -25,19 +41,29 @@ uint16_t CountBootDevices() {
 }
 
 std::optional<BootDevice> FindBootDevice(size_t index) {
-  for (const uint16_t number : OptionsInMenuOrder()) {
-    BOOT_OPTION* option = FindBootOption(number);
-    if (index < CountDevices(*option)) return BootDevice{option, index};
-    index -= CountDevices(*option);
-  }
-  return std::nullopt;
+  std::optional<BootDevice> found;
+  VisitBootDevices([&](const BootDevice& device) {
+    if (index-- == 0) found = device;
+    return !found;
+  });
+  return found;
 }
 
 std::u16string_view GetBootDeviceName(size_t index) {
   const auto device = FindBootDevice(index);
-  if (!device) return {};
-  const BOOT_OPTION& option = *device->Option;
-  return IsLegacyGroup(option) ? option.LegacyDevices[device->Position].Name : option.Description;
+  return device ? NameOf(*device) : std::u16string_view{};
+}
+
+EFI_STATUS ListBootDeviceNames(Vector<WideString>& names) {
+  Vector<WideString> list;
+  bool complete = true;
+  VisitBootDevices([&](const BootDevice& device) {
+    complete = list.Append(WideString::Copy(NameOf(device)));
+    return complete;
+  });
+  if (!complete) return EFI_OUT_OF_RESOURCES;
+  names = std::move(list);
+  return EFI_SUCCESS;
 }
 
 bool IsBootDeviceDisabled(size_t index, OrderState state) {

@@ -21,6 +21,9 @@ std::optional<BootDevice> FindBootDevice(size_t index);
 
 // Belongs to the option's record. Empty for an index past the end.
 std::u16string_view GetBootDeviceName(size_t index);
+// All of them, in that order, from one pass over the boot order; `names` is left as it was when
+// memory runs out.
+EFI_STATUS ListBootDeviceNames(Vector<WideString>& names);
 
 // False for an index past the end.
 bool IsBootDeviceDisabled(size_t index, OrderState state = OrderState::Saved);

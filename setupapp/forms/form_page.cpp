@@ -38,6 +38,8 @@ void BindFormPageControls(ELEMENT_NODE& list, const SETUP_PAGE& page) {
     const auto special = FindSpecialControlRecord(*control);
     if (special && special->IsTemplate()) {
       ExpandSpecialControl(list, *control, *special);
+    } else if (control->Type == CONTROL_TYPE::OrderedList) {
+      BuildOrderedListRows(list, *control);
     } else {
       BuildQuestionRow(list, *control);
     }

@@ -11,6 +11,7 @@
 #include "setupapp/exit_actions.h"
 #include "setupapp/forms/board_forms.h"
 #include "setupapp/forms/form_page.h"
+#include "setupapp/forms/question_row.h"
 #include "setupapp/forms/tabs.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "setupapp/preferences.h"
@@ -27,6 +28,13 @@ struct RowKey {
     if (question.QuestionId != 0) return key;
     key.Label = question.Label;
     key.Ordinal = question.Ordinal;
+    return key;
+  }
+  // Each place of an ordered list has a row of its own.
+  static RowKey Of(const ELEMENT_NODE& row) {
+    RowKey key = Of(*row.Descriptor.Question);
+    const auto* detail = row.Descriptor.DetailAs<QuestionDetail>();
+    if (detail && detail->Position) key.Item = static_cast<uint16_t>(*detail->Position);
     return key;
   }
   bool operator==(const RowKey&) const = default;
@@ -92,14 +100,14 @@ ELEMENT_NODE* FindRememberedRow() {
   if (!position) return nullptr;
   return FindNode(gCurrentFormPage.get(), [position](const ELEMENT_NODE& node) {
     return node.Descriptor.Kind == ControlKind::QuestionRow &&
-           RowKey::Of(*node.Descriptor.Question) == position->FocusedRow;
+           RowKey::Of(node) == position->FocusedRow;
   });
 }
 
 void FocusCurrentForm() {
   if (!IsAdvancedFrame(gReturnPage)) return;
   ELEMENT_NODE* const row = FindRememberedRow();
-  gReturnPageContext = row ? row : gCurrentFormPage.get();
+  SetReturnFocus(row ? row : gCurrentFormPage.get());
   if (IsAdvancedFrame(gCurrentPage)) FocusNearNode(gReturnPageContext.get());
 }
 
@@ -249,8 +257,8 @@ WideString BuildPagePathText() {
 
 void RememberFocusedRow(ELEMENT_NODE& row) {
   const SETUP_CONTROL* question = row.Descriptor.Question;
-  RememberQuestion(gCurrentFormId, question ? RowKey::Of(*question) : RowKey{});
-  if (IsAdvancedFrame(gReturnPage)) gReturnPageContext = &row;
+  RememberQuestion(gCurrentFormId, question ? RowKey::Of(row) : RowKey{});
+  if (IsAdvancedFrame(gReturnPage)) SetReturnFocus(&row);
 }
 
 void DropFormPage(const SETUP_PAGE& page) {

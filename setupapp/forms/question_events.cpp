@@ -4,6 +4,7 @@
 #include "engine/questions/callbacks.h"
 #include "engine/questions/conditions.h"
 #include "engine/questions/options.h"
+#include "engine/questions/ordered_list.h"
 #include "engine/questions/storage.h"
 #include "engine/state.h"
 #include "engine/tables/tables.h"
@@ -15,6 +16,7 @@
 #include "setupapp/display.h"
 #include "setupapp/forms/link_actions.h"
 #include "setupapp/forms/navigation.h"
+#include "setupapp/forms/question_row.h"
 #include "setupapp/forms/question_view.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "setupapp/popups/message_popup.h"
@@ -62,12 +64,16 @@ void DeleteChosenOption(const SETUP_CONTROL& list, uint64_t index) {
   RebindFormPageControls();
 }
 
-EFI_STATUS WriteValue(const SETUP_CONTROL& question, const ControlValue& value) {
+EFI_STATUS WriteValue(const QuestionDetail& row, const ControlValue& value) {
+  const SETUP_CONTROL& question = row.Question;
   switch (question.Type) {
     case CONTROL_TYPE::OneOf: {
       const auto chosen = GetOptionValueAt(question, value.Number());
       return chosen ? SetControlNumber(question, *chosen) : EFI_NOT_FOUND;
     }
+    case CONTROL_TYPE::OrderedList:
+      if (!row.Position) return EFI_UNSUPPORTED;
+      return PlaceOrderedListItem(question, *row.Position, value.Number());
     case CONTROL_TYPE::String:
       return SetControlText(question, value.Text());
     case CONTROL_TYPE::Date:
@@ -97,10 +103,11 @@ EFI_STATUS RestoreValue(const SETUP_CONTROL& question, ByteSpan old) {
 }
 
 // A value that the form or the driver refuses gives way to the old one again.
-void CommitValue(const SETUP_CONTROL& question, const ControlValue& value) {
+void CommitValue(const QuestionDetail& row, const ControlValue& value) {
+  const SETUP_CONTROL& question = row.Question;
   const ByteBuffer old = SnapshotQuestionValue(question);
   SaveOldValueForCallback(&question);
-  EFI_STATUS status = WriteValue(question, value);
+  EFI_STATUS status = WriteValue(row, value);
   if (!EFI_ERROR(status) && ReportInconsistency(question)) status = RestoreValue(question, old);
   if (!EFI_ERROR(status)) status = TellDriver(question);
   SaveOldValueForCallback(nullptr);
@@ -135,10 +142,12 @@ void OnQuestionValue(ELEMENT_NODE& node, const ControlValue& value) {
   if (IsDeletionVariable(variable)) {
     return DeleteChosenOption(question, value.Number());
   }
-  CommitValue(question, value);
+  CommitValue(*node.Descriptor.DetailAs<QuestionDetail>(), value);
   if (variable == kLanguageVariable) gPageReloadRequest = true;
-  // The rows that boot a device go by its place in the order.
-  if (IsOrderVariable(variable)) return RebindFormPageControls();
+  // The rows that boot a device go by its place in the order, and so do those of an ordered list.
+  if (IsOrderVariable(variable) || question.Type == CONTROL_TYPE::OrderedList) {
+    return RebindFormPageControls();
+  }
   // The widget shows what was entered, which need not be what was kept.
   node.RaiseRefresh(RefreshLevel::Caption);
   RefreshCurrentFormTexts();

@@ -1,5 +1,8 @@
 #include "setupapp/forms/question_row.h"
 
+#include <algorithm>
+
+#include "engine/questions/ordered_list.h"
 #include "setupapp/forms/board_forms.h"
 #include "setupapp/forms/navigation.h"
 #include "setupapp/forms/question_events.h"
@@ -31,7 +34,8 @@ RowShape ShapeOfText(const SETUP_CONTROL& statement) {
   return {isClose ? &kCloseTextBand : &kTextBand, &kTextCaption, &kTextValue};
 }
 
-RowShape ShapeOf(const SETUP_CONTROL& question) {
+RowShape ShapeOf(const QuestionDetail& detail) {
+  const SETUP_CONTROL& question = detail.Question;
   if (question.Question.Is(EFI_IFR_SUBTITLE_OP)) {
     return GetQuestionPrompt(question).empty() ? RowShape{&kSpacerBand}
                                                : RowShape{&kSubtitleBand, &kSubtitle};
@@ -52,6 +56,10 @@ RowShape ShapeOf(const SETUP_CONTROL& question) {
       return {&kQuestionBand, &kAction};
     case CONTROL_TYPE::OneOf:
       return {&kQuestionBand, &kCaption, &kChoice};
+    case CONTROL_TYPE::OrderedList:
+      // A list without items has nothing to choose.
+      return detail.Position ? RowShape{&kQuestionBand, &kCaption, &kChoice}
+                             : RowShape{&kTextBand, &kTextCaption};
     case CONTROL_TYPE::Checkbox:
       return {&kQuestionBand, &kCaption, &theme::kSwitch};
     case CONTROL_TYPE::Numeric:
@@ -147,16 +155,9 @@ constexpr LAYOUT_RECORD kBackRowLayout[] = {
     Row(kBackRow, kBackLink).Text(GetPathText).OnActivate(GoBackFromForm),
 };
 
-}  // namespace
-
-ELEMENT_NODE* BuildQuestionRow(ELEMENT_NODE& list, const SETUP_CONTROL& question,
-                               WideString caption) {
-  const RowShape shape = ShapeOf(question);
-  const Ref<QuestionDetail> detail = shape.Band ? MakeRef<QuestionDetail>() : nullptr;
-  if (!detail) return nullptr;
-  detail->Question = question;
-  detail->Caption = std::move(caption);
-
+ELEMENT_NODE* BuildRow(ELEMENT_NODE& list, Ref<QuestionDetail> detail) {
+  const RowShape shape = ShapeOf(*detail);
+  if (!shape.Band) return nullptr;
   ELEMENT_NODE* const row =
       AppendPart(list, *detail, ControlKind::QuestionRow,
                  Row(kUnnamed, *shape.Band).State(EvaluateNodeCondition).OnEvent(ShowQuestionHelp));
@@ -166,6 +167,39 @@ ELEMENT_NODE* BuildQuestionRow(ELEMENT_NODE& list, const SETUP_CONTROL& question
   }
   ScheduleQuestionRefresh(*row);
   return row;
+}
+
+Ref<QuestionDetail> MakeDetail(const SETUP_CONTROL& question, WideString caption) {
+  Ref<QuestionDetail> detail = MakeRef<QuestionDetail>();
+  if (!detail) return nullptr;
+  detail->Question = question;
+  detail->Caption = std::move(caption);
+  return detail;
+}
+
+}  // namespace
+
+ELEMENT_NODE* BuildQuestionRow(ELEMENT_NODE& list, const SETUP_CONTROL& question,
+                               WideString caption) {
+  Ref<QuestionDetail> detail = MakeDetail(question, std::move(caption));
+  return detail ? BuildRow(list, std::move(detail)) : nullptr;
+}
+
+void BuildOrderedListRows(ELEMENT_NODE& list, const SETUP_CONTROL& question) {
+  const auto options = CollectQuestionOptions(question);
+  const size_t items = options ? options->Items.size() : 0;
+  const size_t count = std::min(items, GetOrderedListContainers(question, items).Count);
+  if (count == 0) {
+    BuildQuestionRow(list, question);
+    return;
+  }
+  for (size_t position = 0; position < count; ++position) {
+    Ref<QuestionDetail> detail =
+        MakeDetail(question, position == 0 ? WideString{} : WideString::Copy(u""));
+    if (!detail || (position != 0 && !detail->Caption)) return;
+    detail->Position = position;
+    if (!BuildRow(list, std::move(detail))) return;
+  }
 }
 
 void AddBackRow(ELEMENT_NODE& list) { AppendLayout(&list, kBackRowLayout); }

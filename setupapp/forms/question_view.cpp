@@ -6,6 +6,7 @@
 #include "engine/ifr/accessors.h"
 #include "engine/questions/conditions.h"
 #include "engine/questions/options.h"
+#include "engine/questions/ordered_list.h"
 #include "engine/questions/storage.h"
 #include "engine/variables/roles.h"
 #include "setupapp/forms/question_row.h"
@@ -47,6 +48,16 @@ NodeValue GetChosenOption(const SETUP_CONTROL& question) {
   }
   if (const auto index = FindOption(options->Items, value)) return *index;
   return !value || IsOrderVariable(variable) ? 0 : AdoptFallbackOption(question, options->Items);
+}
+
+// Of the options, in their own order: so the drop-down of every place lists them alike.
+NodeValue GetItemAtPosition(const SETUP_CONTROL& question, size_t position) {
+  auto options = CollectQuestionOptions(question);
+  if (!options || position >= options->Items.size()) return {};
+  Vector<QuestionOption> order;
+  if (!order.Assign(options->Items)) return {};
+  SortByStoredOrder(question, order);
+  return FindOption(options->Items, order[position].Value).value_or(0);
 }
 
 AuxData ListOptions(const SETUP_CONTROL& question) {
@@ -103,6 +114,10 @@ NodeValue BuildNodeValue(const ELEMENT_NODE& value) {
       return GetControlText(question);
     case CONTROL_TYPE::OneOf:
       return GetChosenOption(question);
+    case CONTROL_TYPE::OrderedList: {
+      const auto position = value.Descriptor.DetailAs<QuestionDetail>()->Position;
+      return position ? GetItemAtPosition(question, *position) : NodeValue{};
+    }
     case CONTROL_TYPE::Checkbox:
     case CONTROL_TYPE::Numeric:
       return GetControlNumber(question).value_or(0);
@@ -120,6 +135,7 @@ AuxData BuildOptionList(const ELEMENT_NODE& value) {
   const IfrOp op = question.Question;
   switch (question.Type) {
     case CONTROL_TYPE::OneOf:
+    case CONTROL_TYPE::OrderedList:
       return IsInHiddenRow(value) ? AuxData{} : ListOptions(question);
     case CONTROL_TYPE::Numeric:
       return NumberRange{GetQuestionMinimum(op), GetQuestionMaximum(op), GetQuestionStep(op),

@@ -19,17 +19,19 @@ struct QuestionKind {
 
 // clang-format off
 constexpr QuestionKind kQuestionKinds[] = {
-    {CONTROL_TYPE::PageLink, LayoutType::TextLabel,         ValueKind::Text,     ValueFormat::TextLimits,  true},
-    {CONTROL_TYPE::Action,   LayoutType::TextLabel,         ValueKind::Text,     ValueFormat::TextLimits,  true},
-    {CONTROL_TYPE::Label,    LayoutType::TextLabel,         ValueKind::Text,     ValueFormat::TextLimits,  false},
-    {CONTROL_TYPE::Text,     LayoutType::TextLabel,         ValueKind::Text,     ValueFormat::None,        false},
-    {CONTROL_TYPE::Date,     LayoutType::DatePicker,        ValueKind::Date,     ValueFormat::TextLimits,  false},
-    {CONTROL_TYPE::Time,     LayoutType::TimePicker,        ValueKind::Time,     ValueFormat::TextLimits,  false},
-    {CONTROL_TYPE::OneOf,    LayoutType::DropDown,          ValueKind::Option,   ValueFormat::OptionList,  true},
-    {CONTROL_TYPE::Checkbox, LayoutType::TwoPositionSwitch, ValueKind::Flag,     ValueFormat::None,        true},
-    {CONTROL_TYPE::Numeric,  LayoutType::TextEdit,          ValueKind::None,     ValueFormat::NumberRange, true},
-    {CONTROL_TYPE::Password, LayoutType::TextEdit,          ValueKind::Password, ValueFormat::TextLimits,  true},
-    {CONTROL_TYPE::String,   LayoutType::TextEdit,          ValueKind::Text,     ValueFormat::TextLimits,  true},
+    {CONTROL_TYPE::PageLink,     LayoutType::TextLabel,         ValueKind::Text,     ValueFormat::TextLimits,  true},
+    {CONTROL_TYPE::Action,       LayoutType::TextLabel,         ValueKind::Text,     ValueFormat::TextLimits,  true},
+    {CONTROL_TYPE::Label,        LayoutType::TextLabel,         ValueKind::Text,     ValueFormat::TextLimits,  false},
+    {CONTROL_TYPE::Text,         LayoutType::TextLabel,         ValueKind::Text,     ValueFormat::None,        false},
+    {CONTROL_TYPE::Date,         LayoutType::DatePicker,        ValueKind::Date,     ValueFormat::TextLimits,  false},
+    {CONTROL_TYPE::Time,         LayoutType::TimePicker,        ValueKind::Time,     ValueFormat::TextLimits,  false},
+    {CONTROL_TYPE::OneOf,        LayoutType::DropDown,          ValueKind::Option,   ValueFormat::OptionList,  true},
+    // A row for each place of the list, which chooses the item there.
+    {CONTROL_TYPE::OrderedList,  LayoutType::DropDown,          ValueKind::Option,   ValueFormat::OptionList,  true},
+    {CONTROL_TYPE::Checkbox,     LayoutType::TwoPositionSwitch, ValueKind::Flag,     ValueFormat::None,        true},
+    {CONTROL_TYPE::Numeric,      LayoutType::TextEdit,          ValueKind::None,     ValueFormat::NumberRange, true},
+    {CONTROL_TYPE::Password,     LayoutType::TextEdit,          ValueKind::Password, ValueFormat::TextLimits,  true},
+    {CONTROL_TYPE::String,       LayoutType::TextEdit,          ValueKind::Text,     ValueFormat::TextLimits,  true},
 };
 // clang-format on
 

@@ -11,6 +11,7 @@
 #include "setupapp/model/layout.h"
 #include "setupapp/pages/change_list.h"
 #include "setupapp/pages/setting_texts.h"
+#include "setupapp/pages/start_page.h"
 #include "setupapp/popups/popup.h"
 #include "setupapp/run.h"
 #include "setupapp/theme.h"
@@ -130,7 +131,10 @@ void ReleaseChangeLog() {
 
 void ShowSaveChangesPage() {
   // The list shows what the save will write, and the pages what it will keep.
-  if (gAccessLevel == AccessLevel::Restricted && !EFI_ERROR(HoldAccessRights())) RefreshMainPages();
+  if (gAccessLevel == AccessLevel::Restricted && !EFI_ERROR(HoldAccessRights())) {
+    ReloadVyPage();
+    RefreshMainPages();
+  }
   Vector<WideString> lines = BuildChangeList(gVariableSnapshot);
   AppendLogBlock(lines);
   ShowLines(kSaveExitLayout, std::move(lines));

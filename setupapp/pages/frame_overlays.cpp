@@ -86,7 +86,7 @@ void OnLanguageButton(ELEMENT_NODE& button) {
   constexpr int32_t kDistance = 3;
   if (!button.View) return;
   const gfx::IntRect anchor = button.View->GetBounds();
-  gReturnPageContext = &button;
+  SetReturnFocus(&button);
   ShowElementPage(BuildPage(gLanguagePopup, kLanguageLayout));
   const ELEMENT_NODE* list = FindElementById(gLanguagePopup, kList);
   if (list && list->View) list->View->SetPosition(anchor.Left, anchor.Bottom + kDistance);

@@ -82,7 +82,7 @@ void FillOcProfileFileList() {
   ELEMENT_NODE* const files = FindElementById(gOcProfileRoot, kFiles);
   files->RaiseRefresh(RefreshLevel::Rebuild);  // the highlight starts at the top again
   RefreshNode(gOcProfileRoot.get());
-  gReturnPageContext = gBrowser->Entries.empty() ? FindElementById(gOcProfileRoot, kDrives) : files;
+  SetReturnFocus(gBrowser->Entries.empty() ? FindElementById(gOcProfileRoot, kDrives) : files);
   ShowReturnPage();
 }
 
@@ -101,7 +101,7 @@ void OnOcFileChosen(ELEMENT_NODE& list, const ControlValue& row) {
   if (row.Number() >= gBrowser->Entries.size()) return;
   const DirectoryEntry& entry = gBrowser->Entries[row.Number()];
   if (!entry.IsDirectory) {
-    gReturnPageContext = &list;
+    SetReturnFocus(&list);
     LoadProfile(gBrowser->Volumes, Formatted(u"%s%s", gBrowser->Path, entry.Name), gBrowser->Codec);
   } else if (EnterDirectory(gBrowser->Path, entry.Name)) {
     FillOcProfileFileList();
@@ -109,7 +109,7 @@ void OnOcFileChosen(ELEMENT_NODE& list, const ControlValue& row) {
 }
 
 void ConfirmOcProfileExit() {
-  gReturnPageContext = GetFocusedNode();
+  SetReturnFocus(GetFocusedNode());
   gBrowser->ExitConfirmed =
       ShowMessageWithTitleId(Str::ProfileExitPrompt, {}, MessageBoxType::YesNo);
 }
@@ -167,8 +167,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
 // A popup that closes ends all modal loops, so the page's own is started again and again.
 void RunOcProfilePage(ProfileBrowser& browser) {
   const ScopedValue open{gBrowser, &browser};
-  const ScopedValue page{gReturnPage, BuildPage(gOcProfileRoot, kLayout)};
-  const ScopedValue context{gReturnPageContext, nullptr};
+  const ReturnTo back{BuildPage(gOcProfileRoot, kLayout), nullptr};
   const ScopedValue listsReport{gListPopupActive, false};
   if (!gOcProfileRoot) return;
   OpenDrive(0);

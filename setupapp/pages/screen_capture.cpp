@@ -101,8 +101,7 @@ void CaptureScreenHotKey() {
   RefreshVolumeList(volumes);
   const ScopedValue underWay{gCaptureVolumes, &volumes};
   // Whatever is on the screen, be it a tool or a popup, comes back as it was.
-  const ScopedValue page{gReturnPage, gCurrentPage};
-  const ScopedValue context{gReturnPageContext, GetFocusedNode()};
+  const ReturnTo back{gCurrentPage.get(), GetFocusedNode()};
   SaveScreen(volumes);
   ShowReturnPage();
 }

@@ -151,8 +151,9 @@ bool ShowTreeItemHelp(ELEMENT_NODE& item, ControlEvent event, const ControlValue
   if (event != ControlEvent::RowFocus) return false;
   const SETUP_CONTROL& question = *item.Descriptor.Question;
   ELEMENT_NODE* const help = Find(kHelp);
-  SetNodeText(help, question.Help == kNoStringId ? WideString{}
-                                                 : FetchHiiString(question.HiiHandle, question.Help));
+  SetNodeText(help, question.Help == kNoStringId
+                        ? WideString{}
+                        : FetchHiiString(question.HiiHandle, question.Help));
   ApplyNodeRefresh(help);
   return true;
 }

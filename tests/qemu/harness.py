@@ -55,12 +55,19 @@ class Board:
         self.resets = 0  # How often the machine has reset itself.
         self.pointer = None  # Where the pointer was last moved to, in the design's pixels.
         self._qemu = None
+        self._tpm = None
         self._serial_seen = 0
 
     # Power
 
     def power_on(self):
         self._serial_seen = len(self.serial())
+        if self.machine.tpm:
+            self._tpm = self.machine.start_tpm()
+            deadline = time.monotonic() + PATIENCE_SECONDS
+            while not self.machine.tpm_socket.exists():
+                assert time.monotonic() < deadline and self._tpm.poll() is None, "No TPM"
+                time.sleep(POLL_SECONDS)
         ours, theirs = socket.socketpair()
         monitor = ["-chardev", f"socket,id=qmp,fd={theirs.fileno()}", "-mon", "qmp,mode=control"]
         with ours, theirs, (self.machine.state / "qemu.log").open("a") as log:
@@ -77,6 +84,10 @@ class Board:
             self._qemu.kill()
             self._qemu.wait()
             self._qemu = None
+        if self._tpm:
+            self._tpm.kill()
+            self._tpm.wait()
+            self._tpm = None
 
     def reset(self):
         self.power_off()

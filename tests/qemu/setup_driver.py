@@ -157,9 +157,12 @@ class SetupDriver:
         screen = self.settle()
         red, green, blue = screen.convert("RGB").split()
         mask = ImageChops.multiply(
-            ImageChops.multiply(red.point(lambda level: 255 * (level < 0x40)),
-                                green.point(lambda level: 255 * (level >= 0x80))),
-            blue.point(lambda level: 255 * (level >= 0x90)))
+            ImageChops.multiply(
+                red.point(lambda level: 255 * (level < 0x40)),
+                green.point(lambda level: 255 * (level >= 0x80)),
+            ),
+            blue.point(lambda level: 255 * (level >= 0x90)),
+        )
         left, _, right, bottom = mask.getbbox()
         x, y = (left + right) // 2, bottom - 12
         return x * DESIGN[0] // screen.width, y * DESIGN[1] // screen.height

@@ -3,7 +3,8 @@
 import socket
 
 import pytest
-from setup_driver import SetupDriver, logged_changes, same, shows_popup
+from PIL import Image, ImageChops
+from setup_driver import ACCENT, SetupDriver, logged_changes, same, shows_popup
 
 # The rows at the end of the tab, counted from the last.
 FORM_SETS = ["HTTP", "IPv6", "IPv4", "VLAN", "iSCSI", "Platform", "TLS", "RAM", "Health", "Secure"]
@@ -21,6 +22,18 @@ def setup(make_board):
 
 def open_form_set(setup, name):
     return setup.keys("end", f"up*{FORM_SETS.index(name)}", "enter")
+
+
+# Where the list of a drop-down of the value column opens, the most that one line of it takes, and
+# the room that an option's band leaves above and below its lines.
+OPTIONS_BELOW_THE_BOX = (521, 228, 821, 700)
+LINE_HEIGHT = 22
+BAND_MARGIN = 4
+
+
+def area_of(picture, colour):
+    difference = ImageChops.difference(picture, Image.new("RGB", picture.size, colour))
+    return difference.convert("L").point(lambda level: level == 0).getbbox()
 
 
 def stored(setup, part):
@@ -75,6 +88,64 @@ def test_an_iscsi_attempt_is_added_and_removed(setup):
     assert not setup.board.variables.find("AttemptOrder")
 
 
+def test_iscsi_attempts_are_reordered(setup):
+    open_form_set(setup, "iSCSI")
+    setup.keys("down", *"iqn.2026-12.org.example", "enter")
+    for attempts in range(2):
+        # Add an attempt on the first port; the attempts are listed below that row.
+        setup.keys("end", f"up*{2 + attempts}", "enter", "down", "enter", "end", "up", "enter")
+        setup.keys("esc")
+    assert setup.board.variables.find("AttemptOrder").data == bytes([1, 2])
+
+    def swap_first_two(name):
+        # The driver puts the attempts into the page, in their order, as it opens; the drop-down of
+        # the first place opens on the first attempt, and the next one is the other.
+        setup.keys("end", "enter", "home", "down", "enter", "down", "enter")
+        setup.save(name)
+        setup.keys("end", "up", "enter")
+
+    swap_first_two("second_first")
+    assert setup.board.variables.find("AttemptOrder").data == bytes([2, 1])
+    swap_first_two("first_again")
+    assert setup.board.variables.find("AttemptOrder").data == bytes([1, 2])
+
+
+def test_an_address_that_the_driver_refuses_gives_way_to_the_stored_one(setup):
+    open_form_set(setup, "iSCSI")
+    setup.keys("down", *"iqn.2026-12.org.example", "enter")
+    # The new attempt's initiator address.
+    setup.keys("end", "up*2", "enter", "down", "enter", "home", "down*7")
+    stored = setup.still_picture()
+    setup.keys("backspace*7", *"999.1.1.1")
+    # The driver's own box waits for a key, and setup with it.
+    setup.board.press("enter")
+    setup.board.wait_for_serial("Invalid IP address!")
+    setup.save("refused")
+    setup.board.press("enter")
+    setup.settle()
+    assert same(setup.still_picture(), stored)
+
+
+def test_a_resolution_that_the_driver_refuses_is_reported_and_discarded(setup):
+    open_form_set(setup, "Platform")
+    setup.keys("home")
+    unchanged = setup.still_picture()
+    setup.keys("down", "enter", "down*3", "enter", "down")
+    chosen = setup.still_picture()
+    # The driver refuses to store any preference.
+    assert shows_popup(setup.press("enter"))
+    setup.save("refused")
+    setup.keys("enter")
+    assert same(setup.still_picture(), chosen)
+
+    setup.keys("down", "enter", "enter", "home")
+    assert same(setup.still_picture(), unchanged)
+    # A save would fail again if the discarded preference were still waiting for it.
+    setup.keys("f10")
+    setup.board.press("enter")
+    setup.board.wait_for_reset()
+
+
 def test_a_ram_disk_is_created(setup):
     open_form_set(setup, "RAM")
     setup.keys("home")
@@ -105,3 +176,16 @@ def test_a_change_to_a_drivers_form_is_listed_and_logged(setup):
     setup.board.press("enter")
     setup.board.wait_for_reset()
     assert logged_changes(setup.board) == ["Secure Boot Mode [Standard Mode]->[Custom Mode]"]
+
+
+def test_long_options_of_a_drop_down_wrap_inside_their_bands(make_board):
+    setup = SetupDriver(make_board(tpm=True)).enter_advanced_mode()
+    # The TCG2 form set is the last but one; its operation is the sixth question from its end.
+    setup.keys("right*2", "end", "up", "enter", "end", "up*5", "enter", "down")
+    setup.save("operations")
+    options = setup.settle().crop(OPTIONS_BELOW_THE_BOX)
+    # The highlighted option, in the accent colour, takes two lines.
+    left, top, right, bottom = area_of(options, ACCENT)
+    assert bottom - top > LINE_HEIGHT
+    band = area_of(options, options.getpixel((left - 4, top)))
+    assert band[1] + BAND_MARGIN <= top and bottom + BAND_MARGIN <= band[3]

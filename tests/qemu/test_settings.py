@@ -2,6 +2,7 @@
 
 import struct
 
+import boot_options as options
 import pytest
 from disk_images import DEFAULT_LOADER, create_boot_disk
 from harness import application
@@ -61,6 +62,43 @@ def test_edited_settings_survive_the_reset(make_board, edit):
     assert list(tuning.values()) == [1]
     log = board.variables.get("BiosEventLog").decode("utf-16-le")
     assert "Overclock Tuner [Auto]->[Manual]" in log and TAG in log
+
+
+@pytest.mark.parametrize("user", [True, False], ids=["user", "administrator"])
+def test_the_user_password_keeps_the_settings_that_the_administrator_made(make_board, folder, user):
+    disk = create_boot_disk(folder / "disk.img", {DEFAULT_LOADER: application("send_form")})
+    board = make_board(disks=[disk.path])
+    options.set_timeout(board, 0 if user else 3)
+    setup = SetupDriver(board)
+    board.power_on().wait_for_debug_log("run 1: begins")  # the board stores its settings
+    board.power_off()
+    options.set_passwords(board, "user-pass", "admin-pass")
+    edited = bytearray(board.variables.get("Setup"))
+    struct.pack_into("<H", edited, SERIAL_PORT_ADDRESS, 0x2E8)
+    setting = board.variables.find("Setup")
+    board.variables.set("Setup", bytes(edited), setting.guid, setting.attributes)
+
+    board.power_on().wait_for_serial("Enter Password")
+    board.type("user-pass" if user else "admin-pass")
+    board.press("enter")
+    if user:
+        # Access is granted once a boot, and keeps the user out of setup; a program's SendForm
+        # opens it.
+        board.wait_for_debug_log("run 1: begins")
+        setup.wait_for_page()
+    else:
+        setup.enter()
+    name = "user" if user else "administrator"
+    screen = setup.keys("f5")
+    setup.save(f"f5_{name}")
+    assert shows_popup(screen) != user
+    if not user:
+        board.press("enter")
+    assert shows_popup(setup.press("f10"))
+    setup.save(f"f10_{name}")
+    board.press("enter")
+    board.wait_for_reset()
+    assert (board.variables.get("Setup") == edited) == user
 
 
 def test_a_full_store_refuses_what_does_not_fit_and_keeps_every_variable(make_board, folder):

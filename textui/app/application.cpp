@@ -73,7 +73,7 @@ EFI_STATUS TM_APPLICATION::OnUnclaimedKey(const KeyRecord& key) {
 }
 
 void TM_APPLICATION::RunExitAction(uint16_t code) {
-  if (!MayRunExitAction(code)) return;
+  if (!MayRunExitAction(static_cast<ExitAction>(code))) return;
   const auto action = std::ranges::find(Bindings_.ExitActions, code, &TM_EXIT_ACTION::Code);
   if (action != Bindings_.ExitActions.end()) action->Run(*this);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/questions/conditions.h"
+#include "platform/scope.h"
+#include "textui/colors.h"
 #include "textui/controls/registry.h"
 #include "textui/drawing.h"
 
@@ -28,6 +30,7 @@ void ClearFrame(const FRAME_LAYOUT& layout) {
 EFI_STATUS TM_FRAME::AddControl(const SETUP_CONTROL& control) {
   const ControlFactory create = FindControlFactory(control.Type);
   if (!create) return EFI_UNSUPPORTED;
+  const ScopedValue background{gFrameBackground, Layout_.Background};
   std::unique_ptr<TM_CONTROL> object = create();
   if (!object) return EFI_OUT_OF_RESOURCES;
   if (const EFI_STATUS status = object->Init(control); EFI_ERROR(status)) return status;
@@ -184,12 +187,9 @@ void TM_FRAME::StepFocus(bool down) {
   }
 }
 
-bool TM_FRAME::CanFocusAny(size_t first, size_t end) {
-  return std::ranges::any_of(std::span{Items_}.subspan(first, end - first), [](const Item& item) {
-    const bool accepts = !EFI_ERROR(item.Control->Focus(true));
-    item.Control->Focus(false);
-    return accepts;
-  });
+bool TM_FRAME::CanFocusAny(size_t first, size_t end) const {
+  return std::ranges::any_of(std::span{Items_}.subspan(first, end - first),
+                             [](const Item& item) { return item.Control->CanTakeFocus(); });
 }
 
 bool TM_FRAME::TryFocus(size_t index) {

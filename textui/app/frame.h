@@ -55,7 +55,7 @@ class TM_FRAME final : public TM_OBJECT {
   bool TryFocus(size_t index);
   void DropFocus();
   void StepFocus(bool down);
-  bool CanFocusAny(size_t first, size_t end);
+  bool CanFocusAny(size_t first, size_t end) const;
 
   const FRAME_LAYOUT& Layout_;
   Vector<Item> Items_;

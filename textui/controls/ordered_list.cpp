@@ -2,49 +2,19 @@
 
 #include <algorithm>
 
-#include "engine/ifr/accessors.h"
-#include "engine/questions/options.h"
-#include "engine/questions/storage.h"
-#include "engine/variables/cache.h"
-#include "engine/variables/orders.h"
+#include "engine/questions/ordered_list.h"
 #include "textui/drawing.h"
-
-TM_ORDERED_LIST::Containers TM_ORDERED_LIST::GetContainers() const {
-  const uint32_t variable = Control.VariableIndex;
-  // No form can know how many devices there will be.
-  if (variable == kBootOrderVariable || variable == kLegacyDevOrderVariable) {
-    return {Options_.Items.size(), kOrderEntryWidth};
-  }
-  const uint8_t type = GetOptionValueType(Control).value_or(GetOptionValueType(Control.Question));
-  return {Control.Question.As<EFI_IFR_ORDERED_LIST>().MaxContainers, GetTypeWidth(type)};
-}
 
 // Items that are not stored keep their order, behind the others.
 bool TM_ORDERED_LIST::LoadItems() {
   if (!CollectOptions()) return false;
-  const auto storage = GetControlStorage(Control);
-  const auto [count, width] = GetContainers();
-  QuestionOption* unplaced = Options_.Items.begin();
-  for (size_t position = 0; storage && position < count; ++position) {
-    const auto entry =
-        GetStoredNumber({storage->Variable, storage->Offset + position * width, width});
-    if (!entry) break;
-    QuestionOption* const item =
-        std::ranges::find(unplaced, Options_.Items.end(), *entry, &QuestionOption::Value);
-    if (item != Options_.Items.end()) std::rotate(unplaced++, item, item + 1);
-  }
+  SortByStoredOrder(Control, Options_.Items);
   return true;
 }
 
 EFI_STATUS TM_ORDERED_LIST::WriteOrder() {
-  const auto [count, width] = GetContainers();
-  ByteBuffer order;
-  if (!order.Resize(count * width)) return EFI_OUT_OF_RESOURCES;
-  for (size_t position = 0; position < std::min(count, Options_.Items.size()); ++position) {
-    StoreLittleEndian(MutableByteSpan{order}.subspan(position * width, width),
-                      Options_.Items[position].Value);
-  }
-  return CommitValue(order);
+  const ByteBuffer order = EncodeOrder(Control, Options_.Items);
+  return order.empty() ? EFI_OUT_OF_RESOURCES : CommitValue(order);
 }
 
 EFI_STATUS TM_ORDERED_LIST::Draw() {

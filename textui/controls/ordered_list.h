@@ -9,12 +9,6 @@ class TM_ORDERED_LIST final : public TM_CHOICE_ROW {
   size_t MeasureValue(size_t columns) override;
   EFI_STATUS OnAction(KeyAction action, TM_INPUT_EVENT& event) override;
 
-  // How the items are stored.
-  struct Containers {
-    size_t Count;
-    size_t Width;
-  };
-  Containers GetContainers() const;
   // Collects the items, in the stored order.
   [[nodiscard]] bool LoadItems();
   EFI_STATUS WriteOrder();

@@ -41,8 +41,12 @@ EFI_STATUS TM_STATEMENT::OnInput(TM_INPUT_EVENT& event) {
   return OnAction(missed ? KeyAction::None : event.Action(), event);
 }
 
+bool TM_STATEMENT::CanTakeFocus() const {
+  return EvaluateControlState(Control) == ControlState::Normal;
+}
+
 EFI_STATUS TM_STATEMENT::Focus(bool focused) {
-  if (focused && EvaluateControlState(Control) != ControlState::Normal) return EFI_UNSUPPORTED;
+  if (focused && !CanTakeFocus()) return EFI_UNSUPPORTED;
   Focused = focused;
   if (!focused) {
     Editing = false;

@@ -24,6 +24,7 @@ class TM_STATEMENT : public TM_CONTROL {
   // Hands ticks to OnTick, and the user's input to OnAction while the control is focused.
   EFI_STATUS OnInput(TM_INPUT_EVENT& event) override;
   // Refused unless the control is in its normal state. An open edit goes with the focus.
+  bool CanTakeFocus() const override;
   EFI_STATUS Focus(bool focused) override;
   // For a prompt over the whole width.
   std::optional<size_t> MeasureHeight(const FRAME_LAYOUT* frame) override;

@@ -6,6 +6,7 @@
 class TM_TEXT final : public TM_VALUE_ROW {
  public:
   EFI_STATUS Init(const SETUP_CONTROL& control) override;
+  bool CanTakeFocus() const override { return false; }
   EFI_STATUS Focus(bool /*focused*/) override { return EFI_UNSUPPORTED; }
 
  private:

@@ -24,7 +24,6 @@ CellRect AreaTouchedBy(CellRect outline) {
 
 }  // namespace
 
-// A boot attempt widens the layout without asking the console.
 TM_POPUP::TM_POPUP() { ShrinkLayoutToConsole(); }
 
 EFI_STATUS TM_POPUP::Paint() {

@@ -9,10 +9,13 @@
 
 class TM_POPUP : public TM_CONTROL {
  public:
+  // Fits the screen layout to the console first, which a boot attempt widens without asking it:
+  // every popup is sized and centred on what can be seen.
   TM_POPUP();
 
   // Centres the popup anew each time, so MoveTo has no lasting effect.
   EFI_STATUS Paint() override;
+  bool CanTakeFocus() const override { return true; }
   EFI_STATUS Focus(bool focused) override;
 
   // Takes the popup colours of HOOK_GET_COLORS.

@@ -128,7 +128,8 @@ EFI_STATUS TM_POPUP_LIST::OnInput(TM_INPUT_EVENT& event) {
   if (event.Kind != InputKind::Key) return EFI_UNSUPPORTED;
 
   const KeyAction action = event.Action();
-  const size_t page = VisibleRows() - 1;
+  // A page turns by one row less than it shows, and by none when it shows no more than one.
+  const size_t page = std::max<size_t>(VisibleRows(), 1) - 1;
   if (action == KeyAction::Up || action == KeyAction::Down) {
     MoveSelection(action == KeyAction::Down);
   } else if (action == KeyAction::Enter) {

@@ -71,9 +71,10 @@ constexpr ResultTexts kResultTexts[] = {{Str::ConnectionFailed, Str::CheckConnec
                                         {Str::UpdateNotFound, Str::ServerFailed},
                                         {Str::UpToDateTitle, Str::UpToDate}};
 
-bool IsInteractive(const ELEMENT_NODE& node) {
+// Buttons, and the boxes and rows that report to the page.
+bool TakesInput(const ELEMENT_NODE& node) {
   const CControl* widget = node.Widget();
-  return widget && widget->GetView()->Interactive;
+  return widget && (widget->GetView()->Interactive || node.HasCallback);
 }
 
 // Asked by the network client between its polls. The pass may call the wait off.
@@ -111,7 +112,7 @@ void BeginNetworkWait() {
   ELEMENT_NODE* const card = FindNetworkElement(kNetworkCard);
   ELEMENT_NODE* const cancel = FindNetworkElement(kCancelButton);
   for (const Ref<ELEMENT_NODE>& child : card ? card->Children : std::span<Ref<ELEMENT_NODE>>{}) {
-    if (child.get() != cancel && IsInteractive(*child)) {
+    if (child.get() != cancel && TakesInput(*child)) {
       SetNodeState(child.get(), WidgetState::Disabled);
     }
   }

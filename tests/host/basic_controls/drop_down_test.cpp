@@ -4,6 +4,7 @@
 #include "gui/controls/text_label.h"
 #include "gui/controls/vertical_list_container.h"
 #include "gui/controls/wheel_container.h"
+#include "gui/text_element.h"
 #include "platform/format.h"
 #include "tests/host/basic_controls/control_test.h"
 
@@ -76,6 +77,27 @@ TEST_F(ListBoxTest, InAPopupAChoiceEndsTheModalLoop) {
   EXPECT_TRUE(gListPopupChosen && GetUiState().ModalQuitRequested);
   EXPECT_EQ(gListChoiceIndex, 1);
   EXPECT_TRUE(Reports.empty());
+}
+
+// Each row is as tall as its lines, and the rows follow one another without a gap or an overlap.
+TEST_F(ListBoxTest, ALongOptionMakesItsOwnRowTaller) {
+  constexpr int32_t kRowHeight = 34;
+  const CListBox* list = AddList(
+      Options({u"Short", u"TPM2 HierarchyControl (TPM_RH_OWNER YES, TPM_RH_PLATFORM NO)", u"Last"}),
+      {{Property::RowHeight, kRowHeight}, {Property::Width, 240}});
+  SaveScreenshot("list_box_long_option");
+  const auto rows = list->GetItems();
+  const CTextElement& longText = rows[1]->GetText();
+  ASSERT_GT(longText.CountLines(), 1U);
+  for (const CListItem* row : rows) {
+    const size_t lines = row->GetText().CountLines();
+    EXPECT_EQ(row->GetView()->GetHeight(),
+              kRowHeight + static_cast<int32_t>(lines - 1) * longText.GetLineHeight());
+    EXPECT_EQ(row->GetText().GetView()->GetHeight(), row->GetView()->GetHeight());
+  }
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->GetView()->GetBounds().Top, rows[i - 1]->GetView()->GetBounds().Bottom);
+  }
 }
 
 // A form of twelve rows, each a caption and a drop-down of fifteen options.
@@ -167,6 +189,22 @@ TEST_F(DropDownTest, DraggingTheOpenListScrollsIt) {
   EXPECT_TRUE(InSight(*box.GetList().GetItems()[14]->GetView()));
 }
 
+// A text in place of an option's number is a binding error: it is logged, and chooses nothing.
+TEST_F(DropDownTest, AValueOfAnotherTypeKeepsTheChoiceAndIsLogged) {
+  CDropDown& box = *Boxes.front();
+  box.SetValue(ControlValue::OfNumber(3));
+  box.SetValue(ControlValue::OfText(u"Option 09"));
+  box.GetList().SetValue(ControlValue::OfText(u"Option 09"));
+  EXPECT_TRUE(box.GetValueText().GetText() == u"Option 03");
+  Focus(box);
+  Type(u"\r\r");
+  EXPECT_EQ(Take(ControlEvent::Activate).back(), 3);
+  EXPECT_THAT(
+      StatusCodes.DebugLines,
+      testing::Each(testing::HasSubstr("given a text where it shows the number of an option")));
+  EXPECT_EQ(StatusCodes.DebugLines.size(), 2);
+}
+
 TEST_F(DropDownTest, ShrunkenListKeepsNoOldRow) {
   CDropDown& box = *Boxes.back();
   Focus(box);
@@ -222,11 +260,11 @@ TEST_F(DropDownTest, ALookWithoutAFillKeepsTheOneBefore) {
   constexpr gfx::Color kNormal = 0xFF102030;
   constexpr gfx::Color kHover = 0xFF405060;
   CDropDown& box = *Boxes[0];
-  box.ApplyProperties(std::initializer_list<PROPERTY_ITEM>{
-      {Property::FillBackground, true},
-      {Property::FillColor, kNormal},
-      {Property::HoverFillColor, kHover},
-      {Property::HoverTextColor, gfx::kWhite}});
+  box.ApplyProperties(
+      std::initializer_list<PROPERTY_ITEM>{{Property::FillBackground, true},
+                                           {Property::FillColor, kNormal},
+                                           {Property::HoverFillColor, kHover},
+                                           {Property::HoverTextColor, gfx::kWhite}});
   const auto fill = [&] {
     Settle();
     const gfx::IntRect bounds = box.GetView()->GetBounds();

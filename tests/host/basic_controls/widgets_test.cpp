@@ -211,7 +211,7 @@ TEST_F(WidgetsTest, LabeledPanelCentresItsWhiteLabelUnlessItIsPlaced) {
   EXPECT_FALSE(Shows(u"Fan 2"));
 }
 
-// The border is stroked along the frame's edge, and the fill, drawn after it, covers its inner half.
+// The fill, drawn after the border along the frame's edge, covers the border's inner half.
 TEST_F(WidgetsTest, TheFillCoversTheInnerHalfOfTheBorder) {
   Add<CPanel>(Root, {100, 100, 160, 140},
               {{Property::FrameInset, 3},

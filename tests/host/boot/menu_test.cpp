@@ -2,6 +2,7 @@
 #include "engine/hooks.h"
 #include "engine/state.h"
 #include "post/boot/boot_now.h"
+#include "post/boot/devices.h"
 #include "post/services/post_menu.h"
 #include "tests/host/boot/boot_test.h"
 
@@ -109,6 +110,28 @@ TEST_F(BootMenuTest, TheChosenDeviceBootsFirstThenTheEnabledOnesInOrder) {
   EXPECT_THAT(Visit(), IsEmpty());
   EXPECT_TRUE(gEnterSetup);
   EXPECT_EQ(Console.Transcript.find(u"Option 0"), std::u16string::npos);
+}
+
+TEST_F(BootMenuTest, TheListCompletesTheBootOrderOnceForAllItsDevices) {
+  constexpr uint16_t kOptions = 60;
+  Numbers order;
+  for (uint16_t number = 0; number < kOptions; ++number) {
+    AddOption(number);
+    if (number % 3 != 0) order.insert(order.begin(), number);  // the others are not named
+  }
+  SetBootOrder(order);
+  Open();
+  for (uint16_t number = 0; number < kOptions; number += 3) order.push_back(number);
+
+  Vector<WideString> names;
+  const size_t allocations = Pool.Failures.Count();
+  ASSERT_EQ(ListBootDeviceNames(names), EFI_SUCCESS);
+  // A name each, and a few for the order and the list: not a completed order for every device.
+  EXPECT_LT(Pool.Failures.Count() - allocations, size_t{kOptions} + 20);
+  ASSERT_EQ(names.size(), order.size());
+  for (size_t index = 0; index < order.size(); ++index) {
+    EXPECT_EQ(names[index].view(), FindBootOption(order[index])->Description.view()) << index;
+  }
 }
 
 TEST_F(BootMenuTest, ListingTheDevicesInSetupKeepsTheUsersEdits) {

@@ -60,6 +60,24 @@ TEST_F(CallbackTest, TheAnswerToChangingDecidesWhatIsKept) {
   }
 }
 
+// A driver may check the value only once it has it, and refuse it then.
+TEST_F(CallbackTest, AValueRefusedWhenChangedGivesWayToTheOldOne) {
+  constexpr std::pair<EFI_STATUS, EFI_STATUS> kAnswers[] = {
+      {EFI_INVALID_PARAMETER, EFI_INVALID_PARAMETER},
+      {EFI_UNSUPPORTED, EFI_SUCCESS},
+      {EFI_SUCCESS, EFI_SUCCESS},
+  };
+  for (const auto& [answer, result] : kAnswers) {
+    SCOPED_TRACE(answer);
+    Set(kGadgetSpeed, 1);
+    Driver->OnCall = [answer](const Call& call) {
+      return call.Action == kChanged ? answer : EFI_SUCCESS;
+    };
+    EXPECT_EQ(Edit(kGadgetSpeed, 900), result);
+    EXPECT_EQ(Value(kGadgetSpeed), EFI_ERROR(result) ? 1 : 900);
+  }
+}
+
 TEST_F(CallbackTest, AnOrderedListTravelsWhole) {
   constexpr size_t kLast = 7 * sizeof(uint32_t);
   Driver->OnCall = [](const Call& call) {

@@ -1,5 +1,6 @@
 #include "engine/forms/export.h"
 #include "engine/hii/strings.h"
+#include "engine/questions/conditions.h"
 #include "engine/tables/setup_data.h"
 #include "forms/board_data.h"
 #include "forms/gadget_update_data.h"
@@ -114,6 +115,21 @@ TEST_F(FormSetsTest, LinksFindOtherFormSetsWhenThoseArrive) {
   EXPECT_EQ(Page(sampler, 2).ParentPageId, own);
   EXPECT_EQ(Question(update::question::kToDevice).DestinationPage, Page(sampler, 1).PageId);
   EXPECT_EQ(Question(update::question::kToNowhere).DestinationPage, own);
+}
+
+TEST_F(FormSetsTest, AConditionFindsAQuestionByItsDevicePathWithoutAllocating) {
+  Hii.Update(Driver->Handle, update::kPackageList);
+  const EFI_HII_HANDLE sampler = Publish(forms::sampler::kPackageList, 6).Handle;
+  ApplyPendingFormSetChanges();
+  const SETUP_CONTROL& link = Question(update::question::kByDevicePath);
+  const SETUP_CONTROL& enabled = FormsTest::Question(sampler, forms::sampler::question::kSamplerEnabled);
+  ASSERT_EQ(SetControlNumber(enabled, 1), EFI_SUCCESS);
+  EXPECT_EQ(EvaluateControlState(link), ControlState::Suppressed);
+
+  ASSERT_EQ(SetControlNumber(enabled, 0), EFI_SUCCESS);
+  const size_t allocations = Pool.Failures.Count();
+  EXPECT_EQ(EvaluateControlState(link), ControlState::Normal);
+  EXPECT_EQ(Pool.Failures.Count(), allocations) << "as at every repaint";
 }
 
 // An id that two forms of one form set use names the page's own question, else the first one.

@@ -59,6 +59,7 @@ FormDriver& FormDriver::Of(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self) {
 EFI_STATUS FormDriver::Extract(const char16_t* request, const char16_t** progress,
                                char16_t** results) {
   const std::u16string wanted{AfterHeader(request)};
+  if (EFI_ERROR(ExtractStatus)) return ExtractStatus;
   if (wanted.starts_with(u"OFFSET=")) {
     return gHiiConfigRouting->BlockToConfig(gHiiConfigRouting, request, BytesOf(Stored).data(),
                                             sizeof(Stored), results, progress);

@@ -38,6 +38,7 @@ class FormDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   std::map<std::u16string, std::u16string> NamedValues;  // As hexadecimal text.
   std::vector<std::u16string> Routed;                    // What followed each header.
   EFI_STATUS RouteStatus = EFI_SUCCESS;
+  EFI_STATUS ExtractStatus = EFI_SUCCESS;
   std::vector<EFI_BROWSER_ACTION> Actions;
   std::function<EFI_STATUS(const Call&)> OnCall = [](const Call&) { return EFI_SUCCESS; };
 

@@ -1,6 +1,7 @@
 #include "engine/questions/config_access.h"
 #include "engine/questions/page_values.h"
 #include "forms/board_data.h"
+#include "post/boot/save.h"
 #include "tests/host/forms/forms_test.h"
 
 namespace {
@@ -74,6 +75,32 @@ TEST_F(StorageTest, APageIsSavedAndReloadedWithThePagesBehindIt) {
 
   Driver->RouteStatus = EFI_WRITE_PROTECTED;
   EXPECT_EQ(SavePageValues(gPresentation.Shown), EFI_WRITE_PROTECTED);
+}
+
+// As a driver whose form names its store otherwise than the driver does.
+TEST_F(StorageTest, AStoreThatGivesNothingHearsTheEditAndADiscardForgetsIt) {
+  const auto wholeBuffers = [this] {
+    return std::ranges::count_if(Driver->Routed, [](const std::u16string& routed) {
+      return routed.starts_with(u"OFFSET=0&");
+    });
+  };
+  Driver->ExtractStatus = Driver->RouteStatus = EFI_NOT_FOUND;
+  Set(kGadgetSpeed, 300);
+  EXPECT_EQ(SavePageValues(gPresentation.Shown), EFI_NOT_FOUND);
+  EXPECT_EQ(wholeBuffers(), 1);
+
+  EXPECT_EQ(ReloadPageValues(gPresentation.Shown), EFI_SUCCESS);
+  EXPECT_THAT(CachedVariable(Question(kGadgetSpeed).VariableIndex), IsEmpty());
+  Driver->Routed.clear();
+  EXPECT_EQ(SaveChanges(), EFI_SUCCESS);
+  EXPECT_THAT(Driver->Routed, IsEmpty());
+
+  // A store that works again is read, and its fields alone are put back.
+  Driver->ExtractStatus = Driver->RouteStatus = EFI_SUCCESS;
+  Driver->Stored.Speed = 200;
+  Set(kGadgetSpeed, 300);
+  EXPECT_EQ(ReloadPageValues(gPresentation.Shown), EFI_SUCCESS);
+  EXPECT_EQ(Value(kGadgetSpeed), 200);
 }
 
 TEST_F(StorageTest, SavingAPageSparesShortVariablesAndThoseWithTheirOwnSave) {

@@ -153,11 +153,13 @@ TEST_F(SendFormTest, EachKindOfQuestionOfADriversFormShowsWhatItsStoreHolds) {
   // A date and a time kept in a variable, not the clock.
   EXPECT_TRUE(PageShows(u"02/29/2024"));
   EXPECT_TRUE(PageShows(u"06:30:00"));
-  // An ordered list has a caption only.
+  // An ordered list shows a row for each place, beside its caption, in the order of its store.
   const std::vector<std::u16string> texts = PageTexts();
   const auto order = std::ranges::find(texts, u"Order");
   ASSERT_NE(order, texts.end());
-  EXPECT_EQ(order[1], u"Day");
+  EXPECT_THAT(std::vector(order + 1, texts.end()),
+              testing::IsSupersetOf({u"Third", u"First", u"Second", u"Day"}));
+  EXPECT_LT(std::ranges::find(texts, u"Second"), std::ranges::find(texts, u"Day"));
 
   const auto secret = [] {
     const ControlStorage storage = GetControlStorage(Control(u"Secret")).value();
@@ -178,6 +180,37 @@ TEST_F(SendFormTest, EachKindOfQuestionOfADriversFormShowsWhatItsStoreHolds) {
   EXPECT_TRUE(PageShows(u"Clear Old Password"));
   ClickOn(u"Ok");
   EXPECT_EQ(secret(), std::u16string(8, u'\0'));
+}
+
+// The item chosen for a place changes places with the one that was there; each place can be
+// reached, and the new order is what the store is given.
+TEST_F(SendFormTest, AnOrderedListIsReorderedOnePlaceAtATime) {
+  using forms::sampler::Sampler;
+  PublishDriversForms(forms::sampler::kPackageList);
+  Send();
+  const auto stored = [] {
+    const ControlStorage storage = GetControlStorage(Control(u"Order")).value();
+    const Sampler sampler = ReadAt<Sampler>(CachedVariable(storage.Variable), 0).value();
+    return std::vector<uint16_t>(std::begin(sampler.Order), std::end(sampler.Order));
+  };
+  ASSERT_THAT(stored(), ElementsAre(3, 1, 2));
+
+  FocusOn(u"Order");
+  Press(kEnterKey);
+  Press(SCAN_UP);
+  Press(kEnterKey);
+  EXPECT_THAT(stored(), ElementsAre(2, 1, 3));
+  EXPECT_THAT(FocusedTexts(), testing::Contains(u"Second"));
+
+  // The last place, two rows further down.
+  Press(SCAN_DOWN);
+  Press(SCAN_DOWN);
+  EXPECT_THAT(FocusedTexts(), testing::Contains(u"Third"));
+  Press(kEnterKey);
+  Press(SCAN_HOME);
+  Press(kEnterKey);
+  EXPECT_THAT(stored(), ElementsAre(2, 3, 1));
+  EXPECT_THAT(FocusedTexts(), testing::Contains(u"First"));
 }
 
 // Its driver never hears of a value that the form itself calls inconsistent.

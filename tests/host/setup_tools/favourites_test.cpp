@@ -139,7 +139,8 @@ TEST_F(FavouritesTest, TheHelpLineTellsOfTheFocusedItem) {
       {u"SATA Configuration", SCAN_DOWN, u"The SATA controller and its ports."},
       {u"SATA Controller", SCAN_DOWN, u"Turns all SATA ports on or off."},
       {u"Drive Self-Test", SCAN_DOWN, u"Asks each drive for its health at start-up."},
-      {u"SATA Mode", SCAN_UP, u"An installed operating system may not start after this is changed."},
+      {u"SATA Mode", SCAN_UP,
+       u"An installed operating system may not start after this is changed."},
   };
   for (const auto& step : kWalk) {
     FocusOnItem(step.Item, step.Key);

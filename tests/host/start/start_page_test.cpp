@@ -7,6 +7,8 @@
 #include "gui/controls/line_graph.h"
 #include "platform/load_option.h"
 #include "platform/pending_variable.h"
+#include "platform/protocol.h"
+#include "platform/protocols/key_code.h"
 #include "platform/protocols/memory_modules.h"
 #include "platform/protocols/sensor_reader.h"
 #include "setupapp/display.h"
@@ -226,6 +228,36 @@ TEST_F(StartPageTest, ToolButtonsOfBothModesShowTheirTooltipsUnderThePointer) {
   hover(u"English", u"Select your preferred language");
   Press(SCAN_F7);
   hover(u"Hot Keys", u"Display the hot keys list.");
+}
+
+constinit int gScriptedF7Presses = 0;
+
+EFI_STATUS ReadScriptedKey(KEY_CODE_PROTOCOL* /*self*/, KeyRecord* key) {
+  if (gScriptedF7Presses == 0) return EFI_NOT_READY;
+  --gScriptedF7Presses;
+  *key = KeyRecord{.ScanCode = SCAN_F7};
+  return EFI_SUCCESS;
+}
+
+TEST_F(StartPageTest, AKeyboardThatItsDriverReinstallsIsHeard) {
+  EnterSetup();
+  static KEY_CODE_PROTOCOL replacement{[](KEY_CODE_PROTOCOL*, bool) { return EFI_SUCCESS; },
+                                       ReadScriptedKey, nullptr};
+  auto* const original = HandleProtocol<KEY_CODE_PROTOCOL>(gST->ConsoleInHandle);
+  ASSERT_NE(original, nullptr);
+  const auto reinstall = [](KEY_CODE_PROTOCOL* from, KEY_CODE_PROTOCOL* to) {
+    ASSERT_EQ(gBS->ReinstallProtocolInterface(gST->ConsoleInHandle, &KEY_CODE_PROTOCOL::kGuid,
+                                              from, to),
+              EFI_SUCCESS);
+  };
+  reinstall(original, &replacement);
+  gScriptedF7Presses = 1;
+  Pass(3);
+  EXPECT_EQ(gScriptedF7Presses, 0);
+  EXPECT_TRUE(IsAdvancedFrame(gCurrentPage));
+  reinstall(&replacement, original);
+  Press(SCAN_F7);
+  EXPECT_EQ(gCurrentPage.get(), gVyPage.get());
 }
 
 // Options A to L, of which B is hidden and L inactive.

@@ -68,6 +68,15 @@ TEST_F(NavigationTest, TabsComeInTheGivenOrderAndInWindowsWhenTheyDoNotFit) {
   EXPECT_TRUE(Console.Row(kTabRow).ends_with(u"xx... \u25BA")) << Console.Text();
   Press(SCAN_RIGHT);
   EXPECT_EQ(Console.Row(kTabRow), u"  \u25C4 Advanced  Monitor  Boot  Tools  Exit");
+
+  // A top-level page of another form set, and an entry for a handle that its page does not have.
+  GetPageByIndex(Control(u"Small").PageId)->Flags &= ~kPageHidden;
+  const TM_TAB_ENTRY twoFormSets[] = {{forms::text_mode::kFormSetGuid, 1},
+                                      {kMainFormSetGuid, 10004, TestForms},
+                                      {kMainFormSetGuid, 10018}};
+  Start(twoFormSets);
+  EXPECT_EQ(Console.Row(kTabRow), u"    Text Mode  Exit");
+  Start();  // The application must not outlive its tabs.
 }
 
 TEST_F(NavigationTest, ALinkCutToOneRowEndsInAnEllipsisOneColumnInsideIt) {
@@ -95,6 +104,30 @@ TEST_F(NavigationTest, APageListRecordIsARowOfTabsOnItsPage) {
   const size_t tab = Console.Row(row).find(u" Advanced ");
   ASSERT_NE(tab, std::u16string::npos) << Console.Text();
   EXPECT_EQ(Console.At(tab + 1, row).Attribute, EFI_BLUE | EFI_BACKGROUND_LIGHTGRAY) << "chosen";
+}
+
+TEST_F(NavigationTest, ControlsAreMadeOnTheirFramesBackgroundAndKeepTheBoardsHighlights) {
+  UiColors board{};
+  GetUiColors(board);
+  board.Background = board.ControlBackground = board.PromptBackground = EFI_BACKGROUND_CYAN;
+  board.FocusedBackground = EFI_BACKGROUND_BROWN;
+  SetBoardColors(board);
+  Start();
+
+  Select(u"Small");
+  EXPECT_EQ(AttributeOf(u"Small"), kFocused) << "a numeric";
+  EXPECT_EQ(AttributeOf(u"Wide"), kNormal) << "a one-of";
+  EXPECT_EQ(AttributeOf(u"Start"), kNormal) << "an action";
+  EXPECT_EQ(AttributeOf(u"Elsewhere"), kNormal) << "a link";
+  Select(u"Start");
+  EXPECT_EQ(AttributeOf(u"Start"), EFI_WHITE | EFI_BACKGROUND_BROWN);
+  Select(u"First");
+  EXPECT_EQ(AttributeOf(u"Top"), EFI_BLACK | EFI_BACKGROUND_LIGHTGRAY) << "a subtitle";
+
+  const UiColors after = CurrentUiColors();
+  EXPECT_EQ(after.Background, EFI_BACKGROUND_CYAN);
+  EXPECT_EQ(after.ControlBackground, EFI_BACKGROUND_CYAN);
+  EXPECT_EQ(after.PromptBackground, EFI_BACKGROUND_CYAN);
 }
 
 TEST_F(NavigationTest, EscapeRetracesTheWayAndElseGoesToTheParent) {

@@ -2,12 +2,14 @@
 
 #include "board/console/console_control.h"
 #include "engine/hii/strings.h"
+#include "engine/hooks.h"
 #include "engine/ifr/accessors.h"
 #include "engine/setup_services.h"
 #include "forms/text_mode_data.h"
 #include "post/boot/options.h"
 #include "post/flow/flow_table.h"
 #include "textui/app/click_zones.h"
+#include "textui/colors.h"
 
 namespace {
 
@@ -34,12 +36,26 @@ EFI_HII_CONFIG_ACCESS_PROTOCOL gConfigAccess{
         },
 };
 
+constinit std::optional<UiColors> gBoardColors;
+
+void UseBoardColors(UiColors& colors) {
+  if (gBoardColors) colors = *gBoardColors;
+}
+
 std::u16string Trimmed(std::u16string_view text) {
   text = TrimTrailingBlanks(text);
   return std::u16string{text.substr(std::min(text.size(), text.find_first_not_of(u' ')))};
 }
 
 }  // namespace
+
+// A board's row for the colour hook, in place of the driver's table (the first definition wins).
+// It keeps the driver's colours until a test gives it its own. Left out of the address checks,
+// which would count the table's own definition, left unused, as a second one.
+[[clang::no_sanitize("address")]] constinit const Hook<void(UiColors&)> HOOK_GET_COLORS{
+    HookRow<GetUiColors, UseBoardColors>{}};
+
+void TextAppTest::SetBoardColors(const UiColors& colors) { gBoardColors = colors; }
 
 void TextAppTest::SetUp() {
   Prepare();

@@ -11,6 +11,7 @@
 #include "tests/support/driver_test.h"
 #include "textui/app/application.h"
 #include "textui/app/page.h"
+#include "textui/colors.h"
 
 using firmware::Bytes;
 using testing::ElementsAre;
@@ -27,6 +28,8 @@ class TextAppTest : public BoardTest {
   // For variables and devices that must be there at power-on.
   virtual void Prepare() {}
 
+  // What the board's colour hook gives from now on, in place of the driver's colours.
+  static void SetBoardColors(const UiColors& colors);
   // Starts the application afresh, at the Main tab.
   void Start(std::span<const TM_TAB_ENTRY> tabs = {});
 
