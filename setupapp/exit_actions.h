@@ -5,7 +5,6 @@
 
 #include "engine/questions/access_rights.h"
 
-
 // Returns at once, with the question on the screen. An unknown code does nothing.
 void RunExitAction(ExitAction action);
 

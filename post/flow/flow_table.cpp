@@ -126,7 +126,7 @@ void ShowFlowMessage(Str message, uint16_t seconds) {
   ClearScreen();
   gTimedMessageTimer = nullptr;
   gTimedMessageBox.reset();
-  auto box = MakeUnique<TM_MESSAGE_BOX>();
+  auto box = FitLayoutAndMakeUnique<TM_MESSAGE_BOX>();
   if (!box ||
       EFI_ERROR(box->Open(MESSAGE_BOX_DATA::Of(Str{}, message), MessageBoxType::NoButtons))) {
     return;

@@ -50,8 +50,7 @@ constexpr std::optional<Digest> ParseDigest(std::string_view hex) {
 }
 
 // The digests of certificates that must not ship, which the build designates.
-constexpr std::array kTestKeyDigests = {ParseDigest(kTestKeyDigest1),
-                                        ParseDigest(kTestKeyDigest2)};
+constexpr std::array kTestKeyDigests = {ParseDigest(kTestKeyDigest1), ParseDigest(kTestKeyDigest2)};
 constexpr bool kAnyTestKeyDigest = std::ranges::any_of(
     kTestKeyDigests, [](const std::optional<Digest>& digest) { return digest.has_value(); });
 

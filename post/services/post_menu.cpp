@@ -105,7 +105,7 @@ class PostMenu {
   POST_MENU Captions_;
   std::span<POST_MENU_ITEM> Items_;
   Vector<uint16_t> Origins_;  // For each item of the list, its index in Items_.
-  TM_POPUP_LIST List_;
+  TM_POPUP_LIST List_ = FitLayoutAndMake<TM_POPUP_LIST>();
   bool Opened_ = false;
 };
 

@@ -6,11 +6,12 @@ import boot_options as options
 import pytest
 from disk_images import DEFAULT_LOADER, create_boot_disk
 from harness import application
-from setup_driver import SetupDriver, shows_popup
+from setup_driver import SETUP_ENTERED, SetupDriver, shows_popup
 
 TAG = "RACK-07/SLOT+16B"
 TUNING = "VARSTORE_OCMR_SETTINGS_NAME"
 SERIAL_PORT_ADDRESS, ASSET_TAG = 73, 95
+SETUP_KEY = ("Setup", "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9")
 
 
 def edit_by_keyboard(setup):
@@ -98,3 +99,30 @@ def test_the_user_password_keeps_the_settings_that_the_administrator_made(make_b
     board.press("enter")
     board.wait_for_reset()
     assert (board.variables.get("Setup") == edited) == user
+
+
+def test_a_full_store_refuses_what_does_not_fit_and_keeps_every_variable(make_board, folder):
+    # Its only loader fills the store and fails, after which the boot manager opens setup.
+    disk = create_boot_disk(folder / "disk.img", {DEFAULT_LOADER: application("fill_store")})
+    board = make_board(disks=[disk.path]).power_on()
+    board.wait_for_debug_log("store filled with")
+    board.wait_for_debug_log(SETUP_ENTERED)
+    setup = SetupDriver(board)
+    setup.wait_for_page()
+    setup.keys("f7")
+    stored = board.variables.all()
+
+    setup.keys("end", "enter", "end")
+    setup.keys(*TAG, "enter")
+    assert shows_popup(setup.press("f10"))
+    # Even on a full store the firmware takes a new copy of a variable that keeps its size, such as
+    # Setup; the favourites, which would be new, it refuses.
+    refused = setup.press("enter")
+    setup.save("refused")
+    assert shows_popup(refused) and board.resets == 0
+    board.power_off()
+    expected = dict(stored)
+    setup_data = bytearray(stored[SETUP_KEY])
+    setup_data[ASSET_TAG : ASSET_TAG + 2 * len(TAG)] = TAG.encode("utf-16-le")
+    expected[SETUP_KEY] = bytes(setup_data)
+    assert board.variables.all() == expected

@@ -34,7 +34,7 @@ WideString TM_CHOICE_ROW::OptionText(size_t index, size_t columns) const {
 
 void TM_CHOICE_ROW::OpenPopup(size_t selected) {
   const size_t count = Options_.Items.size();
-  auto popup = MakeUnique<TM_POPUP_LIST>();
+  auto popup = FitLayoutAndMakeUnique<TM_POPUP_LIST>();
   if (count == 0 || !popup || EFI_ERROR(popup->Init(Control)) || !popup->Items.Resize(count))
     return;
   for (size_t index = 0; index < count; ++index) {

@@ -61,7 +61,7 @@ SecretString TM_PASSWORD::Confirmed(SecretString password) const {
 }
 
 SecretString TM_PASSWORD::AskPasswordText(Str title) const {
-  TM_EDIT_POPUP popup;
+  auto popup = FitLayoutAndMake<TM_EDIT_POPUP>();
   popup.SetMasked(true);
   if (EFI_ERROR(popup.InitWithTitle(FetchHiiString(title), GetQuestionMaximum(Control.Question))) ||
       !RunEditPopup(popup)) {

@@ -20,7 +20,7 @@ size_t TM_STRING::MeasureValue(size_t columns) {
 EFI_STATUS TM_STRING::AskForText(WideString& field) const {
   const WideString current = GetControlText(Control);
   if (!current) return EFI_NOT_FOUND;
-  TM_EDIT_POPUP popup;
+  auto popup = FitLayoutAndMake<TM_EDIT_POPUP>();
   if (const EFI_STATUS status = popup.Init(Control); EFI_ERROR(status)) return status;
   popup.SetText(current);
   if (!RunEditPopup(popup)) return EFI_ABORTED;

@@ -204,7 +204,7 @@ uint8_t RunMessageBoxLoop(TM_MESSAGE_BOX& box) {
 }
 
 uint8_t RunMessageBox(const MESSAGE_BOX_DATA& data, MessageBoxType type) {
-  TM_MESSAGE_BOX box;
+  auto box = FitLayoutAndMake<TM_MESSAGE_BOX>();
   return EFI_ERROR(box.Open(data, type)) ? kMessageBoxNoResult : RunMessageBoxLoop(box);
 }
 

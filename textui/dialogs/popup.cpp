@@ -5,7 +5,6 @@
 #include "engine/hii/strings.h"
 #include "engine/ifr/accessors.h"
 #include "platform/format.h"
-#include "textui/console.h"
 #include "textui/drawing.h"
 #include "textui/text_layout.h"
 
@@ -23,8 +22,6 @@ CellRect AreaTouchedBy(CellRect outline) {
 }
 
 }  // namespace
-
-TM_POPUP::TM_POPUP() { ShrinkLayoutToConsole(); }
 
 EFI_STATUS TM_POPUP::Paint() {
   CenterOnScreen();

@@ -1,18 +1,19 @@
 // A window in the middle of the text screen. What it covered comes back when it is destroyed.
 #pragma once
 
+#include <concepts>
+#include <memory>
 #include <string_view>
+#include <utility>
 
+#include "platform/pool.h"
 #include "platform/text.h"
+#include "textui/console.h"
 #include "textui/control.h"
 #include "textui/screen_cover.h"
 
 class TM_POPUP : public TM_CONTROL {
  public:
-  // Fits the screen layout to the console first, which a boot attempt widens without asking it:
-  // every popup is sized and centred on what can be seen.
-  TM_POPUP();
-
   // Centres the popup anew each time, so MoveTo has no lasting effect.
   EFI_STATUS Paint() override;
   bool CanTakeFocus() const override { return true; }
@@ -49,3 +50,19 @@ class TM_POPUP : public TM_CONTROL {
 
   ScreenCover Cover_;
 };
+
+// Popups are sized and centred on the screen layout, which a boot attempt widens without asking the
+// console. Every popup is made through one of these two, which first narrow the layout to the
+// console, so that what the popup is sized on can be seen.
+template <std::derived_from<TM_POPUP> Popup, typename... Arguments>
+[[nodiscard]] Popup FitLayoutAndMake(Arguments&&... arguments) {
+  ShrinkLayoutToConsole();
+  return Popup(std::forward<Arguments>(arguments)...);
+}
+
+// For a popup that outlives the scope that opens it; null when the pool is exhausted.
+template <std::derived_from<TM_POPUP> Popup, typename... Arguments>
+[[nodiscard]] std::unique_ptr<Popup> FitLayoutAndMakeUnique(Arguments&&... arguments) {
+  ShrinkLayoutToConsole();
+  return MakeUnique<Popup>(std::forward<Arguments>(arguments)...);
+}

@@ -60,7 +60,7 @@ EFI_STATUS StartInfoBoxTimer(uint64_t seconds, EFI_EVENT* closeEvent) {
 
 EFI_STATUS OpenProgressBox(const char16_t* title, const char16_t* message, const char16_t* legend,
                            void*& handle) {
-  auto box = MakeUnique<TM_MESSAGE_BOX>();
+  auto box = FitLayoutAndMakeUnique<TM_MESSAGE_BOX>();
   if (!box) return EFI_UNSUPPORTED;
   box->Footer = WideString::Copy(ViewOf(legend));
   const EFI_STATUS status =
@@ -86,7 +86,7 @@ void UpdateProgressBox(TM_MESSAGE_BOX& box, const char16_t* message, uint64_t pe
 
 EFI_STATUS ShowTitledMessageBox(const char16_t* title, const char16_t* message, MessageBoxType type,
                                 uint8_t* result) {
-  TM_MESSAGE_BOX box;
+  auto box = FitLayoutAndMake<TM_MESSAGE_BOX>();
   const EFI_STATUS status = OpenBox(box, gTitledBoxData, title, message, type);
   const uint8_t answer = EFI_ERROR(status) ? kMessageBoxNoResult : RunMessageBoxLoop(box);
   if (result) *result = answer;
@@ -105,7 +105,7 @@ EFI_STATUS ShowMessageBoxEx(const char16_t* title, const char16_t* message, cons
     return EFI_UNSUPPORTED;
   }
 
-  TM_MESSAGE_BOX box;
+  auto box = FitLayoutAndMake<TM_MESSAGE_BOX>();
   box.Style = static_cast<MessageBoxStyle>(style & ~kMessageBoxClearsScreen);
   box.Footer = WideString::Copy(ViewOf(legend));
   box.ButtonIds = {buttons, buttonCount};
@@ -130,7 +130,7 @@ EFI_STATUS ShowInfoBox(const char16_t* title, const char16_t* message, uint64_t 
   gInfoBoxTimer = nullptr;
   gInfoBox.reset();
 
-  auto box = MakeUnique<TM_MESSAGE_BOX>();
+  auto box = FitLayoutAndMakeUnique<TM_MESSAGE_BOX>();
   if (!box) return EFI_OUT_OF_RESOURCES;
   const EFI_STATUS status = OpenBox(*box, gInfoBoxData, title, message, MessageBoxType::NoButtons);
   if (EFI_ERROR(status)) return status;

@@ -119,7 +119,7 @@ class TextEntryDialog final : public TM_POPUP {
  private:
   EFI_STATUS AddField(EFI_HII_HANDLE strings, const TEXT_ENTRY_ITEM& item) {
     if (!item.Text || item.MaxLength == 0) return EFI_INVALID_PARAMETER;
-    auto field = MakeUnique<EntryField>();
+    auto field = FitLayoutAndMakeUnique<EntryField>();
     if (!field || EFI_ERROR(field->InitWithTitle(FetchHiiString(strings, item.PromptStringId),
                                                  item.MaxLength))) {
       return EFI_OUT_OF_RESOURCES;
@@ -180,7 +180,7 @@ EFI_STATUS ShowTextEntryDialog(EFI_HII_HANDLE strings, EFI_STRING_ID title, TEXT
   // The caller may be a notification, and events can be waited for only at this level.
   const ScopedTpl waitable{TPL_APPLICATION};
   const ScopedCursorVisibility cursor;
-  TextEntryDialog dialog{{items, itemCount}, validate};
+  auto dialog = FitLayoutAndMake<TextEntryDialog>(std::span{items, itemCount}, validate);
   if (const EFI_STATUS status = dialog.Open(strings, title); EFI_ERROR(status)) return status;
   if (!dialog.Run()) return EFI_ABORTED;
   dialog.StoreTexts();

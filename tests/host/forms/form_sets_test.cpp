@@ -122,7 +122,8 @@ TEST_F(FormSetsTest, AConditionFindsAQuestionByItsDevicePathWithoutAllocating) {
   const EFI_HII_HANDLE sampler = Publish(forms::sampler::kPackageList, 6).Handle;
   ApplyPendingFormSetChanges();
   const SETUP_CONTROL& link = Question(update::question::kByDevicePath);
-  const SETUP_CONTROL& enabled = FormsTest::Question(sampler, forms::sampler::question::kSamplerEnabled);
+  const SETUP_CONTROL& enabled =
+      FormsTest::Question(sampler, forms::sampler::question::kSamplerEnabled);
   ASSERT_EQ(SetControlNumber(enabled, 1), EFI_SUCCESS);
   EXPECT_EQ(EvaluateControlState(link), ControlState::Suppressed);
 

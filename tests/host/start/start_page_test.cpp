@@ -246,9 +246,9 @@ TEST_F(StartPageTest, AKeyboardThatItsDriverReinstallsIsHeard) {
   auto* const original = HandleProtocol<KEY_CODE_PROTOCOL>(gST->ConsoleInHandle);
   ASSERT_NE(original, nullptr);
   const auto reinstall = [](KEY_CODE_PROTOCOL* from, KEY_CODE_PROTOCOL* to) {
-    ASSERT_EQ(gBS->ReinstallProtocolInterface(gST->ConsoleInHandle, &KEY_CODE_PROTOCOL::kGuid,
-                                              from, to),
-              EFI_SUCCESS);
+    ASSERT_EQ(
+        gBS->ReinstallProtocolInterface(gST->ConsoleInHandle, &KEY_CODE_PROTOCOL::kGuid, from, to),
+        EFI_SUCCESS);
   };
   reinstall(original, &replacement);
   gScriptedF7Presses = 1;

@@ -42,7 +42,7 @@ TEST_F(PopupTest, MenuSkipsWhatCannotBeSelectedAndKnowsHotKeys) {
                                   Item(u"Last", MenuItemState::Normal, u'l'),
                                   Item(u"Secret", MenuItemState::HotKeyOnly, u's'),
                                   Item(u"Gone", MenuItemState::Hidden, u'h')};
-  TM_POPUP_LIST list;
+  auto list = FitLayoutAndMake<TM_POPUP_LIST>();
   ASSERT_EQ(list.InitFromMenu({.TitleStringId = Item(u"Menu").StringId,
                                .LegendStringId = Item(u"One\r\nTwo").StringId,
                                .Items = items}),
@@ -71,7 +71,7 @@ TEST_F(PopupTest, MenuSkipsWhatCannotBeSelectedAndKnowsHotKeys) {
 
 TEST_F(PopupTest, MenuWithNothingToSelectOnlyCancels) {
   const POST_MENU_ITEM items[] = {Item(u"Grey", MenuItemState::Grayed), {}};
-  TM_POPUP_LIST list;
+  auto list = FitLayoutAndMake<TM_POPUP_LIST>();
   ASSERT_EQ(list.InitFromMenu({.Items = items}), EFI_SUCCESS);
   list.BindCallback(&Outcome);
   Send(list, {SCAN_DOWN, SCAN_UP, u'\r'});
@@ -84,7 +84,7 @@ TEST_F(PopupTest, LongListScrollsWithItsSelection) {
   std::vector<POST_MENU_ITEM> items;
   for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
     items.push_back(Item(u"Item " + std::u16string{letter}));
-  TM_POPUP_LIST list;
+  auto list = FitLayoutAndMake<TM_POPUP_LIST>();
   ASSERT_EQ(list.InitFromMenu({.Items = items}), EFI_SUCCESS);
   Send(list, {});
   EXPECT_TRUE(Console.Shows(u"Item A ▲") && Console.Shows(u"Item B █") &&
@@ -99,7 +99,7 @@ TEST_F(PopupTest, ListOfAQuestionShowsItsOptionsAndLeavesNoTrace) {
   OpenSetup();
   const std::string before = Console.Text();
   {
-    TM_POPUP_LIST list;
+    auto list = FitLayoutAndMake<TM_POPUP_LIST>();
     EXPECT_EQ(list.Init(SETUP_CONTROL{}), EFI_UNSUPPORTED);
     ASSERT_EQ(list.Init(Control(u"Boot Logo Display")), EFI_SUCCESS);
     list.BindCallback(&Outcome);
@@ -111,7 +111,7 @@ TEST_F(PopupTest, ListOfAQuestionShowsItsOptionsAndLeavesNoTrace) {
 }
 
 TEST_F(PopupTest, EditPopupMasksLimitsAndTakesBack) {
-  TM_EDIT_POPUP popup;
+  auto popup = FitLayoutAndMake<TM_EDIT_POPUP>();
   ASSERT_EQ(popup.InitWithTitle(WideString::Copy(u"PIN"), 4), EFI_SUCCESS);
   popup.SetMasked(true);
   popup.SetText(u"12");
@@ -133,7 +133,7 @@ TEST_F(PopupTest, EditPopupMasksLimitsAndTakesBack) {
 }
 
 TEST_F(PopupTest, EditPopupShowsAllOfALongText) {
-  TM_EDIT_POPUP popup;
+  auto popup = FitLayoutAndMake<TM_EDIT_POPUP>();
   ASSERT_EQ(popup.InitWithTitle(WideString::Copy(u"Path"), 139), EFI_SUCCESS);
   popup.SetText(std::u16string(136, u'a') + u"end");
   Send(popup, {});
