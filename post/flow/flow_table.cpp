@@ -7,7 +7,6 @@
 #include "engine/keys.h"
 #include "engine/tables/tables.h"
 #include "gfx/codecs/bmp.h"
-#include "platform/event.h"
 #include "platform/protocol.h"
 #include "platform/protocols/board_image.h"
 #include "platform/protocols/boot_announcements.h"
@@ -17,7 +16,7 @@
 #include "post/logo/picture_drawing.h"
 #include "post/password/access.h"
 #include "textui/console.h"
-#include "textui/dialogs/message_box.h"
+#include "textui/dialogs/post_boxes.h"
 #include "textui/screen.h"
 
 namespace {
@@ -108,36 +107,20 @@ const BOOT_FLOW_ENTRY* FindCurrentEntry() {
 }
 
 // The message of a flow, apart from the boxes that boards show through the POST services.
-constinit std::unique_ptr<TM_MESSAGE_BOX> gTimedMessageBox;
-constinit EFI_EVENT gTimedMessageTimer = nullptr;  // The one timer that may close that box.
-
-void DestroyTimedPopup(EFI_EVENT timer, void* /*context*/) {
-  if (timer == gTimedMessageTimer) {
-    gTimedMessageTimer = nullptr;
-    gTimedMessageBox.reset();
-  }
-  gBS->CloseEvent(timer);
-}
+constinit TIMED_MESSAGE_BOX gFlowMessageBox;
 
 void ShowFlowMessage(Str message, uint16_t seconds) {
-  constexpr uint64_t kMillisecondsPerSecond = 1000;
   SelectConsoleScreen(ConsoleScreen::Text);
   RestoreConsoleMode();
   ClearScreen();
-  gTimedMessageTimer = nullptr;
-  gTimedMessageBox.reset();
+  gFlowMessageBox.Close();
   auto box = FitLayoutAndMakeUnique<TM_MESSAGE_BOX>();
   if (!box ||
       EFI_ERROR(box->Open(MESSAGE_BOX_DATA::Of(Str{}, message), MessageBoxType::NoButtons))) {
     return;
   }
   box->Paint();
-  gTimedMessageBox = std::move(box);
-  if (seconds == 0) return;
-  Event timer = Event::Timer(DestroyTimedPopup);
-  if (!EFI_ERROR(timer.StartOnce(seconds * kMillisecondsPerSecond))) {
-    gTimedMessageTimer = timer.Release();
-  }
+  gFlowMessageBox.Keep(std::move(box), seconds, nullptr);
 }
 
 bool OnlyListsOtherPages(const SETUP_PAGE& page) {

@@ -20,8 +20,7 @@ constinit MESSAGE_BOX_DATA gInfoBoxData;
 constinit MESSAGE_BOX_DATA gProgressBoxData =
     MESSAGE_BOX_DATA::Of(Str::ProgressBoxTitle, Str::ProgressBoxText);
 
-constinit std::unique_ptr<TM_MESSAGE_BOX> gInfoBox;
-constinit EFI_EVENT gInfoBoxTimer = nullptr;  // The one timer that may close gInfoBox.
+constinit TIMED_MESSAGE_BOX gInfoBox;
 // The one progress box that is open. Its address is the handle that callers hold; any other handle
 // came from outside the driver and names nothing.
 constinit std::unique_ptr<TM_MESSAGE_BOX> gProgressBox;
@@ -38,24 +37,6 @@ EFI_STATUS OpenBox(TM_MESSAGE_BOX& box, MESSAGE_BOX_DATA& data, const char16_t* 
     return EFI_OUT_OF_RESOURCES;
   }
   return box.Open(data, type);
-}
-
-void CloseInfoBox(EFI_EVENT timer, void* /*context*/) {
-  if (timer == gInfoBoxTimer) {
-    gInfoBoxTimer = nullptr;
-    gInfoBox.reset();
-  }
-  gBS->CloseEvent(timer);
-}
-
-EFI_STATUS StartInfoBoxTimer(uint64_t seconds, EFI_EVENT* closeEvent) {
-  Event timer = Event::Timer(CloseInfoBox);
-  const EFI_STATUS status =
-      timer.StartOnce(std::min<uint64_t>(seconds, UINT32_MAX) * kMillisecondsPerSecond);
-  if (EFI_ERROR(status)) return status;
-  gInfoBoxTimer = timer.Release();
-  if (closeEvent) *closeEvent = gInfoBoxTimer;
-  return EFI_SUCCESS;
 }
 
 EFI_STATUS OpenProgressBox(const char16_t* title, const char16_t* message, const char16_t* legend,
@@ -83,6 +64,31 @@ void UpdateProgressBox(TM_MESSAGE_BOX& box, const char16_t* message, uint64_t pe
 }
 
 }  // namespace
+
+void TIMED_MESSAGE_BOX::Close() {
+  Timer_ = nullptr;
+  Box_.reset();
+}
+
+void TIMED_MESSAGE_BOX::CloseOnTimer(EFI_EVENT timer, void* context) {
+  auto& owner = *static_cast<TIMED_MESSAGE_BOX*>(context);
+  if (timer == owner.Timer_) owner.Close();
+  gBS->CloseEvent(timer);
+}
+
+EFI_STATUS TIMED_MESSAGE_BOX::Keep(std::unique_ptr<TM_MESSAGE_BOX> box, uint64_t seconds,
+                                   EFI_EVENT* closeEvent) {
+  Close();
+  Box_ = std::move(box);
+  if (seconds == 0) return EFI_SUCCESS;
+  Event timer = Event::Timer(CloseOnTimer, this);
+  const EFI_STATUS status =
+      timer.StartOnce(std::min<uint64_t>(seconds, UINT32_MAX) * kMillisecondsPerSecond);
+  if (EFI_ERROR(status)) return status;
+  Timer_ = timer.Release();
+  if (closeEvent) *closeEvent = Timer_;
+  return EFI_SUCCESS;
+}
 
 EFI_STATUS ShowTitledMessageBox(const char16_t* title, const char16_t* message, MessageBoxType type,
                                 uint8_t* result) {
@@ -127,16 +133,13 @@ EFI_STATUS ShowMessageBoxEx(const char16_t* title, const char16_t* message, cons
 
 EFI_STATUS ShowInfoBox(const char16_t* title, const char16_t* message, uint64_t seconds,
                        EFI_EVENT* closeEvent) {
-  gInfoBoxTimer = nullptr;
-  gInfoBox.reset();
-
+  gInfoBox.Close();
   auto box = FitLayoutAndMakeUnique<TM_MESSAGE_BOX>();
   if (!box) return EFI_OUT_OF_RESOURCES;
   const EFI_STATUS status = OpenBox(*box, gInfoBoxData, title, message, MessageBoxType::NoButtons);
   if (EFI_ERROR(status)) return status;
   box->Paint();
-  gInfoBox = std::move(box);
-  return seconds == 0 ? EFI_SUCCESS : StartInfoBoxTimer(seconds, closeEvent);
+  return gInfoBox.Keep(std::move(box), seconds, closeEvent);
 }
 
 EFI_STATUS ShowProgressMessageBox(ProgressBoxAction action, const char16_t* title,
