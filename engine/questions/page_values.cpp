@@ -3,11 +3,9 @@
 #include "engine/expressions/evaluator.h"
 #include "engine/expressions/operands.h"
 #include "engine/ifr/accessors.h"
-#include "engine/questions/config_access.h"
 #include "engine/questions/storage.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
-#include "platform/variable.h"
 
 namespace {
 
@@ -67,12 +65,6 @@ EFI_STATUS ForEachStore(uint16_t pageId, Transfer transfer) {
   return firstFailure;
 }
 
-EFI_STATUS WriteStore(uint32_t variable, ByteSpan data) {
-  if (!UsesVariableServices(variable)) return WriteVariableThroughConfig(variable, data);
-  const SETUP_VARIABLE& record = *GetSetupVariable(variable);
-  return WriteVariable(record.Name, record.Guid, record.Attributes, data);
-}
-
 // Goes past WriteVariableByIndex, which would drop the edits to the rest of the variable.
 EFI_STATUS SaveFields(uint32_t variable, Fields fields, MutableByteSpan stored) {
   if (GetSetupVariable(variable)->Has(kVariableNeverWritten)) return EFI_SUCCESS;
@@ -80,7 +72,7 @@ EFI_STATUS SaveFields(uint32_t variable, Fields fields, MutableByteSpan stored) 
   // full save would give it, so that whatever the driver answers reaches the user.
   if (stored.empty()) {
     const ByteSpan cached = CachedVariable(variable);
-    return cached.empty() ? EFI_SUCCESS : WriteStore(variable, cached);
+    return cached.empty() ? EFI_SUCCESS : WriteStoreByIndex(variable, cached);
   }
   bool anyFits = false;
   for (const ControlStorage& field : fields) {
@@ -90,7 +82,7 @@ EFI_STATUS SaveFields(uint32_t variable, Fields fields, MutableByteSpan stored) 
     if (EFI_ERROR(status)) return status;
     anyFits = true;
   }
-  return anyFits ? WriteStore(variable, stored) : EFI_SUCCESS;
+  return anyFits ? WriteStoreByIndex(variable, stored) : EFI_SUCCESS;
 }
 
 EFI_STATUS ReloadFields(uint32_t variable, Fields fields, MutableByteSpan stored) {

@@ -18,6 +18,8 @@ inline constinit VariableCache gMfgDefaultCache;
 
 // The stored value, read afresh; empty when there is none.
 ByteBuffer ReadVariableByIndex(uint32_t index);
+// Writes the store alone, and leaves the cache as it is.
+EFI_STATUS WriteStoreByIndex(uint32_t index, ByteSpan data);
 // Writes the store, then reads the variable back into the cache. `data` may be the cached value.
 EFI_STATUS WriteVariableByIndex(uint32_t index, ByteSpan data);
 // Replaces `entry` with the variable's stored value, unless memory runs out.

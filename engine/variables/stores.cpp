@@ -87,6 +87,11 @@ ByteBuffer ReadVariableByIndex(uint32_t index) {
   return value;
 }
 
+EFI_STATUS WriteStoreByIndex(uint32_t index, ByteSpan data) {
+  SETUP_VARIABLE* variable = GetSetupVariable(index);
+  return variable ? WriteStore(index, *variable, data) : EFI_INVALID_PARAMETER;
+}
+
 EFI_STATUS WriteVariableByIndex(uint32_t index, ByteSpan data) {
   SETUP_VARIABLE* variable = GetSetupVariable(index);
   if (!variable || data.empty()) return EFI_INVALID_PARAMETER;
