@@ -1,14 +1,10 @@
 #include "update/file_browser.h"
 
-#include <algorithm>
-
 #include "platform/format.h"
 
 namespace {
 
 constexpr size_t kLongestPath = 349;
-
-// A longer name pushes the rest of its own row aside.
 
 }  // namespace
 

@@ -33,25 +33,8 @@ constexpr uint16_t FormIdOf(BoardForm form) { return static_cast<uint16_t>(form)
 // The forms that some pages leave out. A board may hold forms that the reference board lacks, and
 // those have no name above: 10025, 10026, 10028, 10259, 10275 and 10500. Form id 0 is no form.
 
-// They hold reports, tools and the drives of the moment, not settings to describe in a text.
-inline constexpr uint16_t kFormsWithoutSettingTexts[] = {
-    0,
-    FormIdOf(BoardForm::Report),
-    FormIdOf(BoardForm::State),
-    FormIdOf(BoardForm::DriverOptions),
-    FormIdOf(BoardForm::LegacyOrder),
-    10025,
-    FormIdOf(BoardForm::DriveSecurity),
-    FormIdOf(BoardForm::DriverHealth),
-    FormIdOf(BoardForm::ControllerHealth),
-    10259,
-    10275,
-    10026,
-    FormIdOf(BoardForm::Security),
-    10500,
-};
-
-// The change list leaves out the same reports and tools, but lists the security forms' settings.
+// The change list leaves them out: they hold reports, tools and the drives of the moment, not
+// settings to save.
 inline constexpr uint16_t kFormsOutsideChangeList[] = {
     0,
     FormIdOf(BoardForm::Report),
@@ -64,6 +47,14 @@ inline constexpr uint16_t kFormsOutsideChangeList[] = {
     FormIdOf(BoardForm::ControllerHealth),
     10259,
     10275,
+};
+
+// The setting texts leave out the same forms, and the security forms too, whose settings the
+// change list does list.
+inline constexpr uint16_t kSecurityFormsWithoutSettingTexts[] = {
+    10026,
+    FormIdOf(BoardForm::Security),
+    10500,
 };
 
 // Their rows are made for the drives and devices of the moment, or are no settings at all, so the

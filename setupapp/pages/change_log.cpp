@@ -132,7 +132,7 @@ void ReleaseChangeLog() {
 void ShowSaveChangesPage() {
   // The list shows what the save will write, and the pages what it will keep.
   if (gAccessLevel == AccessLevel::Restricted && !EFI_ERROR(HoldAccessRights())) {
-    ReloadVyPage();
+    RereadVyPage();
     RefreshMainPages();
   }
   Vector<WideString> lines = BuildChangeList(gVariableSnapshot);

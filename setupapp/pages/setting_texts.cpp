@@ -43,7 +43,8 @@ std::u16string_view TrimLeadingBlanks(std::u16string_view text) {
 
 bool HasSettingsText(const SETUP_PAGE& page) {
   return page.IsPresent() && !page.Has(kPageAddedByDriver) &&
-         !IsFormAmong(kFormsWithoutSettingTexts, page);
+         !IsFormAmong(kFormsOutsideChangeList, page) &&
+         !IsFormAmong(kSecurityFormsWithoutSettingTexts, page);
 }
 
 WideString DescribeSetting(const SETUP_CONTROL& question) {

@@ -163,8 +163,11 @@ void CommitVyPage() {
 }
 
 void ReloadVyPage() {
+  if (IsReturnPage()) UpdateVyMemoryProfile(true);
+  RereadVyPage();
+}
+
+void RereadVyPage() {
   RecordPerformanceMode();
-  if (!IsReturnPage()) return;
-  UpdateVyMemoryProfile(true);
-  ReadPendingSettings();
+  if (IsReturnPage()) ReadPendingSettings();
 }

@@ -20,3 +20,6 @@ void ShowAdvancedMode();
 void CommitVyPage();
 // Drops its choices and reads the pending settings again, after defaults were loaded.
 void ReloadVyPage();
+// The same after something else changed the pending settings, which leaves the memory profile as
+// the memory's driver reports it.
+void RereadVyPage();

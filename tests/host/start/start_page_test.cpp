@@ -1,6 +1,7 @@
 // The start page as the user meets it: its readings, its choices, and the frames' overlays.
 #include "setupapp/pages/start_page.h"
 
+#include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
 #include "forms/board.h"
 #include "gui/controls/busy_indicator.h"
@@ -11,6 +12,7 @@
 #include "platform/protocols/key_code.h"
 #include "platform/protocols/memory_modules.h"
 #include "platform/protocols/sensor_reader.h"
+#include "post/password/access.h"
 #include "setupapp/display.h"
 #include "setupapp/exit_actions.h"
 #include "setupapp/pages/advanced_frame.h"
@@ -148,6 +150,25 @@ TEST_F(StartPageTest, LoadedDefaultsShowTheMemoryProfileDisabledUntilThePageIsSh
   Click(*FirstOfType(LayoutType::DropDown).View);
   ClickOn(u"Profile#1");
   EXPECT_EQ(gKeptProfile, 0);
+  EXPECT_TRUE(PageShows(u"Kept-3600"));
+}
+
+// The review holds the user's changes to the rights of the forms, which loads no defaults.
+TEST_F(StartPageTest, TheReviewOfTheUsersChangesKeepsTheMemoryProfileShown) {
+  gKeptProfile = 1;
+  InstallProtocol(&gKeptProfiles);
+  EnterSetup();
+  RunInsideSetup([] {
+    SetSystemAccess(AccessLevel::Restricted);
+    const auto access = FindSetupVariable(
+        [](const SETUP_VARIABLE& variable) { return variable.NameView() == u"SystemAccess"; });
+    ASSERT_TRUE(access);
+    RefreshCachedVariable(*access);
+    RefreshMainPages();
+  });
+  Press(SCAN_F10);
+  Press(SCAN_ESC);
+  ASSERT_EQ(gCurrentPage.get(), gVyPage.get());
   EXPECT_TRUE(PageShows(u"Kept-3600"));
 }
 
