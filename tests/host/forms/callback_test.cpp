@@ -78,6 +78,24 @@ TEST_F(CallbackTest, AValueRefusedWhenChangedGivesWayToTheOldOne) {
   }
 }
 
+// Here the form's reload empties the cache, so that the old value needs a new block to go back
+// into.
+TEST_F(CallbackTest, AnEditReportsARefusalOnlyWhenTheOldValueIsBack) {
+  Driver->ExtractStatus = EFI_NOT_FOUND;
+  Driver->OnCall = [](const Call& call) {
+    if (call.Action == kChanging) *call.Request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD;
+    return call.Action == kChanged ? EFI_ACCESS_DENIED : EFI_SUCCESS;
+  };
+  SaveOldValueForCallback(&Question(kGadgetSpeed));
+  Set(kGadgetSpeed, 900);
+  FailEachAllocationInOwnProcess([this] {
+    const EFI_STATUS status =
+        InvokeQuestionCallback(Question(kGadgetSpeed), CallbackRequest::Change);
+    EXPECT_TRUE(EFI_ERROR(status));
+    if (status == EFI_ACCESS_DENIED) EXPECT_EQ(GetControlNumber(Question(kGadgetSpeed)), 1);
+  });
+}
+
 TEST_F(CallbackTest, AnOrderedListTravelsWhole) {
   constexpr size_t kLast = 7 * sizeof(uint32_t);
   Driver->OnCall = [](const Call& call) {
