@@ -5,6 +5,7 @@
 #include "engine/post_message.h"
 #include "engine/questions/access_rights.h"
 #include "engine/questions/conditions.h"
+#include "engine/questions/taken_values.h"
 #include "engine/state.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/changes.h"
@@ -134,6 +135,7 @@ EFI_STATUS SaveChanges() {
   SaveOtherVariables(outcome);
   RememberSavedLanguage();
   FreeStoredValueCopy();
+  if (!EFI_ERROR(outcome.Status())) ForgetValuesTakenByDrivers();
 
   RunHook(HOOK_BOOT_ORDER_SAVED);
   NotifyProtocolListeners(kAfterSaveGuid);
