@@ -1,12 +1,11 @@
 """Boot options, hot keys and the driver's settings, written into a board that is switched off."""
 
-import re
+import hashlib
 import struct
 import uuid
 import zlib
 
 from disk_images import MIB, PARTITION_START, SECTOR_SIZE
-from machine import FIRMWARE_BUILD
 
 PARTITION = "0B007D15-C000-4000-8000-000000000001"
 SETTINGS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
@@ -55,16 +54,16 @@ def set_timeout(board, seconds):
     board.variables.set("BootTimeout", struct.pack("<H", seconds), TIMEOUT)
 
 
+def password_field(text):
+    """A password as the driver stores it: SHA-256 of its text in capitals, then zeros."""
+    if not text:
+        return bytes(2 * PASSWORD_LENGTH)  # no password, as setup clears one
+    capitals = "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)
+    digest = hashlib.sha256(wide(capitals[:PASSWORD_LENGTH])).digest()
+    return digest.ljust(2 * PASSWORD_LENGTH, b"\0")
+
+
 def set_passwords(board, user, administrator):
-    settings = (FIRMWARE_BUILD / "generated/platform/settings.h").read_text()
-    multiplier = int(re.search(r"kPasswordMultiplier\W+(\w+)", settings)[1], 0)
-
-    def field(text):
-        if not text:
-            return bytes(2 * PASSWORD_LENGTH)  # no password, as setup clears one
-        units = enumerate(text.upper().ljust(PASSWORD_LENGTH, "\0"), 1)
-        return b"".join(struct.pack("<H", ord(c) ^ i * multiplier & 0xFFFF) for i, c in units)
-
     show_logo = b"\1"
-    data = field(user) + field(administrator) + show_logo
+    data = password_field(user) + password_field(administrator) + show_logo
     board.variables.set("KORVEPSetup", data, SETTINGS, STORED_BOOT_ONLY)
