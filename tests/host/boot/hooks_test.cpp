@@ -69,6 +69,7 @@ TEST_F(HooksTest, EachKeyDatabaseIsSummedUpUnlessOneIsCorrupt) {
         std::fill_n(digest, kSha256Size, *static_cast<const uint8_t*>(data));
         return EFI_SUCCESS;
       }};
+  Handles.RemoveProtocol(DIGITAL_SIGNATURE_PROTOCOL::kGuid);
   Handles.Install(&crypto);
   const Bytes certificate = List(kCertX509Guid, 1);
   Variables.Set(u"dbx", kImageSecurityDatabaseGuid, List(kCertSha256Guid, 0));
