@@ -1,11 +1,13 @@
 """Boot options, hot keys and the driver's settings, written into a board that is switched off."""
 
 import hashlib
+import re
 import struct
 import uuid
 import zlib
 
 from disk_images import MIB, PARTITION_START, SECTOR_SIZE
+from machine import FIRMWARE_BUILD
 
 PARTITION = "0B007D15-C000-4000-8000-000000000001"
 SETTINGS = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
@@ -63,7 +65,15 @@ def password_field(text):
     return digest.ljust(2 * PASSWORD_LENGTH, b"\0")
 
 
-def set_passwords(board, user, administrator):
+def old_password_field(text):
+    """A password in the reversible form that earlier firmware stored."""
+    settings = (FIRMWARE_BUILD / "generated/platform/settings.h").read_text()
+    multiplier = int(re.search(r"kPasswordMultiplier\W+(\w+)", settings)[1], 0)
+    units = enumerate(text.upper().ljust(PASSWORD_LENGTH, "\0"), 1)
+    return b"".join(struct.pack("<H", ord(c) ^ i * multiplier & 0xFFFF) for i, c in units)
+
+
+def set_passwords(board, user, administrator, field=password_field):
     show_logo = b"\1"
-    data = password_field(user) + password_field(administrator) + show_logo
+    data = field(user) + password_field(administrator) + show_logo
     board.variables.set("KORVEPSetup", data, SETTINGS, STORED_BOOT_ONLY)
