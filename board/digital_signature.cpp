@@ -2,6 +2,7 @@
 
 #include <bearssl_hash.h>
 
+#include "platform/pool.h"
 #include "platform/protocol.h"
 #include "platform/protocols/digital_signature.h"
 
@@ -18,6 +19,8 @@ EFI_STATUS Hash(DIGITAL_SIGNATURE_PROTOCOL* /*self*/, const EFI_GUID* algorithm,
   br_sha256_init(&context);
   br_sha256_update(&context, data, size);
   br_sha256_out(&context, digest);
+  // The context keeps the last block of what it hashed, which may be a password.
+  WipeMemory(&context, sizeof(context));
   return EFI_SUCCESS;
 }
 
