@@ -1,6 +1,5 @@
 #include "engine/password_encoding.h"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/hooks.h"
