@@ -7,7 +7,7 @@ foyer_setting(PASSWORD_MULTIPLIER uint16_t 0x6B35
 foyer_setting(PCI_EXPRESS_BASE uint64_t 0xB0000000
   "Where PCI Express configuration space is mapped.")
 foyer_setting(TEST_KEY_DIGEST_1 text "0000000000000000000000000000000000000000000000000000000000000000"
-  "SHA-256 of a Secure Boot certificate that must not ship, which setup then points out. Empty or all zeros names none, and then nothing is hashed.")
+  "SHA-256 of a Secure Boot certificate that must not ship, which setup points out; zeros name none.")
 foyer_setting(TEST_KEY_DIGEST_2 text ""
   "A second such digest.")
 foyer_setting(UPDATE_SERVER_HOST text "update.foyer.test"
