@@ -64,7 +64,7 @@ constexpr WidgetStyle kDeviceRow{LayoutType::Button,
                                   {Property::Height, kDeviceHeight},
                                   {Property::FillColor, theme::kCardColor},
                                   {Property::HoverFillColor, theme::kHairlineColor},
-                                  {Property::BorderColor, theme::kHairlineColor}},
+                                  {Property::BorderColor, theme::kFrameHairlineColor}},
                                  &theme::kButton};
 
 constexpr LAYOUT_RECORD kLayout[] = {
