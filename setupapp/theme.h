@@ -96,20 +96,36 @@ inline constexpr WidgetStyle kPopupPage{
 // Holds other widgets, and draws nothing.
 inline constexpr WidgetStyle kGroup{LayoutType::PageContainer};
 
+// A surface looks the same with the pointer or the focus on it, or in one of its widgets: its
+// colours are given for those looks too, where a control would take colours of its own.
 inline constexpr WidgetStyle kPanel{LayoutType::PageContainer,
                                     {{Property::FillBackground, true},
                                      {Property::DrawBorder, true},
                                      {Property::FrameInset, kFrameInset},
                                      {Property::CornerRadius, kCardRadius},
                                      {Property::FillColor, kPanelColor},
-                                     {Property::BorderColor, kFrameHairlineColor}}};
+                                     {Property::FocusedFillColor, kPanelColor},
+                                     {Property::HoverFillColor, kPanelColor},
+                                     {Property::HoverFocusedFillColor, kPanelColor},
+                                     {Property::BorderColor, kFrameHairlineColor},
+                                     {Property::FocusedBorderColor, kFrameHairlineColor},
+                                     {Property::HoverBorderColor, kFrameHairlineColor},
+                                     {Property::HoverFocusedBorderColor, kFrameHairlineColor}}};
 
-inline constexpr WidgetStyle kCard{
-    LayoutType::PageContainer, {{Property::FillColor, kCardColor}}, &kPanel};
+inline constexpr WidgetStyle kCard{LayoutType::PageContainer,
+                                   {{Property::FillColor, kCardColor},
+                                    {Property::FocusedFillColor, kCardColor},
+                                    {Property::HoverFillColor, kCardColor},
+                                    {Property::HoverFocusedFillColor, kCardColor}},
+                                   &kPanel};
 
 // The arrow keys and Tab go round its children.
-inline constexpr WidgetStyle kPopupCard{
-    LayoutType::NavigablePage, {{Property::BorderColor, kFrameOutlineColor}}, &kCard};
+inline constexpr WidgetStyle kPopupCard{LayoutType::NavigablePage,
+                                        {{Property::BorderColor, kFrameOutlineColor},
+                                         {Property::FocusedBorderColor, kFrameOutlineColor},
+                                         {Property::HoverBorderColor, kFrameOutlineColor},
+                                         {Property::HoverFocusedBorderColor, kFrameOutlineColor}},
+                                        &kCard};
 
 // Give it a width, or a height and a width of 1.
 inline constexpr WidgetStyle kHairline{

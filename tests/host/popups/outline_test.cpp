@@ -24,6 +24,10 @@ class OutlineTest : public SetupTest {
     return *view;
   }
 
+  static int32_t MiddleOf(const CView& view) {
+    return view.GetBounds().Top + view.GetBounds().Height() / 2;
+  }
+
   int Lightness(int32_t x, int32_t y) const {
     const gfx::Color pixel = Display.Pixel(x, y);
     return gfx::RedOf(pixel) + gfx::GreenOf(pixel) + gfx::BlueOf(pixel);
@@ -32,7 +36,7 @@ class OutlineTest : public SetupTest {
   // The left edge of the frame, half-way down, beside the ground outside and the fill inside.
   void ExpectOutline(const CView& frame) {
     const gfx::IntRect bounds = frame.GetBounds();
-    const int32_t y = bounds.Top + bounds.Height() / 2;
+    const int32_t y = MiddleOf(frame);
     const int edge = Lightness(bounds.Left, y);
     EXPECT_GE(edge, Lightness(bounds.Left - 1, y) + kLighter) << "outside, at y " << y;
     EXPECT_GE(edge, Lightness(bounds.Left + 2, y) + kLighter) << "inside, at y " << y;
@@ -64,6 +68,23 @@ TEST_F(OutlineTest, CardsPopupsAndEditBoxesShowTheirOutlines) {
   SaveScreenshot("outline_edit_box");
   SCOPED_TRACE("a focused edit box");
   ExpectOutline(box);
+}
+
+// "Switch all" lays the card out anew under the pointer, which must not give it the look of a
+// button that the pointer is on.
+TEST_F(OutlineTest, ACardKeepsItsColoursUnderThePointer) {
+  EnterSetup();
+  const CView& card = FrameAround(u"Boot Priority");
+  const auto edge = [&] {
+    const int32_t left = card.GetBounds().Left;
+    return std::vector{Display.Pixel(left, MiddleOf(card)),
+                       Display.Pixel(left + 2, MiddleOf(card))};
+  };
+  const auto atRest = edge();
+  ClickOn(u"Switch all");
+  ASSERT_TRUE(card.GetBounds().Contains(Pointer.X, Pointer.Y));
+  SaveScreenshot("outline_boot_card_expanded");
+  EXPECT_EQ(edge(), atRest);
 }
 
 }  // namespace
