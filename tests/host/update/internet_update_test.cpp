@@ -177,6 +177,36 @@ TEST_F(InternetUpdate, ATransferThatBreaksOffIsALostConnectionWhateverStatusTheC
   }
 }
 
+TEST_F(InternetUpdate, KeysPressedWhileTheDownloadRunsDoNotAnswerTheMessageThatFollows) {
+  using namespace std::chrono_literals;
+  OpenNetworkPage();
+  PressTwice(u"DHCP");
+  ASSERT_TRUE(PageShows(u"new.zip"));
+  // It sends the header, and then a byte now and then, until the client gives up.
+  Network.SegmentSize = 1;
+  Network.SegmentPause = 5s;
+  Network.PromptBytes = 40;
+  Clock.After(10s, [&] { Keyboard.Press(SCAN_ESC); });
+  Clock.After(20s, [&] { Keyboard.Press(u'\r'); });
+  Download();
+  EXPECT_TRUE(PageShows(u"File not found!"));
+  ClickOn(u"OK");
+
+  // The same for a message box, after an archive that came but is of no use.
+  Network.SegmentSize = 1460;
+  Network.SegmentPause = {};
+  Network.PromptBytes = 0;
+  Network.Files["/pub/bios/new.zip"].replace(14, 1, "?");
+  ClickOn(u"Internet (Offline)");
+  PressTwice(u"DHCP");
+  Network.SegmentPause = 2ms;
+  Clock.After(1s, [&] { Keyboard.Press(SCAN_ESC); });
+  Download();
+  EXPECT_TRUE(PageShows(u"Selected file is not a UEFI BIOS!"));
+  Press(SCAN_ESC);
+  EXPECT_FALSE(PageShows(u"Selected file is not a UEFI BIOS!"));
+}
+
 TEST_F(InternetUpdate, CancelBackAndEscCallOffAConnectionAtOnce) {
   using namespace std::chrono_literals;
   Network.DhcpServer = SimulatedNetwork::Dhcp::Silent;
