@@ -1,6 +1,7 @@
 // The far end of a DSL line: a PPPoE access concentrator that can be told to misbehave.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,18 @@ class SimulatedConcentrator {
   bool NaksLcpMru = false;
   bool RejectsLcpMagic = false;
   int LcpRequestsToLose = 0;
+  // Answers a PADI or PADR only once the client has repeated it, and then the first of the two, as
+  // over a line whose round trip takes longer than the client waits before it repeats.
+  bool AnswersOnlyRepeats = false;
   int Padis = 0;
   int Padts = 0;
+  // The session that the next PADS opens, and in which it sends.
+  uint16_t Session = kSessionId;
+  // The sessions that the client has ended, and the tags of its last PADR.
+  std::vector<uint16_t> EndedSessions;
+  std::string LastPadrTags;
+  // Runs before a PADR is answered, as late frames of another session would arrive.
+  std::function<void()> BeforePads = [] {};
 
  private:
   struct Packet {
@@ -56,5 +67,6 @@ class SimulatedConcentrator {
   void HearIpcp(const net::PppPacket& packet);
 
   SimulatedNetwork& Network_;
+  std::optional<std::string> Unanswered_;
   std::vector<Packet> Heard_;
 };
