@@ -64,13 +64,16 @@ foreach(source IN LISTS sources)
 endforeach()
 
 if(FOYER_MACHINE STREQUAL host)
+  add_library(foyer_test_main STATIC tests/host/main.cpp)
+  target_link_libraries(foyer_test_main PRIVATE GTest::gtest)
   foyer_subfolders(areas tests/host)
   foreach(area IN LISTS areas)
     foyer_glob(sources tests/host/${area})
     foyer_host_program(${area}_tests ${sources})
     target_compile_options(${area}_tests PRIVATE -O0 ${keep_globals})
-    target_link_libraries(${area}_tests PRIVATE GTest::gtest_main)
-    # The driver has global state, so each test gets a process of its own.
+    target_link_libraries(${area}_tests PRIVATE foyer_test_main)
+    # The driver has global state, so each test gets a process of its own; tests/host/main.cpp
+    # does the same for a run of several tests.
     gtest_discover_tests(${area}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES TIMEOUT 1200 LABELS ${area})
   endforeach()
