@@ -31,7 +31,4 @@ def update_over(folder, loss):
 
 
 def measure(folder):
-    return {
-        f"PppoeUpdateAtLoss{loss}": update_over(folder / str(loss), loss) * 1000
-        for loss in (10, 20)
-    }
+    return {f"PppoeUpdateAtLoss{loss}": update_over(folder / str(loss), loss) for loss in (10, 20)}

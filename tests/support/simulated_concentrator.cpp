@@ -111,6 +111,7 @@ void SimulatedConcentrator::HearLogin(PppProtocol protocol, const PppPacket& pac
   const std::string expected =
       isPap ? Counted(Name) + Counted(Password) : Counted(AsText(digest)) + Name;
   const uint8_t accepted = isPap ? 2 : 3;
+  if (!isPap && ChapVerdictsToLose-- > 0) return;
   SendPpp(protocol, Text(packet.Data) == expected ? accepted : accepted + 1, packet.Identifier, "");
 }
 

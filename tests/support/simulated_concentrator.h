@@ -34,6 +34,8 @@ class SimulatedConcentrator {
   bool RejectsDnsOptions = false;
   bool RejectsAddress = false;
   bool HangsUpAtLogin = false;
+  // Verdicts on a CHAP response that the line loses; a repeated response is judged again.
+  int ChapVerdictsToLose = 0;
   // Answers the client's first LCP request with a Nak of its packet size, or a Reject of its magic
   // number, before it acknowledges one.
   bool NaksLcpMru = false;

@@ -261,6 +261,7 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
       {[&] { Peer.LcpRequestsToLose = 1000; }, NoServer},
       {[&] { Peer.LcpRequestsToLose = 1; }, Connected},
       {[&] { Peer.AnswersOnlyRepeats = true; }, Connected},
+      {[&] { Peer.Login = PppProtocol::Chap, Peer.ChapVerdictsToLose = 1; }, Connected},
       {[&] { Peer.RejectsDnsOptions = true; }, Connected},
       // The PADR's tags: the service name and Host-Uniq take 16 bytes, the cookie 4 more.
       {[&] { Peer.Cookie.assign(kMostDiscoveryTags - 20, 'c'); }, Connected},
