@@ -67,6 +67,12 @@ TEST_F(DialogTest, KeysChooseTheButton) {
   }
 }
 
+TEST_F(DialogTest, AKeyPressedBeforeTheBoxOpensDoesNotAnswerIt) {
+  Keyboard.Press(u'\r');
+  Keyboard.Type(SCAN_ESC);
+  EXPECT_EQ(Ask(MessageBoxType::YesNo), kMessageBoxDeclined);
+}
+
 TEST_F(DialogTest, ButtonsStayVisibleUnderAnyMessage) {
   for (const std::u16string& message : {std::u16string{u"?"}, std::u16string(5000, u'x')}) {
     ThenExpect(u" Ok ");
