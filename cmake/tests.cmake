@@ -24,8 +24,14 @@ foyer_glob(sources tests/firmware tests/support)
 add_library(foyer_host STATIC ${sources})
 add_dependencies(foyer_host generated_headers board_volume)
 target_link_libraries(foyer_host PUBLIC foyer_driver foyer_board GTest::gmock PkgConfig::PEERS)
+target_link_libraries(foyer_host PRIVATE bearssl)
 # Relative to the build folder, where the programs run, so that checkouts share a compiler cache.
 target_compile_definitions(foyer_host PUBLIC FOYER_SOURCE_DIR="../..")
+if(FOYER_MACHINE STREQUAL fuzz)
+  # The fuzzers search the driver: coverage of the simulated machine would only slow them down,
+  # a full-screen Blt being a loop over every pixel.
+  target_compile_options(foyer_host PRIVATE -fno-sanitize=fuzzer-no-link)
+endif()
 
 # A reset abandons the stack with references to the driver's globals still on it, so the programs
 # that see those globals must not destroy them at exit either.
