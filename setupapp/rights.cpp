@@ -1,0 +1,16 @@
+#include "setupapp/rights.h"
+
+#include "engine/questions/access_rights.h"
+#include "engine/variables/cache.h"
+
+bool HasRight(Right right) {
+  switch (right) {
+    case Right::BootOrder:
+      return MayChangeCachedBytes(CachedVariable(kBootOrderVariable));
+  }
+  return false;
+}
+
+WidgetState StateOfRight(bool allowed, WidgetState allowedState) {
+  return allowed || allowedState == WidgetState::Hidden ? allowedState : WidgetState::Disabled;
+}
