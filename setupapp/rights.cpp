@@ -7,6 +7,8 @@ bool HasRight(Right right) {
   switch (right) {
     case Right::BootOrder:
       return MayChangeCachedBytes(CachedVariable(kBootOrderVariable));
+    case Right::LaunchShell:
+      return MayLaunchPrograms();
   }
   return false;
 }

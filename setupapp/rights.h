@@ -10,7 +10,8 @@
 #include "setupapp/model/node.h"
 
 enum class Right : uint8_t {
-  BootOrder,  // the boot options' questions of the Boot page
+  BootOrder,    // the boot options' questions of the Boot page
+  LaunchShell,  // "Launch EFI Shell" on the Exit page
 };
 
 bool HasRight(Right right);

@@ -143,6 +143,14 @@ bool MayChangeCachedBytes(ByteSpan bytes) {
   return std::ranges::count(open, 0) == 0;
 }
 
+bool MayLaunchPrograms() {
+  if (gAccessLevel != AccessLevel::Restricted) return true;
+  const auto open = IsNamedItemOpen([](const SpecialControl& special) {
+    return special.Record->Has(kSpecialBootsFile | kSpecialBootsByName);
+  });
+  return open.value_or(false);
+}
+
 EFI_STATUS HoldAccessRights() {
   if (gAccessLevel != AccessLevel::Restricted) return EFI_SUCCESS;
   Vector<ByteBuffer> open;

@@ -33,6 +33,10 @@ bool MayRunExitAction(ExitAction action);
 // forms, such as a page of the board's own. Bytes outside the cache are nobody's to change then.
 bool MayChangeCachedBytes(ByteSpan bytes);
 
+// False under the user password unless an item of the pages shown that starts a program from a
+// drive, such as a shell, is open to the user. Such a program can rewrite every setting.
+bool MayLaunchPrograms();
+
 // Under the user password, puts back in the variable cache every byte of the board's variables
 // that no question open to the user edits, so that a save writes only what the user may change.
 // EFI_OUT_OF_RESOURCES, with the cache as it was, when it cannot tell which bytes those are.

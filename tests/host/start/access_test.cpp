@@ -182,6 +182,10 @@ struct AccessPath {
 
 void PrintTo(const AccessPath& path, std::ostream* out) { *out << path.Name; }
 
+bool StartedAProgram(AccessTest& test, const AccessTest::Holdings& before) {
+  return test.Take().Started > before.Started;
+}
+
 bool ChangedTheBootOrder(AccessTest& test, const AccessTest::Holdings& before) {
   return test.Take().BootOrder != before.BootOrder;
 }
@@ -208,6 +212,14 @@ const AccessPath kPaths[] = {
        test.ClickOn(u"Ok");
      },
      ChangedTheBootOrder},
+    {"ShellTile",
+     [](AccessTest& test) {
+       test.OpenFrontPage();
+       test.SaveScreenshot(gAccessLevel == AccessLevel::Restricted ? "access_front_user"
+                                                                   : "access_front_admin");
+       test.ClickOn(u"UEFI Shell");
+     },
+     StartedAProgram},
     {"DefaultsKey", [](AccessTest& test) { test.Press(SCAN_F5); }, AskedToLoadDefaults},
     {"DefaultButton", [](AccessTest& test) { test.ClickOn(u"Default(F5)"); }, AskedToLoadDefaults},
     {"FlashUtility",
