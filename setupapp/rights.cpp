@@ -2,11 +2,14 @@
 
 #include "engine/questions/access_rights.h"
 #include "engine/variables/cache.h"
+#include "post/password/access.h"
 
 bool HasRight(Right right) {
   switch (right) {
     case Right::BootOrder:
       return MayChangeCachedBytes(CachedVariable(kBootOrderVariable));
+    case Right::ChooseBootDevice:
+      return MayChooseBootDevice();
     case Right::LaunchShell:
       return MayLaunchPrograms();
   }

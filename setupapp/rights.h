@@ -10,8 +10,9 @@
 #include "setupapp/model/node.h"
 
 enum class Right : uint8_t {
-  BootOrder,    // the boot options' questions of the Boot page
-  LaunchShell,  // "Launch EFI Shell" on the Exit page
+  BootOrder,         // the boot options' questions of the Boot page
+  ChooseBootDevice,  // "Boot Device" there, and the boot menu at start-up
+  LaunchShell,       // "Launch EFI Shell" on the Exit page
 };
 
 bool HasRight(Right right);

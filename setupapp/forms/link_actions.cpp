@@ -47,7 +47,9 @@ void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
 bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
   switch (type) {
     case SpecialType::BootOption:
-      if (MayBootNow()) BootFromSetup([index] { return BootDeviceByIndex(index); });
+      if (HasRight(Right::ChooseBootDevice) && MayBootNow()) {
+        BootFromSetup([index] { return BootDeviceByIndex(index); });
+      }
       return true;
     case SpecialType::ExitAction:
       RunExitAction(static_cast<ExitAction>(index));

@@ -151,6 +151,7 @@ void FillBootOrderList(ELEMENT_NODE* stack) {
 // ---- The BBS menu page ----
 
 void OnBbsDevice(ELEMENT_NODE& device) {
+  if (!HasRight(Right::ChooseBootDevice)) return;
   {
     const BootAttemptScope attempt;
     gBootNowSelection = static_cast<uint16_t>(device.Descriptor.Index);
@@ -184,7 +185,8 @@ void BuildBbsMenuPage() {
     const std::optional<BootDevice> device = FindBootDevice(index);
     if (!device || gBootNowList[index].empty()) continue;
     AppendDevice(list, Row(kDevices, kDeviceRow).Index(index).OnActivate(OnBbsDevice),
-                 *device->Option, gBootNowList[index], FrontImage::Start, nullptr);
+                 *device->Option, gBootNowList[index], FrontImage::Start,
+                 StateWithRight<Right::ChooseBootDevice>);
   }
 }
 

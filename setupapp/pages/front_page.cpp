@@ -37,6 +37,10 @@ void OnFrontStartShell() {
   ShowReturnPage();
 }
 
+void OnFrontBbsMenu() {
+  if (HasRight(Right::ChooseBootDevice)) ShowBbsMenuPage();
+}
+
 // A tool's tile is named by its number plus this.
 enum Element : ElementId { kPage = 1, kStack, kTiles };
 
@@ -90,6 +94,7 @@ constexpr LAYOUT_RECORD TileCaption(Tool tool, Str caption, NodeStateSource stat
 }
 
 constexpr NodeStateSource kShellState = StateWithRight<Right::LaunchShell>;
+constexpr NodeStateSource kBbsMenuState = StateWithRight<Right::ChooseBootDevice>;
 
 // clang-format off
 constexpr LAYOUT_RECORD kLayout[] = {
@@ -112,9 +117,9 @@ constexpr LAYOUT_RECORD kLayout[] = {
     Tile(kBootOrderTool, ShowBootPriorityPage),
     TileIcon(kBootOrderTool, FrontImage::BootOrder),
     TileCaption(kBootOrderTool, Str::BootOrderTitle),
-    Tile(kBbsMenuTool, ShowBbsMenuPage),
-    TileIcon(kBbsMenuTool, FrontImage::BootMenu),
-    TileCaption(kBbsMenuTool, Str::BbsMenuTitle),
+    Tile(kBbsMenuTool, OnFrontBbsMenu, kBbsMenuState),
+    TileIcon(kBbsMenuTool, FrontImage::BootMenu, kBbsMenuState),
+    TileCaption(kBbsMenuTool, Str::BbsMenuTitle, kBbsMenuState),
 
     Row(kPage, theme::kCaption).At(theme::kMargin, 728, kDesignWidth - 2 * theme::kMargin)
         .With(Property::TextAlignment, Alignment::Center).Caption(Str::VendorNotice),

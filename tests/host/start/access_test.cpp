@@ -220,6 +220,25 @@ const AccessPath kPaths[] = {
        test.ClickOn(u"UEFI Shell");
      },
      StartedAProgram},
+    {"BbsMenuTile",
+     [](AccessTest& test) {
+       test.OpenFrontPage();
+       test.ClickOn(u"BBS Menu");
+       test.ClickIfShown(u"System A");
+     },
+     StartedAProgram},
+    {"BootMenuKey",
+     [](AccessTest& test) {
+       test.Press(SCAN_F8);
+       test.ClickIfShown(u"System A");
+     },
+     StartedAProgram},
+    {"BootMenuButton",
+     [](AccessTest& test) {
+       test.ClickOn(u"Boot Menu(F8)");
+       test.ClickIfShown(u"System A");
+     },
+     StartedAProgram},
     {"DefaultsKey", [](AccessTest& test) { test.Press(SCAN_F5); }, AskedToLoadDefaults},
     {"DefaultButton", [](AccessTest& test) { test.ClickOn(u"Default(F5)"); }, AskedToLoadDefaults},
     {"FlashUtility",
