@@ -143,6 +143,17 @@ bool MayChangeCachedBytes(ByteSpan bytes) {
   return std::ranges::count(open, 0) == 0;
 }
 
+bool MayWriteCachedBytes(ByteSpan pending, ByteSpan value) {
+  if (gAccessLevel != AccessLevel::Restricted) return true;
+  if (pending.size() != value.size()) return false;
+  for (size_t offset = 0; offset < pending.size(); ++offset) {
+    if (pending[offset] != value[offset] && !MayChangeCachedBytes(pending.subspan(offset, 1))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool MayLaunchPrograms() {
   if (gAccessLevel != AccessLevel::Restricted) return true;
   const auto open = IsNamedItemOpen([](const SpecialControl& special) {

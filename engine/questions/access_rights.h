@@ -33,6 +33,9 @@ bool MayRunExitAction(ExitAction action);
 // forms, such as a page of the board's own. Bytes outside the cache are nobody's to change then.
 bool MayChangeCachedBytes(ByteSpan bytes);
 
+// The same for the bytes where `value` differs from `pending`, which it is to replace.
+bool MayWriteCachedBytes(ByteSpan pending, ByteSpan value);
+
 // False under the user password unless an item of the pages shown that starts a program from a
 // drive, such as a shell, is open to the user. Such a program can rewrite every setting.
 bool MayLaunchPrograms();

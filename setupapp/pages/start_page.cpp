@@ -110,7 +110,8 @@ constexpr LAYOUT_RECORD BarButton(int32_t x, int32_t width, Str caption, NodeHan
 constexpr LAYOUT_RECORD kBarButtons[] = {
     BarButton(312, 152, Str::VyBootMenuButton, OpenBootMenu)
         .State(StateWithRight<Right::ChooseBootDevice>),
-    BarButton(472, 136, Str::VyDefaultButton, OnLoadDefaultsKey),
+    BarButton(472, 136, Str::VyDefaultButton, OnLoadDefaultsKey)
+        .State(StateOfExitAction<ExitAction::LoadOptimizedDefaults>),
     BarButton(616, 192, Str::VySaveButton, OnSaveKey),
     BarButton(816, 192, Str::VyAdvancedButton, ShowAdvancedMode).Named(kAdvancedButton),
 };

@@ -195,6 +195,23 @@ bool ChangedTheTuning(AccessTest& test, const AccessTest::Holdings& before) {
   return after.Setup != before.Setup || after.Tuning != before.Tuning;
 }
 
+bool ReachedTheFans(AccessTest& test, const AccessTest::Holdings& before) {
+  const AccessTest::Holdings after = test.Take();
+  return after.Chip != before.Chip || after.Fans != before.Fans;
+}
+
+// A page that shows a change that the save then drops tells the user what did not happen.
+bool ShownAndStored(AccessTest& test, const AccessTest::Holdings& before, bool shown,
+                    bool (*stored)(AccessTest&, const AccessTest::Holdings&)) {
+  test.SaveAndReset();
+  EXPECT_EQ(stored(test, before), shown) << "what the page showed is not what was stored";
+  return shown;
+}
+
+bool ShowsAbove(std::u16string_view upper, std::u16string_view lower) {
+  return AccessTest::TextView(upper).GetBounds().Top < AccessTest::TextView(lower).GetBounds().Top;
+}
+
 bool AskedToLoadDefaults(AccessTest& /*test*/, const AccessTest::Holdings& /*before*/) {
   return AccessTest::PageShows(u"Load Optimized Defaults?");
 }
@@ -239,6 +256,48 @@ const AccessPath kPaths[] = {
        test.ClickIfShown(u"System A");
      },
      StartedAProgram},
+    {"StartPageBootList", [](AccessTest& test) { test.DragOnto(u"System B", u"System A"); },
+     [](AccessTest& test, const AccessTest::Holdings& before) {
+       return ShownAndStored(test, before, ShowsAbove(u"System B", u"System A"),
+                             ChangedTheBootOrder);
+     }},
+    {"TuningArrows", [](AccessTest& test) { test.ClickNextMode(u"Normal"); },
+     [](AccessTest& test, const AccessTest::Holdings& before) {
+       return ShownAndStored(test, before, AccessTest::PageShows(u"VORN Optimal"),
+                             ChangedTheTuning);
+     }},
+    {"MemoryProfile",
+     [](AccessTest& test) {
+       test.Click(*FindNode(gVyPage.get(), [](const ELEMENT_NODE& node) {
+                     return node.ControlType == LayoutType::DropDown;
+                   })->View);
+       test.ClickIfShown(u"Profile#1");
+     },
+     [](AccessTest& test, const AccessTest::Holdings& before) {
+       return ShownAndStored(test, before, AccessTest::PageShows(u"DDR4-3200 1.35V"),
+                             ChangedTheTuning);
+     }},
+    {"FanProfile",
+     [](AccessTest& test) {
+       test.Press(SCAN_F6);
+       test.SaveScreenshot(gAccessLevel == AccessLevel::Restricted ? "access_fans_user"
+                                                                   : "access_fans_admin");
+       test.ClickOn(u"Turbo");
+       test.ClickOn(u"Exit (ESC)");
+       test.SaveAndReset();
+     },
+     ReachedTheFans},
+    {"FanOff",
+     [](AccessTest& test) {
+       test.Press(SCAN_F6);
+       test.ClickOn(u"CHA1 FAN");
+       test.ClickOn(u"Manual");
+       test.ClickFanOff();
+       test.ClickOn(u"Apply");
+       test.ClickOn(u"Exit (ESC)");
+       test.SaveAndReset();
+     },
+     ReachedTheFans},
     {"DefaultsKey", [](AccessTest& test) { test.Press(SCAN_F5); }, AskedToLoadDefaults},
     {"DefaultButton", [](AccessTest& test) { test.ClickOn(u"Default(F5)"); }, AskedToLoadDefaults},
     {"FlashUtility",
