@@ -42,7 +42,8 @@ def choose_screen(headless):
     if os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"):
         return ["-display", "gtk"], "in a window"
     port = free_vnc_port()
-    return ["-display", f"vnc=127.0.0.1:{port - FIRST_VNC_PORT}"], f"on vnc://127.0.0.1:{port}"
+    display = f"vnc=127.0.0.1:{port - FIRST_VNC_PORT}"
+    return ["-display", display], f"with its screen at vnc://127.0.0.1:{port}"
 
 
 def main():
