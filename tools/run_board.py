@@ -62,7 +62,7 @@ def main():
     )
     machine.prepare({"BIOS/UPDATE.CAP": SAMPLE_UPDATE})
     print(f"==> Powering on {where}, with state and logs in {machine.state}")
-    print("==> Del enters setup, F8 opens the boot menu, Ctrl+C here powers off", flush=True)
+    print("==> At the logo Del enters setup, F8 opens the boot menu; Ctrl+C powers off", flush=True)
     command = machine.command()
     os.execvp(command[0], command)
 
