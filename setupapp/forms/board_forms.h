@@ -78,12 +78,9 @@ inline bool IsFormAmong(std::span<const uint16_t> forms, const SETUP_PAGE& page)
 }
 
 // Null when the board's forms are not among those of this run.
-inline SETUP_PAGE* FindFormById(BoardForm form) {
-  return FindPageByFormSetAndFormId(kMainFormSetGuid, static_cast<uint16_t>(form));
-}
+inline SETUP_PAGE* FindFormById(BoardForm form) { return FindBoardPage(FormIdOf(form)); }
 
 // False for a null page, and for a form of that id in another form set.
 inline bool IsBoardForm(const SETUP_PAGE* page, BoardForm form) {
-  return page && page->FormId == static_cast<uint16_t>(form) &&
-         GetPageFormSet(*page).Guid == kMainFormSetGuid;
+  return page && page->FormId == FormIdOf(form) && IsBoardPage(*page);
 }

@@ -16,17 +16,11 @@
 
 namespace {
 
-// The board's second form set, which shares the board's forms.
-constexpr EFI_GUID kCompanionFormSetGuid{
-    0xB04535E3, 0x3004, 0x4946, {0x9E, 0xB7, 0x14, 0x94, 0x28, 0x98, 0x30, 0x53}};
-
 // The save writes the changed stores of every form set, other drivers' too, so all of them are
 // listed: a list that left some out would claim that nothing changes.
 bool IsListed(const SETUP_PAGE& page) {
   if (!page.IsPresent() || page.FormId == 0) return false;
-  const EFI_GUID& formSet = GetPageFormSet(page).Guid;
-  const bool isBoards = formSet == kMainFormSetGuid || formSet == kCompanionFormSetGuid;
-  return !isBoards || !IsFormAmong(kFormsOutsideChangeList, page);
+  return !IsBoardPage(page) || !IsFormAmong(kFormsOutsideChangeList, page);
 }
 
 WideString FormatChangeLine(std::u16string_view prompt, std::u16string_view oldText,
