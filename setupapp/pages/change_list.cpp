@@ -1,5 +1,7 @@
 #include "setupapp/pages/change_list.h"
 
+#include <algorithm>
+
 #include "engine/boot_options.h"
 #include "engine/hii/strings.h"
 #include "engine/questions/conditions.h"
@@ -41,21 +43,82 @@ ByteBuffer ReadEntryValue(VariableCache& snapshot, const SETUP_CONTROL& question
   return value;
 }
 
+// No save writes them: they hold what a question without a store keeps for this run alone.
+bool IsKeptOnlyForTheRun(uint32_t index) {
+  const SETUP_VARIABLE* variable = GetSetupVariable(index);
+  return !variable || variable->Has(kVariableNeverWritten | kVariableCacheOnly | kVariablePrivate);
+}
+
+// What the stores hold now, read once a variable for each list.
+class StoredValues {
+ public:
+  // False when memory ran out.
+  bool Prepare() {
+    return Values_.Resize(gVariableCache.size()) && IsRead_.Resize(gVariableCache.size());
+  }
+
+  // Bytes that lie past the stored value read as zeros, as the cache reads them.
+  ByteBuffer Read(const ControlStorage& storage) {
+    ByteBuffer field;
+    if (storage.Variable >= Values_.size() || !field.Resize(storage.Width)) return {};
+    if (!IsRead_[storage.Variable]) {
+      Values_[storage.Variable] = ReadVariableByIndex(storage.Variable);
+      IsRead_[storage.Variable] = true;
+    }
+    const ByteSpan value = Values_[storage.Variable];
+    if (storage.Offset < value.size()) CopyBytes(field, value.subspan(storage.Offset));
+    return field;
+  }
+
+ private:
+  VariableCache Values_;
+  Vector<bool> IsRead_;
+};
+
+// The settings that the user has edited in this run.
+constinit Vector<ControlStorage> gEditedSettings;
+
+bool Overlap(const ControlStorage& a, const ControlStorage& b) {
+  return a.Variable == b.Variable && a.Offset < b.Offset + b.Width && b.Offset < a.Offset + a.Width;
+}
+
+bool WasEdited(const ControlStorage& storage) {
+  return std::ranges::any_of(
+      gEditedSettings, [&](const ControlStorage& edited) { return Overlap(edited, storage); });
+}
+
+// A change is one that the save is to write, or one that the user made and the driver took at once.
+// A driver may put values of its own into its store, as a page of its opens, and those are none;
+// nor is a value of a question without a store that only a defaults load gave it.
+bool IsStoredChange(StoredValues& stored, const SETUP_CONTROL& question, ByteSpan pending) {
+  const std::optional<ControlStorage> storage = GetControlStorage(question);
+  if (!storage) return false;
+  if (IsKeptOnlyForTheRun(storage->Variable)) {
+    return question.IsInteractive() && WasEdited(*storage);
+  }
+  const ByteBuffer held = stored.Read(*storage);
+  return held.empty() || !SameBytes(held, pending) || WasEdited(*storage);
+}
+
 // Null when the user would see no difference.
-WideString DescribeChange(VariableCache& snapshot, const SETUP_CONTROL& question) {
+WideString DescribeChange(VariableCache& snapshot, StoredValues& stored,
+                          const SETUP_CONTROL& question, ByteSpan now) {
   const ByteBuffer before = ReadEntryValue(snapshot, question);
-  const ByteBuffer now = SnapshotQuestionValue(question);
   if (before.empty() || now.empty() || SameBytes(before, now)) return {};
   const WideString oldText = FormatSettingValue(question, before);
   const WideString newText = FormatSettingValue(question, now);
-  if (oldText == newText.view()) return {};
+  if (oldText == newText.view() || !IsStoredChange(stored, question, now)) return {};
 
   return FormatChangeLine(GetSettingName(question), oldText, newText);
 }
 
+bool HasLine(const Vector<ChangeLine>& lines, std::u16string_view text) {
+  return std::ranges::any_of(lines, [&](const ChangeLine& line) { return line.Text == text; });
+}
+
 // False when memory ran out.
-bool AddLine(Vector<WideString>& lines, WideString line) {
-  return !line || lines.Contains(line.view()) || lines.Append(std::move(line));
+bool AddLine(Vector<ChangeLine>& lines, ChangeLine line) {
+  return !line.Text || HasLine(lines, line.Text) || lines.Append(std::move(line));
 }
 
 // The boot order is one question of the form, which the page repeats for each place of the list.
@@ -83,7 +146,7 @@ WideString NameBootOption(uint16_t number) {
 
 // A line for each place whose option changed, numbered as the page numbers its rows.
 bool ListBootOrderChanges(VariableCache& snapshot, const SETUP_CONTROL& pattern,
-                          Vector<WideString>& lines) {
+                          Vector<ChangeLine>& lines) {
   if (snapshot.size() <= kBootOrderVariable) return true;
   const auto before = ParseOptionOrder(snapshot[kBootOrderVariable]);
   const auto now = ParseOptionOrder(CachedVariable(kBootOrderVariable));
@@ -94,28 +157,63 @@ bool ListBootOrderChanges(VariableCache& snapshot, const SETUP_CONTROL& pattern,
     ++number;
     if (place >= before->size() || (*before)[place] == (*now)[place]) continue;
     const WideString prompt = NumberPrompt(pattern, number);
-    if (!AddLine(lines, FormatChangeLine(prompt, NameBootOption((*before)[place]),
-                                         NameBootOption((*now)[place])))) {
+    if (!AddLine(lines, {FormatChangeLine(prompt, NameBootOption((*before)[place]),
+                                          NameBootOption((*now)[place]))})) {
       return false;
     }
   }
   return true;
 }
 
-bool ListChange(VariableCache& snapshot, const SETUP_CONTROL& question, Vector<WideString>& lines) {
+bool ListChange(VariableCache& snapshot, StoredValues& stored, const SETUP_CONTROL& question,
+                Vector<ChangeLine>& lines) {
   if (IsBootOrderPattern(question)) return ListBootOrderChanges(snapshot, question, lines);
-  return !IsListedSetting(question) || AddLine(lines, DescribeChange(snapshot, question));
+  if (!IsListedSetting(question)) return true;
+  const ByteBuffer now = SnapshotQuestionValue(question);
+  return AddLine(lines,
+                 {DescribeChange(snapshot, stored, question, now), GetControlStorage(question)});
+}
+
+// Whether what the store holds now differs from the value at entry.
+bool IsStored(VariableCache& snapshot, StoredValues& stored, const ChangeLine& line) {
+  if (!line.Setting) return true;
+  ByteBuffer before;
+  if (!before.Resize(line.Setting->Width) ||
+      EFI_ERROR(ReadCacheEntry(snapshot, line.Setting->Variable, line.Setting->Offset, before))) {
+    return true;
+  }
+  const ByteBuffer held = stored.Read(*line.Setting);
+  return held.empty() || !SameBytes(held, before);
 }
 
 }  // namespace
 
-Vector<WideString> BuildChangeList(VariableCache& snapshot) {
-  Vector<WideString> lines;
+void NoteEditedSetting(const SETUP_CONTROL& question) {
+  const std::optional<ControlStorage> storage = GetControlStorage(question);
+  if (storage && !WasEdited(*storage)) static_cast<void>(gEditedSettings.Append(*storage));
+}
+
+void ForgetEditedSettings() { gEditedSettings.Clear(); }
+
+Vector<ChangeLine> BuildChangeList(VariableCache& snapshot) {
+  Vector<ChangeLine> lines;
+  StoredValues stored;
+  if (!stored.Prepare()) return lines;
   for (const SETUP_PAGE* page : GetPages()) {
     if (!IsListed(*page)) continue;
     for (const SETUP_CONTROL* question : page->Controls) {
-      if (!ListChange(snapshot, *question, lines)) return lines;
+      if (!ListChange(snapshot, stored, *question, lines)) return lines;
     }
   }
   return lines;
+}
+
+Vector<WideString> ListStoredChanges(VariableCache& snapshot, const Vector<ChangeLine>& lines) {
+  Vector<WideString> kept;
+  StoredValues stored;
+  if (!stored.Prepare()) return kept;
+  for (const ChangeLine& line : lines) {
+    if (IsStored(snapshot, stored, line) && !kept.Append(WideString::Copy(line.Text))) break;
+  }
+  return kept;
 }
