@@ -33,8 +33,9 @@ constexpr uint16_t FormIdOf(BoardForm form) { return static_cast<uint16_t>(form)
 // The forms that some pages leave out. A board may hold forms that the reference board lacks, and
 // those have no name above: 10025, 10026, 10028, 10259, 10275 and 10500. Form id 0 is no form.
 
-// The change list leaves them out: they hold reports, tools and the drives of the moment, not
-// settings to save.
+// The change list leaves their questions out: they hold reports, tools and the drives of the
+// moment, not settings to save. The orders that two of them edit it lists apart, as it lists the
+// boot order.
 inline constexpr uint16_t kFormsOutsideChangeList[] = {
     0,
     FormIdOf(BoardForm::Report),

@@ -5,11 +5,13 @@
 #include "engine/boot_options.h"
 #include "engine/hii/strings.h"
 #include "engine/questions/conditions.h"
+#include "engine/questions/options.h"
 #include "engine/questions/storage.h"
 #include "engine/tables/tables.h"
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/roles.h"
+#include "platform/color_sequence.h"
 #include "platform/format.h"
 #include "resources/strings.h"
 #include "setupapp/forms/board_forms.h"
@@ -121,53 +123,99 @@ bool AddLine(Vector<ChangeLine>& lines, ChangeLine line) {
   return !line.Text || HasLine(lines, line.Text) || lines.Append(std::move(line));
 }
 
-// The boot order is one question of the form, which the page repeats for each place of the list.
-bool IsBootOrderPattern(const SETUP_CONTROL& question) {
+// An order is one question of the form, which the page repeats for each place of the list.
+bool IsOrderPattern(const SETUP_CONTROL& question, const OptionFamily& family) {
   const auto special = FindSpecialControlRecord(question);
   if (!special || !special->IsTemplate() || question.Type != CONTROL_TYPE::OneOf ||
-      question.VariableIndex != kBootOrderVariable) {
+      question.VariableIndex != family.OrderVariable) {
     return false;
   }
   const ControlState state = EvaluateControlState(question);
   return state == ControlState::Normal || state == ControlState::GrayedOut;
 }
 
+// Wherever the forms hold it: the list names every change that the save writes.
+template <typename Matches>
+const SETUP_CONTROL* FindControl(Matches matches) {
+  for (const SETUP_PAGE* page : GetPages()) {
+    if (!page->IsPresent()) continue;
+    for (const SETUP_CONTROL* control : page->Controls) {
+      if (matches(*control)) return control;
+    }
+  }
+  return nullptr;
+}
+
 // As the place's choices show it. An option deleted in this run still has its name.
-WideString NameBootOption(uint16_t number) {
-  if (number == gDisabledOptionMarker) return FetchHiiString(Str::Disabled);
-  if (const BOOT_OPTION* option = FindBootOption(number)) {
+WideString NameOption(const OptionFamily& family, uint16_t number) {
+  if (number == family.Marker) return FetchHiiString(Str::Disabled);
+  if (const BOOT_OPTION* option = FindOption(family.Options, number)) {
     return WideString::Copy(GetBootOptionName(*option));
   }
-  for (const DeletedOption& deleted : gDeletedBootOptions) {
+  for (const DeletedOption& deleted : family.Deleted) {
     if (deleted.Option.Number == number) return WideString::Copy(GetBootOptionName(deleted.Option));
   }
   return WideString::Copy(u"");
 }
 
+// The order at entry without the options deleted since, as the deletions took them out of the
+// cached order: a place that only moved up is no change of its own.
+std::optional<OptionOrder> EntryOrderWithoutDeleted(VariableCache& snapshot,
+                                                    const OptionFamily& family) {
+  auto order = ParseOptionOrder(snapshot[family.OrderVariable]);
+  if (!order) return order;
+  for (const DeletedOption& deleted : family.Deleted) {
+    if (!order->Remove(deleted.Option.Number)) order->Remove(family.Marker);
+  }
+  return order;
+}
+
 // A line for each place whose option changed, numbered as the page numbers its rows.
-bool ListBootOrderChanges(VariableCache& snapshot, const SETUP_CONTROL& pattern,
-                          Vector<ChangeLine>& lines) {
-  if (snapshot.size() <= kBootOrderVariable) return true;
-  const auto before = ParseOptionOrder(snapshot[kBootOrderVariable]);
-  const auto now = ParseOptionOrder(CachedVariable(kBootOrderVariable));
+bool ListOrderChanges(VariableCache& snapshot, const OptionFamily& family,
+                      Vector<ChangeLine>& lines) {
+  const SETUP_CONTROL* pattern =
+      FindControl([&](const SETUP_CONTROL& control) { return IsOrderPattern(control, family); });
+  if (!pattern || snapshot.size() <= family.OrderVariable) return true;
+  const auto before = EntryOrderWithoutDeleted(snapshot, family);
+  const auto now = ParseOptionOrder(CachedVariable(family.OrderVariable));
   if (!before || !now) return false;
   size_t number = 0;
   for (size_t place = 0; place < now->size(); ++place) {
-    if (IsHiddenInOrder(kBootFamily, place)) continue;
+    if (IsHiddenInOrder(family, place)) continue;
     ++number;
     if (place >= before->size() || (*before)[place] == (*now)[place]) continue;
-    const WideString prompt = NumberPrompt(pattern, number);
-    if (!AddLine(lines, {FormatChangeLine(prompt, NameBootOption((*before)[place]),
-                                          NameBootOption((*now)[place]))})) {
+    const WideString prompt = NumberPrompt(*pattern, number);
+    if (!AddLine(lines, {FormatChangeLine(prompt, NameOption(family, (*before)[place]),
+                                          NameOption(family, (*now)[place]))})) {
       return false;
     }
   }
   return true;
 }
 
+// As the deletion's question showed it: its first choice, which deletes nothing, then the option.
+bool ListDeletions(const OptionFamily& family, uint32_t deletionVariable,
+                   Vector<ChangeLine>& lines) {
+  if (family.Deleted.empty()) return true;
+  const SETUP_CONTROL* question = FindControl([&](const SETUP_CONTROL& control) {
+    return control.VariableIndex == deletionVariable && control.Type == CONTROL_TYPE::OneOf;
+  });
+  if (!question) return true;
+  const auto choices = CollectQuestionOptions(*question);
+  if (!choices) return false;
+  const WideString none = choices->Items.empty()
+                              ? WideString::Copy(u"")
+                              : FetchHiiString(choices->HiiHandle, choices->Items[0].Text);
+  const WideString prompt = GetSettingName(*question);
+  for (const DeletedOption& deleted : family.Deleted) {
+    const WideString name = WideString::Copy(GetBootOptionName(deleted.Option));
+    if (!AddLine(lines, {FormatChangeLine(prompt, StripColorSequences(none), name)})) return false;
+  }
+  return true;
+}
+
 bool ListChange(VariableCache& snapshot, StoredValues& stored, const SETUP_CONTROL& question,
                 Vector<ChangeLine>& lines) {
-  if (IsBootOrderPattern(question)) return ListBootOrderChanges(snapshot, question, lines);
   if (!IsListedSetting(question)) return true;
   const ByteBuffer now = SnapshotQuestionValue(question);
   return AddLine(lines,
@@ -204,6 +252,11 @@ Vector<ChangeLine> BuildChangeList(VariableCache& snapshot) {
     for (const SETUP_CONTROL* question : page->Controls) {
       if (!ListChange(snapshot, stored, *question, lines)) return lines;
     }
+  }
+  if (ListOrderChanges(snapshot, kBootFamily, lines) &&
+      ListOrderChanges(snapshot, kDriverFamily, lines) &&
+      ListDeletions(kBootFamily, kDeleteBootOptionVariable, lines)) {
+    ListDeletions(kDriverFamily, kDeleteDriverOptionVariable, lines);
   }
   return lines;
 }

@@ -14,6 +14,7 @@
 #include "forms/text_mode.h"
 #include "forms/text_mode_data.h"
 #include "platform/load_option.h"
+#include "post/boot/deletion.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "tests/support/boot_options.h"
@@ -172,6 +173,38 @@ TEST_F(ChangeLogTest, EachPlaceOfTheBootOrderWhoseOptionChangedGetsItsLine) {
   EXPECT_EQ(Ended(), Ending::Reset);
   EXPECT_THAT(LoggedLines(), testing::Contains(u"Boot Option #2 [Gamma]->[Disabled]"));
   EXPECT_THAT(ToNumbers(Variables.Data(kBootOrderName, kGlobalVariableGuid)), ElementsAre(3, 2, 1));
+}
+
+// The driver options' order is written as the boot order is, and a deletion is written too.
+TEST_F(ChangeLogTest, EveryOptionFamilysOrderAndEachDeletionGetTheirLines) {
+  const auto add = [this](const char16_t* family, uint16_t number, std::u16string_view name) {
+    Variables.Set(OptionName{family, number}.c_str(), kGlobalVariableGuid,
+                  LoadOptionBytes(name, firmware::Path{}.File(u"\\x.efi")));
+  };
+  add(u"Boot", 1, u"Alpha");
+  add(u"Boot", 2, u"Beta");
+  add(u"Boot", 3, u"Gamma");
+  add(u"Driver", 1, u"Network Driver");
+  add(u"Driver", 2, u"Disk Driver");
+  Variables.Set(kBootOrderName, kGlobalVariableGuid, AsBytes(Numbers{1, 2, 3}));
+  Variables.Set(u"DriverOrder", kGlobalVariableGuid, AsBytes(Numbers{1, 2}));
+  EnterAdvancedMode();
+
+  ASSERT_EQ(SetCachedValue(kDriverOrderVariable, 0, BytesOf(uint16_t{2})), EFI_SUCCESS);
+  RunInsideSetup([] { ASSERT_EQ(DeleteBootOption(2), EFI_SUCCESS); });
+  ASSERT_TRUE(PageShows(u"Boot Option Deleted Successfully"));
+  Press(kEnterKey);
+  Press(SCAN_F10);
+  SaveScreenshot("order_changes");
+  // Gamma only moved up into the deleted option's place.
+  EXPECT_THAT(Rows(), ElementsAre(u"Driver Option #1 [Network Driver]->[Disk Driver]",
+                                  u"Driver Option #2 [Disk Driver]->[Network Driver]",
+                                  u"Delete Boot Option [Choose One]->[Beta]"));
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_THAT(ToNumbers(Variables.Data(u"DriverOrder", kGlobalVariableGuid)), ElementsAre(2, 1));
+  EXPECT_THAT(ToNumbers(Variables.Data(kBootOrderName, kGlobalVariableGuid)), ElementsAre(1, 3));
+  EXPECT_THAT(LoggedLines(), testing::Contains(u"Delete Boot Option [Choose One]->[Beta]"));
 }
 
 // The save writes them as it writes the board's.
