@@ -56,12 +56,8 @@ TEST_F(CompanionFormSetTest, ItsFormsAreTheBoardsWithTheirTabsAndRights) {
   }
   ASSERT_TRUE(FindFormById(BoardForm::Main));
 
+  GrantAccessInsideSetup(AccessLevel::Restricted);
   RunInsideSetup([] {
-    SetSystemAccess(AccessLevel::Restricted);
-    const auto access = FindSetupVariable(
-        [](const SETUP_VARIABLE& variable) { return variable.NameView() == u"SystemAccess"; });
-    ASSERT_TRUE(access);
-    RefreshCachedVariable(*access);
     // What the forms leave the user, and what they keep from the user.
     const MutableByteSpan settings = CachedVariable(kEngineSettingsVariable);
     ASSERT_GE(settings.size(), kPasswordFieldSize);
