@@ -10,6 +10,7 @@
 #include "setupapp/popups/message_popup.h"
 #include "update/download_progress.h"
 #include "update/flash_utility.h"
+#include "update/net/interfaces.h"
 #include "update/network_stack.h"
 #include "update/pages/connection_panels.h"
 #include "update/pages/flash_page.h"
@@ -91,7 +92,7 @@ void DownloadAndFlashUpdate() {
   ShowNetworkBusy();
   ByteBuffer image;
   const EFI_STATUS status = DownloadWithProgress(image);
-  if (status == kUnusableDownload) {
+  if (status == net::kUnusableArchive) {
     // The whole file came, so the connection is fine: it is what came that is of no use.
     CloseNetworkPage();
     ShowMessageByIds(Str::FlashTitle, Str::NotABios);

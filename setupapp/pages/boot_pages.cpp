@@ -47,7 +47,7 @@ constexpr WidgetStyle kDeviceRow{LayoutType::Button,
                                   {Property::Height, kDeviceHeight},
                                   {Property::FillColor, theme::kPanelColor},
                                   {Property::HoverFillColor, theme::kCardColor},
-                                  {Property::BorderColor, theme::kHairlineColor}},
+                                  {Property::BorderColor, theme::kFrameHairlineColor}},
                                  &theme::kButton};
 
 constexpr LAYOUT_RECORD Heading(Str title) {

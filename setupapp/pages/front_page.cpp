@@ -51,7 +51,7 @@ constexpr WidgetStyle kTile{LayoutType::Button,
                              {Property::CornerRadius, theme::kCardRadius},
                              {Property::FillColor, theme::kPanelColor},
                              {Property::HoverFillColor, theme::kCardColor},
-                             {Property::BorderColor, theme::kHairlineColor}},
+                             {Property::BorderColor, theme::kFrameHairlineColor}},
                             &theme::kButton};
 
 constexpr WidgetStyle kTileCaption{LayoutType::TextLabel,

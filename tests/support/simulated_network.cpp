@@ -158,7 +158,7 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
   }
 
   EFI_STATUS Serve(ReceiveToken* token) {
-    if (Unsent.empty() && !Connected) return EFI_CONNECTION_FIN;
+    if (Unsent.empty() && !Connected) return Network->EndStatus;
     Waiting = Unsent.empty() ? token : nullptr;
     if (Waiting) return EFI_SUCCESS;
     auto& [size, bytes] = token->Packet->FragmentTable[0];
@@ -182,7 +182,7 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
   void EndIfIdle() {
     if (!Unsent.empty()) return;
     Connected = false;
-    if (Waiting) Complete(std::exchange(Waiting, nullptr), EFI_CONNECTION_FIN);
+    if (Waiting) Complete(std::exchange(Waiting, nullptr), Network->EndStatus);
   }
 
   bool Reachable = false;

@@ -28,7 +28,9 @@ constexpr DesignRect kArea{start::kRight, start::kLowerTop, start::kRightWidth,
                            start::kLowerHeight};
 constexpr DesignRect kListArea{kInset, 60, kArea.Width - 2 * kInset, 245};
 constexpr int32_t kSwitchWidth = 112;
-constexpr int32_t kDeviceHeight = 40;
+// A row has room for a name of two lines, such as that of a network boot device.
+constexpr int32_t kDeviceHeight = 44;
+constexpr int32_t kNameHeight = 36;
 
 Vector<uint16_t> ReadPendingOrder() {
   Vector<uint16_t> order;
@@ -62,7 +64,7 @@ constexpr WidgetStyle kDeviceRow{LayoutType::Button,
                                   {Property::Height, kDeviceHeight},
                                   {Property::FillColor, theme::kCardColor},
                                   {Property::HoverFillColor, theme::kHairlineColor},
-                                  {Property::BorderColor, theme::kHairlineColor}},
+                                  {Property::BorderColor, theme::kFrameHairlineColor}},
                                  &theme::kButton};
 
 constexpr LAYOUT_RECORD kLayout[] = {
@@ -88,7 +90,9 @@ void AppendDevice(ELEMENT_NODE* list, const BOOT_OPTION& option) {
       start::Icon(kDevice, GetBootDeviceIcon(GetBootDeviceClass(option.Number)), kPad, kPad),
       Row(kDevice, start::kText)
           .Named(kName)
-          .At(kDeviceHeight, kPad, kGripLeft - kDeviceHeight)
+          .At(kDeviceHeight, (kDeviceHeight - kNameHeight) / 2, kGripLeft - kDeviceHeight,
+              kNameHeight)
+          .With(Property::SingleLine, false)
           .With(Property::PointerEnabled, false),
       start::Icon(kDevice, FrontImage::Grip, kGripLeft, kPad),
   };

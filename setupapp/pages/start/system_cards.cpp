@@ -55,10 +55,12 @@ constexpr LAYOUT_RECORD ColumnIcon(int32_t column, StartImage image) {
                      (kInformationArea.Height - theme::kIconSize) / 2);
 }
 
+// The lines of the first two columns reach to the gap before the next column's icon: the board's
+// line holds the firmware's version, which must show whole in every language.
 constexpr DesignRect ColumnLines(int32_t column, int32_t first, int32_t count = 1) {
-  const int32_t width = column == start::kRight ? start::kRightWidth : start::kColumnWidth;
-  return {column - start::kLeft + kTextInset, 7 + first * kLineStep,
-          width - kTextInset - theme::kSmallGap, count * kLineStep};
+  const int32_t width = column == start::kRight ? start::kRightWidth - kTextInset - theme::kSmallGap
+                                                : start::kColumnWidth + kInset - kTextInset;
+  return {column - start::kLeft + kTextInset, 7 + first * kLineStep, width, count * kLineStep};
 }
 
 constexpr LAYOUT_RECORD kInformationLayout[] = {
