@@ -59,12 +59,8 @@ EFI_STATUS BootHotKeyOption() {
   return EFI_ERROR(BootOptionByNumber(*gHotKeyBootOption)) ? EFI_LOAD_ERROR : EFI_SUCCESS;
 }
 
-// Whoever knows only the user password may boot, but not from a device of their own choosing.
 EFI_STATUS RequestBootMenu() {
-  const InstalledPasswords installed = GetPasswordsInstalled();
-  if (installed.User && (!installed.Administrator || gAccessLevel == AccessLevel::Restricted)) {
-    return EFI_SUCCESS;
-  }
+  if (!MayChooseBootDevice()) return EFI_SUCCESS;
   gPostState = PostState::BootMenuRequested;
   gEnterSetup = true;
   return EFI_SUCCESS;
@@ -129,7 +125,7 @@ bool OnlyListsOtherPages(const SETUP_PAGE& page) {
       0x941BC855, 0xBF7E, 0x4FCB, {0x88, 0x2F, 0x7A, 0xEA, 0xD1, 0x5C, 0x9D, 0x47}};
   const EFI_GUID& formSet = GetPageFormSet(page).Guid;
   if (formSet == kListingFormSetGuid) return page.FormId == 0;
-  return formSet == kMainFormSetGuid && std::ranges::count(kListingForms, page.FormId) > 0;
+  return IsBoardFormSet(formSet) && std::ranges::count(kListingForms, page.FormId) > 0;
 }
 
 }  // namespace

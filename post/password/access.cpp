@@ -73,6 +73,11 @@ InstalledPasswords GetPasswordsInstalled() {
   return {!AllZero(settings->UserPassword), !AllZero(settings->AdministratorPassword)};
 }
 
+bool MayChooseBootDevice() {
+  const InstalledPasswords installed = GetPasswordsInstalled();
+  return !installed.User || (installed.Administrator && gAccessLevel != AccessLevel::Restricted);
+}
+
 AccessLevel MatchPassword(std::u16string_view text) {
   const auto settings = ReadEngineSettings(SettingsSize::Exactly);
   if (!settings) return AccessLevel::NotGranted;

@@ -11,6 +11,7 @@
 #include "setupapp/pages/hardware/readings.h"
 #include "setupapp/pages/hardware/storage_ports.h"
 #include "setupapp/pages/start/look.h"
+#include "setupapp/rights.h"
 
 namespace {
 
@@ -129,9 +130,12 @@ NodeValue ProfileName(const ELEMENT_NODE& /*label*/) {
 
 void OnVyMemoryProfileChanged(ELEMENT_NODE& list, const ControlValue& choice) {
   auto* profiles = FindMemoryProfiles();
-  gProfileShownDisabled = false;
-  if (profiles && choice && choice.Number() != GetChosenProfile()) {
-    profiles->SelectProfile(static_cast<uint8_t>(choice.Number()));
+  // Refused, the refresh shows the profile as it was.
+  if (HasRight(Right::MemoryProfile)) {
+    gProfileShownDisabled = false;
+    if (profiles && choice && choice.Number() != GetChosenProfile()) {
+      profiles->SelectProfile(static_cast<uint8_t>(choice.Number()));
+    }
   }
   RefreshNode(list.Parent);
 }
@@ -150,6 +154,7 @@ constexpr LAYOUT_RECORD kMemoryLayout[] = {
     Row(kCard, theme::kDropDown)
         .At(kInset + kLineWidth - kProfileListWidth, 104, kProfileListWidth)
         .Options(ProfileOptions, ChosenProfile)
+        .State(StateWithRight<Right::MemoryProfile>)
         .OnActivate(OnVyMemoryProfileChanged),
 };
 
