@@ -7,6 +7,7 @@
 
 inline constexpr uint32_t kArrowCursorImage = 2560;
 inline constexpr uint32_t kHandCursorImage = 2561;
+inline constexpr uint32_t kBusyCursorImage = 2562;
 
 // Gives the application's cursor one of those pictures; nothing while it has no cursor.
 void ShowCursorImage(uint32_t imageId);

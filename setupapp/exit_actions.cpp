@@ -1,12 +1,16 @@
 #include "setupapp/exit_actions.h"
 
+#include "engine/hii/strings.h"
 #include "engine/hooks.h"
+#include "engine/post_message.h"
 #include "engine/questions/access_rights.h"
 #include "engine/state.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/changes.h"
 #include "engine/variables/snapshot.h"
+#include "gui/busy_pointer.h"
 #include "gui/upcalls.h"
+#include "platform/format.h"
 #include "post/boot/save.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
@@ -27,7 +31,12 @@ void ShowNewValues() {
 }
 
 bool Save() {
-  const EFI_STATUS status = SaveChanges();
+  EFI_STATUS status = EFI_SUCCESS;
+  {
+    // On a store that is nearly full, each write can take the firmware seconds.
+    const BusyPointer busy;
+    status = SaveChanges();
+  }
   // Even a save that failed has written what it could, which no discard takes back.
   if (status != EFI_ABORTED) gChangesSaved = true;
   ShowSaveFailure(status);
@@ -145,8 +154,17 @@ void ConfirmLeaveSettings() {
 bool SaveSettingsForExit() {
   CommitVyPage();
   if (!Save()) return false;
-  // The settings are stored by now, so a list that is not must not keep the user in setup.
-  if (const EFI_STATUS status = SaveFavourites(); EFI_ERROR(status)) ShowSaveFailure(status);
-  SaveFrontPageLayoutOrder();
+  EFI_STATUS status = EFI_SUCCESS;
+  {
+    const BusyPointer busy;
+    status = SaveFavourites();
+    SaveFrontPageLayoutOrder();
+  }
+  // The settings are stored by now, so a list that is not must not keep the user in setup, nor be
+  // told as settings that were not saved.
+  if (EFI_ERROR(status)) {
+    ShowNotice(FetchHiiString(Str::SaveFailedTitle).c_str(),
+               Formatted(FetchHiiString(Str::FavouritesSaveFailedText).view(), status).c_str());
+  }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/cleanup.h"
 #include "engine/hooks.h"
+#include "engine/questions/taken_values.h"
 #include "engine/state.h"
 #include "engine/status_code.h"
 #include "gui/application.h"
@@ -104,6 +105,8 @@ void BuildAndRunGraphicalSetup() {
   OpenFirstPage();
   // Without a page nothing could ever end the loop.
   if (!GetUiState().QuitRequested && gCurrentPage) RunMainLoop();
+  // Whichever way setup was left, what was not saved is lost, and the drivers must know.
+  GiveBackUnsavedValuesTakenByDrivers();
 }
 
 EFI_STATUS RunWithPictures() {

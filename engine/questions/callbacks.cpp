@@ -6,6 +6,7 @@
 #include "engine/ifr/accessors.h"
 #include "engine/questions/callback_context.h"
 #include "engine/questions/callback_value.h"
+#include "engine/questions/taken_values.h"
 #include "engine/state.h"
 #include "engine/tables/tables.h"
 #include "engine/upcalls.h"
@@ -88,30 +89,44 @@ bool Accepts(const CallbackResult& result) {
   return !EFI_ERROR(result.Status) || result.Status == EFI_NOT_FOUND;
 }
 
+// Many drivers answer only some actions: EFI_UNSUPPORTED means no opinion, and never a refusal.
+bool HasNoOpinion(const CallbackResult& result) { return result.Status == EFI_UNSUPPORTED; }
+
+bool IsDefault(EFI_BROWSER_ACTION action) {
+  return action == EFI_BROWSER_ACTION_DEFAULT_STANDARD ||
+         action == EFI_BROWSER_ACTION_DEFAULT_MANUFACTURING;
+}
+
 // The value is stored before the request is carried out, so that an "apply" saves the new one.
 EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, CallbackValue& value,
                     ByteSpan oldValue) {
   const bool isChange =
       action == EFI_BROWSER_ACTION_CHANGING && !control.Question.Is(EFI_IFR_REF_OP);
   CallbackResult result = Send(control, action, value);
-
-  // Many drivers answer only CHANGED, which does not mean that they refuse the change.
-  if (isChange && result.Status == EFI_UNSUPPORTED) result.Status = EFI_SUCCESS;
+  // A driver that answers at all, rather than having no opinion, may have acted on the value.
+  const bool answered = !EFI_ERROR(result.Status);
+  // A driver that answers only CHANGED lets the change go on to it.
+  if (isChange && HasNoOpinion(result)) result.Status = EFI_SUCCESS;
 
   if (Accepts(result) && !result.Discards() && action != EFI_BROWSER_ACTION_FORM_CLOSE) {
     const EFI_STATUS stored = value.Store();
     if (EFI_ERROR(stored)) return stored;
   }
   const EFI_STATUS status = CarryOut(result);
-  if (!isChange || EFI_ERROR(status)) return status;
+  if (!isChange || EFI_ERROR(status)) {
+    if (answered && IsDefault(action) && !EFI_ERROR(status)) NoteValueTakenByDriver(control);
+    return status;
+  }
 
   const CallbackResult changed = Send(control, EFI_BROWSER_ACTION_CHANGED, value);
-  // A driver that refuses the value only now has kept the one it had: so must the page.
-  if (changed.Status != EFI_UNSUPPORTED && !Accepts(changed)) {
-    value.Displace(oldValue);
-    return changed.Status;
+  // A driver that refuses the value only now has kept the one it had: so must the page. Where the
+  // page cannot, the refusal is not what the caller must hear.
+  if (!HasNoOpinion(changed) && !Accepts(changed)) {
+    const EFI_STATUS restored = value.Displace(oldValue);
+    return EFI_ERROR(restored) ? restored : changed.Status;
   }
   CarryOut(changed);
+  if (answered || !EFI_ERROR(changed.Status)) NoteValueTakenByDriver(control);
   return EFI_SUCCESS;
 }
 
@@ -119,6 +134,12 @@ EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, Cal
 
 void SaveOldValueForCallback(const SETUP_CONTROL* control) {
   gOldValue = control && control->IsInteractive() ? SnapshotQuestionValue(*control) : ByteBuffer{};
+}
+
+void SaveOldValueForCallback(const SETUP_CONTROL& control, ByteSpan value) {
+  gOldValue = {};
+  ByteBuffer copy;
+  if (control.IsInteractive() && copy.Assign(value)) gOldValue = std::move(copy);
 }
 
 void SetPendingCallbackText(const SETUP_CONTROL* control, std::u16string_view text) {

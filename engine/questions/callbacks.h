@@ -17,6 +17,8 @@ enum class CallbackRequest : uint8_t {
 // finds the old value in the cache and the new one in its argument, and a refusal keeps the old.
 // Null forgets the value.
 void SaveOldValueForCallback(const SETUP_CONTROL* control);
+// The same with a value that the cache no longer holds.
+void SaveOldValueForCallback(const SETUP_CONTROL& control, ByteSpan value);
 
 // The clear text that the next callback of an interactive password is to get. Null forgets it.
 void SetPendingCallbackText(const SETUP_CONTROL* control, std::u16string_view text = {});

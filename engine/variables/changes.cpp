@@ -4,6 +4,7 @@
 #include "engine/hii/languages.h"
 #include "engine/hooks.h"
 #include "engine/questions/callbacks.h"
+#include "engine/questions/taken_values.h"
 #include "engine/state.h"
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
@@ -35,6 +36,8 @@ EFI_STATUS DiscardChanges(bool ask) {
   EFI_STATUS status = LoadVariableCache(&gStdDefaultCache);
   if (EFI_ERROR(status)) return status;
   status = RestoreSavedLanguage();
+  // Some drivers acted on an edit when they were told of it, and must hear of its end.
+  GiveBackValuesTakenByDrivers();
 
   RunHook(HOOK_CHANGES_DISCARDED);
   PublishLegacyDeviceCount();

@@ -5,7 +5,10 @@
 #include "engine/post_message.h"
 #include "engine/questions/access_rights.h"
 #include "engine/questions/conditions.h"
+#include "engine/questions/taken_values.h"
 #include "engine/state.h"
+#include "engine/status_code.h"
+#include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/changes.h"
 #include "platform/format.h"
@@ -19,11 +22,14 @@
 
 namespace {
 
-// The first failure of a run of writes that goes on regardless.
+// The first failure of a run of writes that goes on regardless. Each refusal is logged with what
+// was refused, since the message that the user sees can name only the first status.
 class Outcome {
  public:
-  void Note(EFI_STATUS status) {
-    if (EFI_ERROR(status) && !EFI_ERROR(Status_)) Status_ = status;
+  void Note(EFI_STATUS status, std::u16string_view what) {
+    if (!EFI_ERROR(status)) return;
+    DebugPrint("save: %s refused: %r\n", WideString::Copy(what).c_str(), status);
+    if (!EFI_ERROR(Status_)) Status_ = status;
   }
   EFI_STATUS Status() const { return Status_; }
 
@@ -35,7 +41,7 @@ void CommitDeletions(const OptionFamily& family, Outcome& outcome) {
   family.Deleted.RemoveIf([&](const DeletedOption& deleted) {
     const EFI_STATUS status =
         DeleteVariable(deleted.Option.VariableName.c_str(), kGlobalVariableGuid);
-    outcome.Note(status);
+    outcome.Note(status, deleted.Option.VariableName.c_str());
     return !EFI_ERROR(status);
   });
 }
@@ -53,16 +59,20 @@ EFI_STATUS WriteAttributes(BOOT_OPTION& option, uint32_t attributes) {
   return EFI_SUCCESS;
 }
 
-// Writes the options that `pending` makes active, or else those that it makes inactive. Setup
-// cannot show a hidden option, and so cannot change it.
-EFI_STATUS WriteActiveFlags(const OptionFamily& family, const OptionOrder& pending, bool active) {
-  Outcome outcome;
+// Writes the options that `pending` makes active, or else those that it makes inactive; true when
+// each was written. Setup cannot show a hidden option, and so cannot change it.
+bool WriteActiveFlags(const OptionFamily& family, const OptionOrder& pending, bool active,
+                      Outcome& outcome) {
+  bool written = true;
   for (BOOT_OPTION& option : family.Options) {
     if (option.IsHidden() || pending.Contains(option.Number) != active) continue;
     const uint32_t others = option.Attributes & ~BOOT_OPTION::kActive;
-    outcome.Note(WriteAttributes(option, active ? others | BOOT_OPTION::kActive : others));
+    const EFI_STATUS status =
+        WriteAttributes(option, active ? others | BOOT_OPTION::kActive : others);
+    outcome.Note(status, option.VariableName.c_str());
+    written = written && !EFI_ERROR(status);
   }
-  return outcome.Status();
+  return written;
 }
 
 // Puts the disabled options in the place of their markers.
@@ -78,15 +88,13 @@ void ResolveMarkers(const OptionFamily& family, OptionOrder& order) {
 // way leaves something to boot.
 void SaveOptions(const OptionFamily& family, Outcome& outcome) {
   auto order = ParseOptionOrder(CachedVariable(family.OrderVariable));
-  if (!order) return outcome.Note(EFI_OUT_OF_RESOURCES);
+  if (!order) return outcome.Note(EFI_OUT_OF_RESOURCES, family.OrderName);
   // An order that never reached the cache says nothing about the options.
   if (order->empty() && !family.Options.empty()) return CommitDeletions(family, outcome);
   order->Truncate(family.Options.size());
 
-  const EFI_STATUS enabled = WriteActiveFlags(family, *order, true);
-  outcome.Note(enabled);
-  if (!EFI_ERROR(enabled)) {
-    outcome.Note(WriteActiveFlags(family, *order, false));
+  if (WriteActiveFlags(family, *order, true, outcome)) {
+    WriteActiveFlags(family, *order, false, outcome);
     CommitDeletions(family, outcome);
   }
   ResolveMarkers(family, *order);
@@ -94,15 +102,27 @@ void SaveOptions(const OptionFamily& family, Outcome& outcome) {
       !SameBytes(AsBytes(*order), ReadVariableToPool(family.OrderName, kGlobalVariableGuid))) {
     NotifyProtocolListeners(kBootOrderChangedGuid);
   }
-  outcome.Note(WriteOptionOrder(family.OrderName, *order));
+  outcome.Note(WriteOptionOrder(family.OrderName, *order), family.OrderName);
 }
 
 void SaveOrders(Outcome& outcome) {
   if (!gAllOptionsLoaded || gVariableCache.size() <= kDriverOrderVariable) return;
   SaveOptions(kBootFamily, outcome);
-  outcome.Note(WriteLegacyDevOrder(gVariableCache[kLegacyDevOrderVariable]));
+  outcome.Note(WriteLegacyDevOrder(gVariableCache[kLegacyDevOrderVariable]), u"LegacyDevOrder");
   SaveOptions(kDriverFamily, outcome);
   PublishOptionCounts();
+}
+
+// A store that is nearly full may refuse a write that it has carried out, as room is made while it
+// writes: what the store holds afterwards is the answer.
+EFI_STATUS WriteWithCheck(uint32_t index) {
+  const EFI_STATUS status = WriteVariableByIndex(index, CachedVariable(index));
+  if (!EFI_ERROR(status) || !SameBytes(CachedVariable(index), ReadVariableByIndex(index))) {
+    return status;
+  }
+  DebugPrint("save: %s stored, though the store said %r\n", GetSetupVariable(index)->Name, status);
+  RefreshCachedVariable(index);
+  return EFI_SUCCESS;
 }
 
 // Only what has changed: a write to another driver's store makes it reconfigure its device.
@@ -111,7 +131,7 @@ void SaveOtherVariables(Outcome& outcome) {
     if (IsOrderVariable(index) || CachedVariable(index).empty()) continue;
     const ByteBuffer stored = ReadVariableByIndex(index);
     if (SameBytes(CachedVariable(index), stored)) continue;
-    outcome.Note(WriteVariableByIndex(index, CachedVariable(index)));
+    outcome.Note(WriteWithCheck(index), GetSetupVariable(index)->Name);
   }
 }
 
@@ -134,6 +154,7 @@ EFI_STATUS SaveChanges() {
   SaveOtherVariables(outcome);
   RememberSavedLanguage();
   FreeStoredValueCopy();
+  if (!EFI_ERROR(outcome.Status())) ForgetValuesTakenByDrivers();
 
   RunHook(HOOK_BOOT_ORDER_SAVED);
   NotifyProtocolListeners(kAfterSaveGuid);

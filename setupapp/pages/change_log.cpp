@@ -3,7 +3,9 @@
 #include "engine/hii/strings.h"
 #include "engine/questions/access_rights.h"
 #include "engine/state.h"
+#include "engine/status_code.h"
 #include "engine/variables/cache.h"
+#include "gui/busy_pointer.h"
 #include "platform/variable.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
@@ -68,7 +70,10 @@ void OnSaveExitOk(ELEMENT_NODE& button) {
   RecordStoredChanges();
   // The settings are what matters, so a log that cannot be written is let go.
   if (!gEventLogText.empty()) {
-    WriteVariable(kEventLogName, kSetupToolsGuid, kStoredRuntime, AsBytes(gEventLogText));
+    const BusyPointer busy;
+    const EFI_STATUS status =
+        WriteVariable(kEventLogName, kSetupToolsGuid, kStoredRuntime, AsBytes(gEventLogText));
+    if (EFI_ERROR(status)) DebugPrint("save: %s refused: %r\n", kEventLogName, status);
   }
   gChangesPending = true;
   QuitSetup();

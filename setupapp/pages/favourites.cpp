@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/status_code.h"
 #include "platform/variable.h"
 #include "setupapp/forms/board_forms.h"
 #include "setupapp/forms/default_favourites.h"
@@ -75,7 +76,10 @@ bool AreFavouritesLoaded() { return gFavouritesLoaded; }
 
 EFI_STATUS SaveFavourites() {
   if (!gFavouritesLoaded) return EFI_SUCCESS;
-  return UpdateVariable(kFavouritesName, kSetupToolsGuid, kStoredRuntime, AsBytes(gFavourites));
+  const EFI_STATUS status =
+      UpdateVariable(kFavouritesName, kSetupToolsGuid, kStoredRuntime, AsBytes(gFavourites));
+  if (EFI_ERROR(status)) DebugPrint("save: %s refused: %r\n", kFavouritesName, status);
+  return status;
 }
 
 void ReleaseFavourites() {

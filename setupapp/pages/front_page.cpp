@@ -1,5 +1,6 @@
 #include "setupapp/pages/front_page.h"
 
+#include "engine/status_code.h"
 #include "platform/variable.h"
 #include "post/boot/launch.h"
 #include "resources/strings.h"
@@ -144,6 +145,8 @@ void SaveFrontPageLayoutOrder() {
   const ELEMENT_NODE* stack = FindElementById(gFrontPage, kStack);
   if (!stack) return;
   const Vector<uint16_t> order = GetChildOrder(*stack);
-  if (!order.empty())
-    WriteVariable(kLayoutOrderName, kLayoutOrderGuid, kStoredRuntime, AsBytes(order));
+  if (order.empty()) return;
+  const EFI_STATUS status =
+      WriteVariable(kLayoutOrderName, kLayoutOrderGuid, kStoredRuntime, AsBytes(order));
+  if (EFI_ERROR(status)) DebugPrint("save: %s refused: %r\n", kLayoutOrderName, status);
 }

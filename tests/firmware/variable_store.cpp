@@ -68,6 +68,7 @@ EFI_STATUS VariableStore::SetVariable(const char16_t* name, const EFI_GUID* guid
     return EFI_INVALID_PARAMETER;
   if (attributes != 0 && (attributes & EFI_VARIABLE_BOOTSERVICE_ACCESS) == 0)
     return EFI_INVALID_PARAMETER;
+  if (OnWrite) OnWrite(name, {static_cast<const uint8_t*>(data), size});
   if (std::count(Locks_.begin(), Locks_.end(), std::pair{std::u16string{name}, *guid}) != 0)
     return EFI_WRITE_PROTECTED;
 

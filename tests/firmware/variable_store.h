@@ -1,6 +1,7 @@
 // UEFI variables with their attributes, write locks, and failures on request.
 #pragma once
 
+#include <functional>
 #include <list>
 
 #include "platform/uefi/system_table.h"
@@ -31,6 +32,8 @@ class VariableStore : Pinned {
   size_t Capacity = size_t{256} << 10;
   // Every SetVariable that succeeded, in order. A deletion has no data.
   std::vector<Variable> Writes;
+  // Called at each SetVariable, before it is carried out: what a user would see meanwhile.
+  std::function<void(std::u16string_view name, ByteSpan data)> OnWrite;
 
   // For tests; these pass by the locks, the planned failures and `Writes`.
   void Set(std::u16string_view name, const EFI_GUID& guid, ByteSpan data,

@@ -212,3 +212,34 @@ def test_long_options_of_a_drop_down_wrap_inside_their_bands(make_board):
     assert bottom - top > LINE_HEIGHT
     band = area_of(options, options.getpixel((left - 4, top)))
     assert band[1] + BAND_MARGIN <= top and bottom + BAND_MARGIN <= band[3]
+
+
+def choose_tpm_clear(setup):
+    # The TCG2 form set is the last but one; its operation is the sixth question from its end, and
+    # Clear its fourth option.
+    setup.keys("right*2", "end", "up", "enter", "end", "up*5", "enter", "down*3", "enter")
+
+
+TPM_CLEAR_PROMPT = "Press F12 to clear the TPM"
+
+
+# OVMF's TCG2 driver records the request when it is told of the choice, and asks at the next boot.
+@pytest.mark.parametrize("leave", ["f2", "f10"])
+def test_a_tpm_request_is_kept_by_a_save_and_taken_back_by_a_discard(make_board, leave):
+    board = make_board(tpm=True)
+    setup = SetupDriver(board).enter_advanced_mode()
+    choose_tpm_clear(setup)
+    assert shows_popup(setup.press(leave))
+    setup.save("asked")
+    if leave == "f10":
+        board.press("enter")
+        board.wait_for_serial(TPM_CLEAR_PROMPT)
+        return
+    setup.press("enter")
+    setup.save("discarded")
+    # Exit, then "Discard Changes & Reset".
+    setup.keys("right*4", "down*2", "enter")
+    board.press("enter")
+    board.wait_for_reset()
+    setup.enter()
+    assert TPM_CLEAR_PROMPT not in board.serial()

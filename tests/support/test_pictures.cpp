@@ -44,6 +44,7 @@ TestPictures::TestPictures(firmware::HandleDatabase& handles) : Device(handles) 
   Current_ = this;
   Files[kArrowCursorImage] = Cursor(gfx::kWhite);
   Files[kHandCursorImage] = Cursor(0xFF1CECFE);
+  Files[kBusyCursorImage] = Cursor(0xFFF0B429);
   Protocol_.OpenPackage = Protocol_.ClosePackage = [](const EFI_GUID*) { return EFI_SUCCESS; };
   Protocol_.GetImage = GetImage;
   Protocol_.GetIndexedImage = [](const EFI_GUID* package, uint32_t id, uint32_t, uint32_t,

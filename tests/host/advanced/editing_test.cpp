@@ -4,6 +4,8 @@
 #include "engine/state.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
+#include "gui/application.h"
+#include "gui/view.h"
 #include "post/board_setup.h"
 #include "tests/host/advanced/advanced_test.h"
 
@@ -180,6 +182,89 @@ TEST_F(EditingTest, AValueThatIsNoOptionIsReplacedByTheOneShown) {
   Reach(u"Current Capability");
   EXPECT_TRUE(FocusShows(u"100%"));
   EXPECT_EQ(Pending(u"Current Capability"), 100);
+}
+
+// The busy pointer is the arrow with a turning ring in the accent colour, whose edge is blended.
+bool ShowsBusyPointer(const firmware::GraphicsDisplay& display) {
+  constexpr int32_t kCursorSize = 32;
+  const auto isAccent = [](uint32_t pixel) {
+    const uint32_t red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+    return red < 0x40 && green > 0xB0 && blue > 0xC0;
+  };
+  const CView& cursor = *GetApplication().CursorView.get();
+  for (int32_t y = 0; y < kCursorSize; ++y) {
+    for (int32_t x = 0; x < kCursorSize; ++x) {
+      const auto px = static_cast<size_t>(cursor.GetAbsoluteX() + x);
+      const auto py = static_cast<size_t>(cursor.GetAbsoluteY() + y);
+      if (px < display.Width() && py < display.Height() && isAccent(display.Pixel(px, py))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST_F(EditingTest, ASaveShowsThatItIsAtWorkAndNamesWhatWasRefused) {
+  EnterAdvancedMode();
+  OpenTab(u"Tuning");
+  Pick(u"Overclock Tuner", u"Manual", 1);
+  OpenTab(u"Main");
+  Open(u"Security");
+  Enter(u"Asset Tag", u"RACK-07");
+
+  std::vector<std::u16string> writes;
+  std::vector<std::u16string> busyWrites;
+  Variables.OnWrite = [&](std::u16string_view name, ByteSpan /*data*/) {
+    writes.emplace_back(name);
+    if (name == u"Setup") SaveScreenshot("saving");
+    if (ShowsBusyPointer(Display)) busyWrites.emplace_back(name);
+  };
+  Variables.WriteFailureStatus = EFI_OUT_OF_RESOURCES;
+  Variables.WriteFailures.FailFrom(1);
+  Press(SCAN_F10);
+  Answer(u"Ok");
+  EXPECT_TRUE(PageShows(u"Saving Failed"));
+  SaveScreenshot("saving_failed");
+  EXPECT_FALSE(ShowsBusyPointer(Display));
+  Variables.OnWrite = nullptr;
+
+  // Each write of the save shows the busy pointer, and each refusal of a setting is logged by name.
+  ASSERT_THAT(writes, testing::IsSupersetOf({u"Setup", u"VARSTORE_OCMR_SETTINGS_NAME"}));
+  EXPECT_EQ(busyWrites, writes);
+  for (const char* name : {"Setup", "VARSTORE_OCMR_SETTINGS_NAME"}) {
+    EXPECT_THAT(StatusCodes.DebugLines,
+                testing::Contains("save: " + std::string{name} + " refused: Out of Resources\n"));
+  }
+}
+
+// A store that is nearly full may make room while it writes, and still report the write refused;
+// a variable that is new finds no room at all.
+TEST_F(EditingTest, OnAFullStoreTheMessageSaysWhatWasNotSaved) {
+  EnterAdvancedMode();
+  OpenTab(u"Main");
+  Open(u"Security");
+  Enter(u"Asset Tag", u"RACK-07");
+  Variables.OnWrite = [this](std::u16string_view name, ByteSpan data) {
+    for (const firmware::Variable& variable : Variables.All()) {
+      if (variable.Name == name && !data.empty()) {
+        Variables.Set(name, variable.Guid, data, variable.Attributes);
+        return;
+      }
+    }
+  };
+  Variables.WriteFailureStatus = EFI_OUT_OF_RESOURCES;
+  Variables.WriteFailures.FailFrom(1);
+  Press(SCAN_F10);
+  Answer(u"Ok");
+  // What is new cannot find room; the message says what that is, and the settings are kept.
+  SaveScreenshot("favourites_refused");
+  EXPECT_TRUE(
+      PageShows(u"The settings are saved, but the favourites could not be (Out of Resources)."));
+  Answer(u"Ok");
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_THAT(StatusCodes.DebugLines,
+              testing::IsSupersetOf({"save: Setup stored, though the store said Out of Resources\n",
+                                     "save: Pinny refused: Out of Resources\n"}));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "board/digital_signature.h"
+#include "engine/form_browser.h"
 #include "engine/hii/strings.h"
 #include "engine/questions/callback_context.h"
 #include "engine/state.h"
+#include "engine/variables/defaults.h"
+#include "platform/event.h"
 #include "tests/host/forms/forms_test.h"
 #include "tests/support/password_fields.h"
 
@@ -17,7 +20,6 @@ constexpr auto kChanged = EFI_BROWSER_ACTION_CHANGED;
 TEST_F(CallbackTest, TheDriverSeesBothValuesAndMayCorrectTheNewOne) {
   Driver->OnCall = [this](const Call& call) {
     EXPECT_TRUE(gInCallback);
-    EXPECT_TRUE(gLoadingDefaults);
     EXPECT_EQ(call.Type, EFI_IFR_TYPE_NUM_SIZE_16);
     EXPECT_EQ(Value(kGadgetSpeed), call.Action == kChanging ? 1 : 300);
     EXPECT_EQ(uint16_t{call.Value->u16}, call.Action == kChanging ? 900 : 300);
@@ -27,7 +29,37 @@ TEST_F(CallbackTest, TheDriverSeesBothValuesAndMayCorrectTheNewOne) {
   EXPECT_EQ(Edit(kGadgetSpeed, 900), EFI_SUCCESS);
   EXPECT_THAT(Driver->Actions, ElementsAre(kChanging, kChanged));
   EXPECT_FALSE(gInCallback);
-  EXPECT_FALSE(gLoadingDefaults);
+}
+
+// A driver sets its values through the browser when it is offered its default, and when it hears
+// that defaults have been loaded.
+TEST_F(CallbackTest, ADriverThatCallsBackDuringADefaultsLoadIsAnswered) {
+  static const auto setThroughBrowser = [](size_t offset, uint8_t value) {
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "OFFSET=%zx&WIDTH=1&VALUE=%02x", offset, value);
+    std::u16string blocks{text.data(), text.data() + std::strlen(text.data())};
+    size_t size = 0;
+    return gFormBrowser.BrowserCallback(&gFormBrowser, &size, blocks.data(), false, &Gadget::kGuid,
+                                        Gadget::kName);
+  };
+  constexpr uint8_t kDriversSpeed = 3;
+  constexpr uint8_t kDriversDeep = 9;
+  Driver->OnCall = [](const Call& call) {
+    if (call.Action != EFI_BROWSER_ACTION_DEFAULT_STANDARD || call.Question != kGadgetSpeed) {
+      return EFI_UNSUPPORTED;
+    }
+    return setThroughBrowser(offsetof(Gadget, Speed), kDriversSpeed);
+  };
+  static EFI_STATUS heard = EFI_NOT_STARTED;
+  const Event listener = Event::OnProtocol(kDefaultsLoadedGuid, [](EFI_EVENT, void*) {
+    heard = setThroughBrowser(offsetof(Gadget, Deep), kDriversDeep);
+  });
+  ASSERT_EQ(setThroughBrowser(offsetof(Gadget, Deep), 1), EFI_UNSUPPORTED) << "outside a load";
+
+  LoadDefaultValues(gStdDefaultCache);
+  EXPECT_EQ(Value(kGadgetSpeed), kDriversSpeed);
+  EXPECT_EQ(heard, EFI_SUCCESS);
+  EXPECT_EQ(Value(kGadgetDeep), kDriversDeep);
 }
 
 TEST_F(CallbackTest, TheAnswerToChangingDecidesWhatIsKept) {
@@ -77,6 +109,24 @@ TEST_F(CallbackTest, AValueRefusedWhenChangedGivesWayToTheOldOne) {
     EXPECT_EQ(Edit(kGadgetSpeed, 900), result);
     EXPECT_EQ(Value(kGadgetSpeed), EFI_ERROR(result) ? 1 : 900);
   }
+}
+
+// Here the form's reload empties the cache, so that the old value needs a new block to go back
+// into.
+TEST_F(CallbackTest, AnEditReportsARefusalOnlyWhenTheOldValueIsBack) {
+  Driver->ExtractStatus = EFI_NOT_FOUND;
+  Driver->OnCall = [](const Call& call) {
+    if (call.Action == kChanging) *call.Request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD;
+    return call.Action == kChanged ? EFI_ACCESS_DENIED : EFI_SUCCESS;
+  };
+  SaveOldValueForCallback(&Question(kGadgetSpeed));
+  Set(kGadgetSpeed, 900);
+  FailEachAllocationInOwnProcess([this] {
+    const EFI_STATUS status =
+        InvokeQuestionCallback(Question(kGadgetSpeed), CallbackRequest::Change);
+    EXPECT_TRUE(EFI_ERROR(status));
+    if (status == EFI_ACCESS_DENIED) EXPECT_EQ(GetControlNumber(Question(kGadgetSpeed)), 1);
+  });
 }
 
 TEST_F(CallbackTest, AnOrderedListTravelsWhole) {

@@ -1,0 +1,130 @@
+#include "engine/questions/taken_values.h"
+
+#include "engine/hii/strings.h"
+#include "engine/post_message.h"
+#include "engine/questions/callback_value.h"
+#include "engine/questions/callbacks.h"
+#include "engine/status_code.h"
+#include "engine/tables/tables.h"
+#include "engine/variables/cache.h"
+#include "platform/format.h"
+#include "platform/scope.h"
+#include "resources/strings.h"
+
+namespace {
+
+struct TakenValue {
+  EFI_HII_HANDLE HiiHandle;
+  uint16_t QuestionId;
+  SecretBytes Value;
+  bool Refused = false;  // When the value was last offered back.
+};
+
+constinit Vector<TakenValue> gTaken;
+// The answers to a give-back are no new values taken.
+constinit bool gGivingBack = false;
+
+// Tables are rebuilt when form sets come and go, so a control is found again by what names it.
+const SETUP_CONTROL* FindTakingControl(const TakenValue& taken) {
+  for (const SETUP_PAGE* page : GetPages()) {
+    if (page->HiiHandle != taken.HiiHandle) continue;
+    for (const SETUP_CONTROL* control : page->Controls) {
+      if (control->Question && control->QuestionId == taken.QuestionId) return control;
+    }
+  }
+  return nullptr;
+}
+
+// A password is told to its driver as a dialogue of its own, and an action or a link holds no
+// value.
+bool KeepsValueForDriver(const SETUP_CONTROL& control) {
+  return control.IsInteractive() && GetControlStorage(control) &&
+         !control.Question.Is(EFI_IFR_PASSWORD_OP, EFI_IFR_ACTION_OP) &&
+         !control.Question.Is(EFI_IFR_REF_OP);
+}
+
+TakenValue* FindTaken(const SETUP_CONTROL& control) {
+  for (TakenValue& taken : gTaken) {
+    if (taken.HiiHandle == control.HiiHandle && taken.QuestionId == control.QuestionId) {
+      return &taken;
+    }
+  }
+  return nullptr;
+}
+
+// True when the driver now holds what the cache does.
+bool GiveBack(const SETUP_CONTROL& control, const TakenValue& taken) {
+  if (SameBytes(SnapshotQuestionValue(control), taken.Value)) return true;
+  SaveOldValueForCallback(control, taken.Value);
+  const EFI_STATUS status = InvokeQuestionCallback(control, CallbackRequest::Change);
+  if (!EFI_ERROR(status)) return true;
+  DebugPrint("question %u of a discard kept by its driver: %r\n", control.QuestionId, status);
+  return false;
+}
+
+// The names go on one line each, as far as there is memory for them.
+void AddName(WideString& names, const SETUP_CONTROL& control) {
+  const WideString prompt = FetchHiiString(control.HiiHandle, control.Prompt);
+  if (!prompt || prompt.empty()) return;
+  if (!names.empty() && !names.Append(u'\n')) return;
+  static_cast<void>(names.Append(prompt.view()));
+}
+
+void TellOfKeptValues(const WideString& names) {
+  if (names.empty()) return;
+  ShowNotice(FetchHiiString(Str::ChangesKeptTitle).c_str(),
+             Formatted(FetchHiiString(Str::ChangesKeptText).view(), names.c_str()).c_str());
+}
+
+// Those that a driver has refused already are left to it, unless `refusedToo`.
+void GiveBackTaken(bool refusedToo) {
+  Vector<TakenValue> pending = std::move(gTaken);
+  WideString refusing;
+  {
+    const ScopedValue givingBack{gGivingBack, true};
+    for (TakenValue& taken : pending) {
+      const SETUP_CONTROL* control = FindTakingControl(taken);
+      if (!control) continue;
+      if (refusedToo || !taken.Refused) {
+        if (GiveBack(*control, taken)) continue;
+        taken.Refused = true;
+        AddName(refusing, *control);
+      }
+      // What a driver kept, the next discard offers it again.
+      if (!gTaken.Append(std::move(taken))) DebugPrint("no room to remember a kept value\n");
+    }
+  }
+  TellOfKeptValues(refusing);
+}
+
+}  // namespace
+
+void NoteValueTakenByDriver(const SETUP_CONTROL& control) {
+  if (gGivingBack || !KeepsValueForDriver(control)) return;
+  SecretBytes value = SnapshotQuestionValue(control);
+  if (value.empty()) return;
+  if (TakenValue* taken = FindTaken(control)) {
+    *taken = {control.HiiHandle, control.QuestionId, std::move(value)};
+  } else if (!gTaken.Append({control.HiiHandle, control.QuestionId, std::move(value)})) {
+    DebugPrint("question %u: no room to remember what its driver took\n", control.QuestionId);
+  }
+}
+
+void ForgetValuesTakenByDrivers() { gTaken = {}; }
+
+void GiveBackValuesTakenByDrivers() { GiveBackTaken(/*refusedToo=*/true); }
+
+void GiveBackUnsavedValuesTakenByDrivers() {
+  const bool anyOffered =
+      std::ranges::any_of(gTaken, [](const TakenValue& taken) { return !taken.Refused; });
+  if (anyOffered) {
+    FreeStoredValueCopy();
+    const EFI_STATUS status = LoadVariableCache(&gStdDefaultCache);
+    if (EFI_ERROR(status)) {
+      DebugPrint("the unsaved values that drivers took stay with them: %r\n", status);
+    } else {
+      GiveBackTaken(/*refusedToo=*/false);
+    }
+  }
+  ForgetValuesTakenByDrivers();
+}

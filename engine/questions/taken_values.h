@@ -1,0 +1,21 @@
+// The values of the user's edits that drivers took when they were told of them. Some drivers act on
+// a change at once (a TPM request, say, is recorded for the next boot), so an edit that is thrown
+// away has to be taken back from them too, through the same callbacks.
+#pragma once
+
+#include "engine/tables/records.h"
+
+// Called once the control's driver has accepted the value that the cache now holds.
+void NoteValueTakenByDriver(const SETUP_CONTROL& control);
+
+// After a save that stored every variable: what the drivers took is what the stores hold.
+void ForgetValuesTakenByDrivers();
+
+// Offers each driver the cached value in place of the one that it took, where the two differ. A
+// driver that refuses keeps its value, and so does the cache, so that the screen shows what the
+// driver holds; the user is told which settings these are. The cache must hold what the stores
+// hold, as after a discard.
+void GiveBackValuesTakenByDrivers();
+
+// The same for leaving setup with edits that were neither saved nor discarded.
+void GiveBackUnsavedValuesTakenByDrivers();
