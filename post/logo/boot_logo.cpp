@@ -39,16 +39,17 @@ bool IsLargeScreen() {
 class LogoPainter {
  public:
   // Only the first picture may switch the video mode, which clears the screen.
-  EFI_STATUS Draw(ByteBuffer file, PicturePosition position) {
-    const ModeSwitch modeSwitch = std::exchange(ModeSwitch_, ModeSwitch::Forbidden);
-    const EFI_STATUS status = DrawImage(file, position, modeSwitch).Status;
+  DrawnImage Draw(ByteBuffer file, PicturePosition position,
+                  ModeSwitch wanted = ModeSwitch::Allowed) {
+    const ModeSwitch modeSwitch = std::exchange(First_, false) ? wanted : ModeSwitch::Forbidden;
+    const DrawnImage drawn = DrawImage(file, position, modeSwitch);
     if (gPostDisplayFlags.OverridePlacesPictures) static_cast<void>(file.Release());
-    return status;
+    return drawn;
   }
 
  private:
   LogoBoundsRecorder Recorder_;
-  ModeSwitch ModeSwitch_ = ModeSwitch::Allowed;
+  bool First_ = true;
 };
 
 // A logo that cannot be drawn is left out as if the board had none, so that the prompt still
@@ -57,10 +58,13 @@ void DrawBoardLogo(LogoPainter& painter) {
   ByteBuffer file = ReadFvFileRawSection(kLogoFileGuid);
   if (file.empty()) return;
   gNativeLogoMode = ReadQuietBootSetting() == LogoMode::NativeLogo;
-  if (gNativeLogoMode) SetNativeVideoMode();
   const size_t size = file.size();
+  const DrawnImage drawn =
+      gNativeLogoMode ? painter.Draw(std::move(file), {Placement::TopCenter}, ModeSwitch::Native)
+                      : painter.Draw(std::move(file), {Placement::Center});
+  // One that no mode of the display can show is as good as one that cannot be decoded.
   const EFI_STATUS status =
-      painter.Draw(std::move(file), {gNativeLogoMode ? Placement::TopCenter : Placement::Center});
+      EFI_ERROR(drawn.Status) || drawn.Shown ? drawn.Status : EFI_BAD_BUFFER_SIZE;
   if (EFI_ERROR(status)) DebugPrint("boot logo of %u bytes left out: %r\n", size, status);
 }
 
@@ -75,7 +79,7 @@ bool DrawBadges(LogoPainter& painter, OEM_BADGING_PROTOCOL& badging) {
   while (!EFI_ERROR(badging.GetImage(&badging, &instance, &format, &data, &size, &position.Where,
                                      &position.X, &position.Y))) {
     ByteBuffer file = ByteBuffer::Adopt(std::exchange(data, nullptr), size);
-    if (EFI_ERROR(painter.Draw(std::move(file), position))) drawn = false;
+    if (EFI_ERROR(painter.Draw(std::move(file), position).Status)) drawn = false;
   }
   return drawn;
 }
@@ -95,7 +99,7 @@ bool DrawLogoAndBadges() {
 void DrawLargePrompt(ByteBuffer file) {
   if (file.empty()) return;
   gNativeLogoMode = false;
-  static_cast<void>(LogoPainter{}.Draw(std::move(file), {Placement::BottomCenter}));
+  LogoPainter{}.Draw(std::move(file), {Placement::BottomCenter});
 }
 
 }  // namespace

@@ -154,39 +154,64 @@ uint32_t Interpolate(const Picture& source, const Neighbours& x, const Neighbour
   return gfx::PackOpaquePixel(channel(16), channel(8), channel(0));
 }
 
-}  // namespace
+// What a picture file's header tells.
+struct PictureFile {
+  std::optional<gfx::JpegSegments> Jpeg;
+  std::optional<PictureSize> Size;  // Nothing for a file that is neither BMP nor JPEG.
+};
 
-EFI_STATUS DecodePicture(ByteSpan file, Picture& picture) {
-  const auto jpeg = gfx::ParseJpegMarkers(file);
-  const auto size = jpeg ? jpeg->Info.Size : gfx::ReadBmpSize(file);
-  if (!size) return EFI_UNSUPPORTED;
-  Picture decoded = Picture::Allocate(*size);
+PictureFile ReadPictureHeader(ByteSpan file) {
+  auto jpeg = gfx::ParseJpegMarkers(file);
+  const auto size = jpeg ? std::optional{jpeg->Info.Size} : gfx::ReadBmpSize(file);
+  return {std::move(jpeg), size};
+}
+
+EFI_STATUS Decode(ByteSpan file, const PictureFile& header, Picture& picture) {
+  Picture decoded = Picture::Allocate(*header.Size);
   if (!decoded) return EFI_OUT_OF_RESOURCES;
-
-  const EFI_STATUS status =
-      jpeg ? gfx::DecodeJpeg(*jpeg, decoded.Pixels) : gfx::DecodeBmp(file, decoded.Pixels);
+  const EFI_STATUS status = header.Jpeg ? gfx::DecodeJpeg(*header.Jpeg, decoded.Pixels)
+                                        : gfx::DecodeBmp(file, decoded.Pixels);
   if (!EFI_ERROR(status)) picture = std::move(decoded);
   return status;
 }
 
+}  // namespace
+
+EFI_STATUS DecodePicture(ByteSpan file, Picture& picture) {
+  const PictureFile header = ReadPictureHeader(file);
+  return header.Size ? Decode(file, header, picture) : EFI_UNSUPPORTED;
+}
+
 DrawnImage DrawImage(ByteSpan file, PicturePosition position, ModeSwitch modeSwitch) {
   if (!FindGraphicsOutput()) return {EFI_UNSUPPORTED, {}};
-  Picture picture;
-  if (const EFI_STATUS status = DecodePicture(file, picture); EFI_ERROR(status))
-    return {status, {}};
+  const PictureFile header = ReadPictureHeader(file);
+  if (!header.Size) return {EFI_UNSUPPORTED, {}};
+  const PictureSize size = *header.Size;
 
-  if (modeSwitch == ModeSwitch::Allowed && !gNativeLogoMode &&
-      !FitsInto(picture.Size, GetVideoResolution())) {
-    SetBestVideoMode(picture.Size);
-  }
+  // Settled from the header, since a picture that no mode shows is not worth its decoding.
+  const bool scaled = gRecordingBounds && gNativeLogoMode;
+  const bool fits = FitsInto(size, GetVideoResolution());
+  const std::optional<PictureSize> better =
+      !scaled && !fits && modeSwitch == ModeSwitch::Allowed && !gNativeLogoMode
+          ? FindBestVideoMode(size)
+          : std::nullopt;
+  if (!scaled && !fits && !(better && FitsInto(size, *better))) return {EFI_SUCCESS, size};
+
+  Picture picture;
+  if (const EFI_STATUS status = Decode(file, header, picture); EFI_ERROR(status))
+    return {status, {}};
+  if (modeSwitch == ModeSwitch::Native) SetNativeVideoMode();
+  if (better) SetBestVideoMode(size);
   gLogoResolution = GetVideoResolution();
 
-  if (gRecordingBounds && gNativeLogoMode) {
+  if (scaled) {
     DrawNativeLogo(picture, position, gLogoResolution);
-  } else if (FitsInto(picture.Size, gLogoResolution)) {
+  } else if (FitsInto(size, gLogoResolution)) {
     BltToScreen(picture.Pixels, picture.Size, position);
+  } else {
+    return {EFI_SUCCESS, size};
   }
-  return {EFI_SUCCESS, picture.Size};
+  return {EFI_SUCCESS, size, true};
 }
 
 void BltToScreen(std::span<const uint32_t> pixels, PictureSize size, PicturePosition position) {

@@ -23,15 +23,19 @@ inline constinit gfx::PictureSize gLogoResolution;
 // Decodes a BMP or JPEG file. EFI_UNSUPPORTED for anything else, and for a damaged one.
 EFI_STATUS DecodePicture(ByteSpan file, Picture& picture);
 
-enum class ModeSwitch : bool { Forbidden, Allowed };
+// Whether drawing a picture may switch the video mode: to one that it fits into, or to the panel's
+// own resolution, in which the board's logo is scaled.
+enum class ModeSwitch : uint8_t { Forbidden, Allowed, Native };
 
 struct DrawnImage {
   EFI_STATUS Status = EFI_SUCCESS;
   gfx::PictureSize Size;  // Of the picture in the file.
+  bool Shown = false;
 };
 
 // Decodes and draws a file. A picture that is larger than the screen, even after a switch of the
-// video mode, is skipped without an error.
+// video mode, is skipped without an error, and without being decoded or switching the mode. So
+// is a picture that cannot be decoded: no mode is switched for it.
 DrawnImage DrawImage(ByteSpan file, PicturePosition position, ModeSwitch modeSwitch);
 
 // Draws as much of the pixels as falls on the screen.

@@ -56,20 +56,37 @@ std::optional<uint32_t> ChooseNativeMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& display,
   return sameShape ? sameShape : fallback;
 }
 
-}  // namespace
+struct VideoMode {
+  uint32_t Number;
+  PictureSize Size;
+};
 
-void SetBestVideoMode(PictureSize size) {
-  if (!gGraphicsOutput) return;
-  uint32_t best = 0;
+std::optional<VideoMode> ChooseBestMode(PictureSize size) {
+  if (!gGraphicsOutput) return std::nullopt;
+  std::optional<VideoMode> best;
   uint64_t bestDistance = UINT64_MAX;
   ForEachMode(*gGraphicsOutput, [&](uint32_t mode, PictureSize offered) {
     const uint64_t distance =
         Distance(offered.Width, size.Width) + Distance(offered.Height, size.Height);
     if (distance > bestDistance) return;
-    best = mode;
+    best = {mode, offered};
     bestDistance = distance;
   });
-  if (!EFI_ERROR(gGraphicsOutput->SetMode(gGraphicsOutput, best))) AssumeConsoleBlank();
+  return best;
+}
+
+}  // namespace
+
+std::optional<PictureSize> FindBestVideoMode(PictureSize size) {
+  const auto best = ChooseBestMode(size);
+  return best ? std::optional{best->Size} : std::nullopt;
+}
+
+void SetBestVideoMode(PictureSize size) {
+  const auto best = ChooseBestMode(size);
+  if (best && !EFI_ERROR(gGraphicsOutput->SetMode(gGraphicsOutput, best->Number))) {
+    AssumeConsoleBlank();
+  }
 }
 
 void SetNativeVideoMode() {

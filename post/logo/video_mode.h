@@ -2,12 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "gfx/codecs/picture.h"
 #include "platform/uefi/graphics.h"
 #include "platform/vector.h"
 #include "textui/console.h"  // GetVideoResolution
 
+// The resolution of the mode nearest that size, to which SetBestVideoMode switches; nothing when
+// the display offers none.
+std::optional<gfx::PictureSize> FindBestVideoMode(gfx::PictureSize size);
 // Switches to the mode nearest that size; of equally near ones, to the last.
 void SetBestVideoMode(gfx::PictureSize size);
 

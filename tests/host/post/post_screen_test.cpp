@@ -150,6 +150,47 @@ TEST_F(LogoTest, ALogoThatCannotBeDecodedIsLeftOutWithItsReason) {
   }
 }
 
+// A logo that no mode of the display can show is left out from its header, and one that cannot be
+// decoded switches no mode: the display stays as it is without a logo.
+TEST_F(LogoTest, ALogoThatNoModeShowsIsNotDecodedAndABrokenOneSwitchesNoMode) {
+  constexpr gfx::PictureSize kLarge = {4000, 3000};
+  Display.SetModes({{640, 480}, {1024, 768}});
+  StartDriver(LogoMode::Logo);
+  const firmware::Bytes large = EncodeTestJpeg({.Size = kLarge});
+  const firmware::Bytes small = EncodeTestJpeg({.Size = {64, 48}});
+  const firmware::Bytes broken = {small.begin(), small.begin() + small.size() / 2};
+  const struct {
+    LogoMode QuietBoot;
+    const firmware::Bytes& Logo;
+    const char* Reason;
+  } cases[] = {
+      {LogoMode::Logo, large, "Bad Buffer Size"},
+      {LogoMode::Logo, broken, "Unsupported"},
+      {LogoMode::NativeLogo, broken, "Unsupported"},
+  };
+  for (const auto& [quietBoot, logo, reason] : cases) {
+    ENGINE_SETTINGS settings{};
+    settings.QuietBoot = static_cast<uint8_t>(quietBoot);
+    ASSERT_EQ(WriteVariableByIndex(kEngineSettingsVariable, BytesOf(settings)), EFI_SUCCESS);
+    Handles.RemoveProtocol(EFI_FIRMWARE_VOLUME2_PROTOCOL::kGuid);
+    ASSERT_TRUE(
+        Volumes.Add(firmware::BuildVolume({{kLogoFileGuid, EFI_FV_FILETYPE_FREEFORM,
+                                            firmware::BuildSection(EFI_SECTION_RAW, logo)}})));
+    StatusCodes.Clear();
+    Display.Count = {};
+    const size_t peak = Pool.PeakBytes();
+    gLogoShown = quietBoot;
+    ShowBootLogo();
+
+    EXPECT_EQ(Display.Count.ModeSets, 0) << reason;
+    EXPECT_EQ(Display.Width(), 640) << reason;
+    EXPECT_LT(Pool.PeakBytes(), peak + kLarge.PixelCount() * sizeof(uint32_t)) << reason;
+    EXPECT_THAT(
+        StatusCodes.DebugLines,
+        testing::ElementsAre(testing::HasSubstr(std::string{" bytes left out: "} + reason)));
+  }
+}
+
 TEST_F(LogoTest, BadgesJoinTheLogoAndABrokenOneCostsThePrompt) {
   OEM_BADGING_PROTOCOL badging{[](OEM_BADGING_PROTOCOL*, uint32_t* instance, uint32_t*,
                                   uint8_t** data, size_t* size, Placement* where, int64_t* x,
