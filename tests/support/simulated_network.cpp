@@ -119,6 +119,8 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
       auto& self = *static_cast<TcpChild*>(protocol);
       self.Reachable = config && config->AccessPoint.RemoteAddress == kWebServer;
       self.Connected = false;
+      self.Closed = false;
+      self.ResetsRequest = false;
       self.Unsent = {};
       if (config) self.Network->TcpStation = config->AccessPoint.StationAddress;
       return Abort(self.Waiting);
@@ -132,7 +134,9 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     // What is sent after the server has closed is lost.
     Transmit = [](Protocol* protocol, TransmitToken* token) {
       auto& self = *static_cast<TcpChild*>(protocol);
+      if (self.Closed) return EFI_ACCESS_DENIED;
       if (self.Connected) self.Respond(SentBy(token));
+      self.Closed = self.ResetsRequest;
       return Complete(token);
     };
     Receive = [](Protocol* self, ReceiveToken* token) {
@@ -158,6 +162,7 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
   }
 
   EFI_STATUS Serve(ReceiveToken* token) {
+    if (Closed) return EFI_ACCESS_DENIED;
     if (Unsent.empty() && !Connected) return EFI_CONNECTION_FIN;
     Waiting = Unsent.empty() ? token : nullptr;
     if (Waiting) return EFI_SUCCESS;
@@ -179,14 +184,18 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     return EFI_SUCCESS;
   }
 
-  void EndIfIdle() {
+  void EndIfIdle(Ending ending) {
     if (!Unsent.empty()) return;
     Connected = false;
+    Closed = ending == Ending::Reset;
+    ResetsRequest = ending == Ending::ResetAfterRequest;
     if (Waiting) Complete(std::exchange(Waiting, nullptr), EFI_CONNECTION_FIN);
   }
 
   bool Reachable = false;
   bool Connected = false;
+  bool Closed = false;  // By a reset, which the driver has handled.
+  bool ResetsRequest = false;
   firmware::VirtualClock::Alarm Arrival{};
   std::string Response;
   std::string_view Unsent;
@@ -290,9 +299,9 @@ void SimulatedNetwork::Deliver(const std::string& frame) {
   }
 }
 
-void SimulatedNetwork::EndIdleConnections() {
+void SimulatedNetwork::EndIdleConnections(Ending ending) {
   for (auto& [handle, child] : Children_) {
-    if (auto* tcp = dynamic_cast<TcpChild*>(child.get())) tcp->EndIfIdle();
+    if (auto* tcp = dynamic_cast<TcpChild*>(child.get())) tcp->EndIfIdle(ending);
   }
 }
 

@@ -9,11 +9,10 @@ namespace {
 constexpr size_t kMaxPathLength = 127;
 constexpr size_t kMaxHeaderSize = size_t{16} * 1024;
 
-// The request could not be sent, or the connection ended before a byte of the response came.
-constexpr EFI_STATUS kNotAnswered = EFI_NO_RESPONSE;
-
-bool EndedByPeer(EFI_STATUS status) {
-  return status == EFI_CONNECTION_FIN || status == EFI_CONNECTION_RESET;
+// Whether a failure is the connection's own. The user who called the transfer off, or the pace that
+// gave it up, is a reason to stop, not to try another connection.
+bool ConnectionFailed(EFI_STATUS status, TransferPace& pace) {
+  return EFI_ERROR(status) && !IsCancelRequested() && !pace.Limit().Passed();
 }
 
 }  // namespace
@@ -47,8 +46,11 @@ EFI_STATUS HTTP_INSTANCE::Fetch(std::string_view host, std::string_view path, si
   const bool reused = Connection_ == ConnectionState::Reused;
   EFI_STATUS status = Connection_ == ConnectionState::Ended ? Reopen() : EFI_SUCCESS;
   if (!EFI_ERROR(status)) status = Exchange(host, path, largest, body);
-  // A server may end an idle connection at any moment, even while the request is on its way.
-  if (status == kNotAnswered && reused) {
+  // A server may end an idle connection at any moment, even while the request is on its way. How
+  // the driver tells of it depends on when it heard: a FIN or a reset for a token, or Access Denied
+  // from a call on a connection that it has already closed.
+  if (reused && EFI_ERROR(Unanswered_)) {
+    DebugPrint("The server had ended the connection: %r\n", Unanswered_);
     status = Reopen();
     if (!EFI_ERROR(status)) status = Exchange(host, path, largest, body);
   }
@@ -60,6 +62,7 @@ EFI_STATUS HTTP_INSTANCE::Exchange(std::string_view host, std::string_view path,
                                    ByteBuffer& body) {
   // Until a whole response says that the server stays.
   Connection_ = ConnectionState::Ended;
+  Unanswered_ = EFI_SUCCESS;
   TransferPace pace;
   EFI_STATUS status = HTTP_GET(host, path, pace);
   if (Failed(status, "GET Fail\n")) return status;
@@ -92,7 +95,9 @@ EFI_STATUS HTTP_INSTANCE::HTTP_GET(std::string_view host, std::string_view path,
   if (path.size() > kMaxPathLength) return kRequestFailed;
   const AsciiString request = BuildGetRequest(host, path);
   if (!request) return kRequestFailed;
-  return EFI_ERROR(Session_.HttpTransmit(request, pace.Limit())) ? kNotAnswered : EFI_SUCCESS;
+  const EFI_STATUS status = Session_.HttpTransmit(request, pace.Limit());
+  if (ConnectionFailed(status, pace)) Unanswered_ = status;
+  return status;
 }
 
 EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, TransferPace& pace) {
@@ -125,7 +130,8 @@ EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
   for (MutableByteSpan room = start; !room.empty();) {
     const EFI_STATUS status = Receive(room, pace);
     if (EFI_ERROR(status)) {
-      return EndedByPeer(status) && room.size() == start.size() ? kNotAnswered : status;
+      if (room.size() == start.size() && ConnectionFailed(status, pace)) Unanswered_ = status;
+      return status;
     }
     const size_t size = start.size() - room.size();
     if (AsText(start).substr(0, size).find(kEndOfHeader) != std::string_view::npos) {

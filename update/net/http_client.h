@@ -73,6 +73,9 @@ class HTTP_INSTANCE : public PoolObject {
 
   Endpoints Endpoints_;
   ConnectionState Connection_ = ConnectionState::Fresh;
+  // How the connection failed before a byte of the answer came, as one that the server has ended
+  // does; success while it has not.
+  EFI_STATUS Unanswered_ = EFI_SUCCESS;
   TCP4_SESSION Session_;
   UpdateIndex Index_;
   DownloadProgress Progress_;

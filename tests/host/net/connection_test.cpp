@@ -1,6 +1,8 @@
 // The whole client against scripted peers, most of which misbehave.
 #include "update/connection.h"
 
+#include <gmock/gmock.h>
+
 #include <random>
 
 #include "platform/protocol.h"
@@ -94,10 +96,14 @@ TEST_F(Connection, ARequestAfterTheServerHasEndedTheConnectionGoesOverANewOne) {
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   fetchBoth();
   EXPECT_EQ(Network.Connections, 1U);
-  // The keep-alive time runs out while the user reads the offer.
-  Network.EndIdleConnections();
-  fetchBoth();
-  EXPECT_EQ(Network.Connections, 2U);
+  // The keep-alive time runs out while the user reads the offer, whichever way the driver hears it.
+  using enum SimulatedNetwork::Ending;
+  for (const auto ending : {Fin, ResetAfterRequest, Reset}) {
+    const size_t before = Network.Connections;
+    Network.EndIdleConnections(ending);
+    fetchBoth();
+    EXPECT_EQ(Network.Connections, before + 1) << static_cast<int>(ending);
+  }
 
   // One that closes after each answer, and says so or speaks HTTP/1.0.
   Network.ClosesAfterResponse = true;
@@ -108,6 +114,26 @@ TEST_F(Connection, ARequestAfterTheServerHasEndedTheConnectionGoesOverANewOne) {
     fetchBoth();
     EXPECT_EQ(Network.Connections, before + 1) << version;
   }
+}
+
+TEST_F(Connection, ACancelOrTheTimeLimitOnAKeptConnectionIsNoReasonForAnother) {
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  const size_t connections = Network.Connections;
+
+  // The user calls the download off before the first byte of the answer comes.
+  net::SetCancelRequest([] { return true; });
+  EXPECT_EQ(Download(), EFI_ABORTED);
+  net::SetCancelRequest(nullptr);
+  EXPECT_THAT(StatusCodes.DebugLines, testing::Contains("ReceiveFile fin, Status = Aborted\n"));
+
+  // The server hears the request and says nothing.
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  Network.RawResponse = "";
+  EXPECT_EQ(DownloadImage("/silent", Downloaded), EFI_TIMEOUT);
+  EXPECT_EQ(Network.Connections, connections + 1);
+  EXPECT_EQ(Network.Requests.size(), 4U);
 }
 
 TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
