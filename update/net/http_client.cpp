@@ -92,9 +92,15 @@ EFI_STATUS HTTP_INSTANCE::GET_Idx(std::string_view host, std::string_view path) 
 
 EFI_STATUS HTTP_INSTANCE::HTTP_GET(std::string_view host, std::string_view path,
                                    TransferPace& pace) {
-  if (path.size() > kMaxPathLength) return kRequestFailed;
+  if (path.size() > kMaxPathLength) {
+    DebugPrint("The path is longer than %d characters\n", kMaxPathLength);
+    return kRequestFailed;
+  }
   const AsciiString request = BuildGetRequest(host, path);
-  if (!request) return kRequestFailed;
+  if (!request) {
+    DebugPrint("The request holds a control character, is too long, or found no memory\n");
+    return kRequestFailed;
+  }
   const EFI_STATUS status = Session_.HttpTransmit(request, pace.Limit());
   if (ConnectionFailed(status, pace)) Unanswered_ = status;
   return status;
@@ -112,7 +118,8 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, Tra
   if (!response) return kRequestFailed;
   DebugPrint("MediaDataSize = %d\n", response->BodySize);
   if (response->BodySize > largest) {
-    DebugPrint("MediaDataSize is over %d\n", largest);
+    DebugPrint("HTTP refused: a body of %d bytes is over the limit of %d\n", response->BodySize,
+               largest);
     return kRequestFailed;
   }
 
@@ -139,6 +146,7 @@ EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
       return EFI_SUCCESS;
     }
   }
+  DebugPrint("HTTP refused: the header is longer than %d bytes\n", kMaxHeaderSize);
   return kRequestFailed;
 }
 

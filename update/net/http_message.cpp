@@ -27,14 +27,21 @@ uint64_t GetResponseCode(std::string_view statusLine) {
   return ParseUnsigned(statusLine.substr(0, statusLine.find_first_of(" \r"))).value_or(0);
 }
 
-// The first word of a field's value; `name` ends with the colon.
+// A field's value, without the blanks around it; `name` ends with the colon.
 std::optional<std::string_view> FindField(std::string_view fields, std::string_view name) {
   while (!fields.empty()) {
     const std::string_view line = TakeUpTo(fields, '\n');
     if (!StartsWithIgnoringCase(line, name)) continue;
     const std::string_view value = SkipBlanks(line.substr(name.size()));
-    return value.substr(0, value.find_first_of(" \t\r"));
+    return value.substr(0, value.find_last_not_of(" \t\r") + 1);
   }
+  return std::nullopt;
+}
+
+// Logs why an answer is of no use.
+template <typename... Values>
+std::nullopt_t Refuse(std::string_view reason, const Values&... values) {
+  DebugPrint(reason, values...);
   return std::nullopt;
 }
 
@@ -61,11 +68,21 @@ AsciiString BuildGetRequest(std::string_view host, std::string_view path) {
 
 std::optional<ResponseHeader> ParseResponseHeader(std::string_view header) {
   const std::string_view statusLine = TakeUpTo(header, '\n');
-  if (GetResponseCode(statusLine) != kStatusOk) return std::nullopt;
-  if (FindField(header, "Content-Encoding:").value_or("identity") != "identity")
-    return std::nullopt;
-  const auto length = ParseUnsigned(FindField(header, "Content-Length:").value_or(""));
-  if (!length || *length > INT32_MAX) return std::nullopt;
+  if (const uint64_t code = GetResponseCode(statusLine); code != kStatusOk) {
+    return Refuse("HTTP refused: the server answered %d, not 200\n", code);
+  }
+  constexpr std::string_view kIdentity = "identity";
+  const std::string_view encoding = FindField(header, "Content-Encoding:").value_or(kIdentity);
+  if (encoding.size() != kIdentity.size() || !StartsWithIgnoringCase(encoding, kIdentity)) {
+    return Refuse("HTTP refused: the body is in the encoding \"%a\", which was not asked for\n",
+                  encoding);
+  }
+  const auto lengthField = FindField(header, "Content-Length:");
+  if (!lengthField) return Refuse("HTTP refused: the answer gives no Content-Length\n");
+  const auto length = ParseUnsigned(*lengthField);
+  if (!length || *length > INT32_MAX) {
+    return Refuse("HTTP refused: the Content-Length \"%a\" is no size\n", *lengthField);
+  }
   return ResponseHeader{*length, KeepsConnection(statusLine, header)};
 }
 

@@ -167,19 +167,29 @@ TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
 
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
   const std::string ok = "HTTP/1.1 200 OK\r\n";
-  const std::tuple<std::string, bool, EFI_STATUS> responses[] = {
-      {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false, net::kRequestFailed},
-      {ok + "\r\nno length", true, net::kRequestFailed},
-      {ok + "Content-Length: 2\r\ncontent-encoding: gzip\r\n\r\nxx", false, net::kRequestFailed},
-      {ok + "X: " + std::string(20'000, 'x'), false, net::kRequestFailed},
-      {ok + "Content-Length: 9\r\n\r\nshort", true, EFI_CONNECTION_FIN},
-      {ok + "Content-Length: 9\r\n\r\nstalls", false, EFI_TIMEOUT},
+  // Each with the debug line that says why.
+  const std::tuple<std::string, bool, EFI_STATUS, std::string> responses[] = {
+      {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false, net::kRequestFailed,
+       "the server answered 404, not 200"},
+      {"SSH-2.0\r\n\r\n", false, net::kRequestFailed, "the server answered 0, not 200"},
+      {ok + "\r\nno length", true, net::kRequestFailed, "no Content-Length"},
+      {ok + "Content-Length: 2\r\ncontent-encoding: gzip\r\n\r\nxx", false, net::kRequestFailed,
+       "the encoding \"gzip\", which was not asked for"},
+      {ok + "Content-Length: 2, 2\r\n\r\nxx", false, net::kRequestFailed,
+       "the Content-Length \"2, 2\" is no size"},
+      {ok + "X: " + std::string(20'000, 'x'), false, net::kRequestFailed,
+       "the header is longer than 16384 bytes"},
+      {ok + "Content-Length: 9\r\n\r\nshort", true, EFI_CONNECTION_FIN,
+       "HTTP Receive Fail: Connection Fin"},
+      {ok + "Content-Length: 9\r\n\r\nstalls", false, EFI_TIMEOUT, "HTTP Receive Fail: Timeout"},
   };
-  for (const auto& [response, closes, status] : responses) {
+  for (const auto& [response, closes, status, reason] : responses) {
     Network.RawResponse = response;
     Network.ClosesAfterResponse = closes;
     ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    StatusCodes.Clear();
     EXPECT_EQ(DownloadImage("/other", Downloaded), status) << response.substr(0, 60);
+    EXPECT_THAT(StatusCodes.DebugLines, testing::Contains(testing::HasSubstr(reason)));
     EXPECT_EQ(GetDownloadProgress().Received, 0U);
   }
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
@@ -199,6 +209,9 @@ TEST_F(Connection, ABodyLargerThanItsFileCanBeIsRefusedBeforeItIsAllocated) {
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   Network.RawResponse = announcing(net::kMaxArchiveSize + 1);
   EXPECT_EQ(DownloadImage("/large.zip", Downloaded), net::kRequestFailed);
+  EXPECT_THAT(StatusCodes.DebugLines,
+              testing::Contains(testing::HasSubstr("is over the limit of " +
+                                                   std::to_string(net::kMaxArchiveSize))));
   EXPECT_LT(Pool.PeakBytes(), net::kMaxArchiveSize);
 
   // Both bounds leave room for what a real server sends.
