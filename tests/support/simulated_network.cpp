@@ -154,11 +154,30 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     Response = Network->RawResponse.value_or("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
     if (file != Network->Files.end()) {
       const bool saysClose = Network->ClosesAfterResponse && Network->HttpVersion == "HTTP/1.1";
-      Response = Network->HttpVersion + " 200 OK\r\n" + (saysClose ? "Connection: close\r\n" : "") +
-                 "Content-Length: " + std::to_string(file->second.size()) + "\r\n\r\n";
-      Response += file->second;
+      Response = Network->HttpVersion + " 200 OK\r\n" + (saysClose ? "Connection: close\r\n" : "");
+      Response += Body(file->second);
     }
     Unsent = Response;
+  }
+
+  // The fields that frame a body, the empty line, and the body.
+  std::string Body(const std::string& body) const {
+    switch (Network->Framing) {
+      case Body::Length:
+        return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+      case Body::UntilClose:
+        return "\r\n" + body;
+      case Body::Chunked:
+        break;
+    }
+    std::string chunks = "Transfer-Encoding: chunked\r\n\r\n";
+    for (size_t start = 0; start < body.size(); start += Network->ChunkSize) {
+      const std::string chunk = body.substr(start, Network->ChunkSize);
+      char size[20];
+      std::snprintf(size, sizeof size, "%zX", chunk.size());
+      chunks += size + (start == 0 ? ";name=\"first\"\r\n"s : "\r\n"s) + chunk + "\r\n";
+    }
+    return chunks + "0\r\nX-Checksum: none\r\n\r\n";
   }
 
   EFI_STATUS Serve(ReceiveToken* token) {
@@ -170,7 +189,8 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     size = Unsent.copy(static_cast<char*>(bytes), std::min<size_t>(size, Network->SegmentSize));
     token->Packet->DataLength = size;
     Unsent.remove_prefix(size);
-    if (Unsent.empty() && Network->ClosesAfterResponse) Connected = false;
+    const bool closes = Network->ClosesAfterResponse || Network->Framing == Body::UntilClose;
+    if (Unsent.empty() && closes) Connected = false;
     if (Response.size() - Unsent.size() <= Network->PromptBytes) {
       gBS->Stall(100);
       return Complete(token);

@@ -57,6 +57,11 @@ class SimulatedNetwork {
   // Before each segment but those in the first bytes of a response.
   std::chrono::milliseconds SegmentPause{};
   size_t PromptBytes = 0;
+  // How a file's body is sent: with its Content-Length; in chunks of ChunkSize bytes with an
+  // extension and a trailer; or with neither, closing the connection after it.
+  enum class Body { Length, Chunked, UntilClose };
+  Body Framing = Body::Length;
+  size_t ChunkSize = 1000;
   // Otherwise it falls silent, and hears the next request. An HTTP/1.1 server says that it closes.
   bool ClosesAfterResponse = false;
   std::string HttpVersion = "HTTP/1.1";

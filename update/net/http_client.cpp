@@ -1,5 +1,7 @@
 #include "update/net/http_client.h"
 
+#include <array>
+
 #include "platform/scope.h"
 #include "update/net/http_message.h"
 
@@ -116,19 +118,23 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, Tra
   DebugPrint("~~~~~~~~~~~~~~~~~~~~\n%a~~~~~~~~~~~~~~~~~~~~\n", header);
   const auto response = ParseResponseHeader(header);
   if (!response) return kRequestFailed;
-  DebugPrint("MediaDataSize = %d\n", response->BodySize);
-  if (response->BodySize > largest) {
-    DebugPrint("HTTP refused: a body of %d bytes is over the limit of %d\n", response->BodySize,
-               largest);
-    return kRequestFailed;
-  }
-
+  const ByteSpan firstBytes = ByteSpan{start}.subspan(headerSize);
   ByteBuffer received;
-  if (!received.Resize(response->BodySize)) return EFI_OUT_OF_RESOURCES;
-  status = ReceiveBody(received, ByteSpan{start}.subspan(headerSize), pace);
+  bool whole = false;  // Nothing came after the body, which the next answer could then take.
+  if (response->Framing == BodyFraming::Length) {
+    DebugPrint("MediaDataSize = %d\n", response->BodySize);
+    if (response->BodySize > largest) return RefuseSize(response->BodySize, largest);
+    if (!received.Resize(response->BodySize)) return EFI_OUT_OF_RESOURCES;
+    status = ReceiveBody(received, firstBytes, pace);
+    whole = firstBytes.size() <= received.size();
+  } else {
+    DebugPrint(response->Framing == BodyFraming::Chunked ? "The body comes in chunks\n"
+                                                         : "The body ends with the connection\n");
+    status = ReceiveUnsizedBody(response->Framing, largest, firstBytes, received, whole, pace);
+  }
   if (EFI_ERROR(status)) return status;
   body = std::move(received);
-  if (response->KeepsConnection) Connection_ = ConnectionState::Reused;
+  if (response->KeepsConnection && whole) Connection_ = ConnectionState::Reused;
   return EFI_SUCCESS;
 }
 
@@ -160,6 +166,62 @@ EFI_STATUS HTTP_INSTANCE::ReceiveBody(MutableByteSpan body, ByteSpan firstBytes,
     if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
   }
   return EFI_SUCCESS;
+}
+
+EFI_STATUS HTTP_INSTANCE::ReceiveUnsizedBody(BodyFraming framing, size_t largest,
+                                             ByteSpan firstBytes, ByteBuffer& body, bool& whole,
+                                             TransferPace& pace) {
+  const bool chunked = framing == BodyFraming::Chunked;
+  const ScopedValue progress{Progress_, {}};
+  ChunkedDecoder chunks;
+  std::array<uint8_t, TCP4_SESSION::kFragmentSize> fragment;
+  for (ByteSpan arrived = firstBytes;;) {
+    EFI_STATUS status =
+        chunked ? TakeChunks(chunks, arrived, largest, body) : AppendBody(body, arrived, largest);
+    if (EFI_ERROR(status)) return status;
+    Progress_.Received = body.size();
+    if (chunks.Ended()) {
+      whole = arrived.empty();
+      return EFI_SUCCESS;
+    }
+    MutableByteSpan room = fragment;
+    status = Receive(room, pace);
+    if (!chunked && status == EFI_CONNECTION_FIN) return EFI_SUCCESS;
+    if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
+    arrived = ByteSpan{fragment}.first(fragment.size() - room.size());
+  }
+}
+
+EFI_STATUS HTTP_INSTANCE::TakeChunks(ChunkedDecoder& chunks, ByteSpan& arrived, size_t largest,
+                                     ByteBuffer& body) {
+  while (!arrived.empty() && !chunks.Ended()) {
+    const ByteSpan data = chunks.Take(arrived);
+    // Refused as soon as a chunk announces more than there is room for.
+    if (chunks.Announced() > largest - std::min(largest, body.size() + data.size())) {
+      return RefuseSize(body.size() + data.size() + chunks.Announced(), largest);
+    }
+    const EFI_STATUS status = AppendBody(body, data, largest);
+    if (EFI_ERROR(status)) return status;
+    if (chunks.Malformed()) {
+      DebugPrint("HTTP refused: a chunk's size line or its end is malformed\n");
+      return kRequestFailed;
+    }
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS HTTP_INSTANCE::AppendBody(ByteBuffer& body, ByteSpan data, size_t largest) {
+  if (data.size() > largest - body.size()) return RefuseSize(body.size() + data.size(), largest);
+  // The buffer doubles as it fills, but never beyond the limit.
+  if (body.size() + data.size() > largest / 2 && !body.Reserve(largest)) {
+    return EFI_OUT_OF_RESOURCES;
+  }
+  return body.AppendAll(data) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
+EFI_STATUS HTTP_INSTANCE::RefuseSize(uint64_t size, size_t largest) {
+  DebugPrint("HTTP refused: a body of %d bytes is over the limit of %d\n", size, largest);
+  return kRequestFailed;
 }
 
 EFI_STATUS HTTP_INSTANCE::Receive(MutableByteSpan& room, TransferPace& pace) {

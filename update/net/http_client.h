@@ -2,6 +2,7 @@
 // for as long as the server keeps it.
 #pragma once
 
+#include "update/net/http_message.h"
 #include "update/net/tcp4_session.h"
 #include "update/net/unzip.h"
 #include "update/update_index.h"
@@ -69,6 +70,13 @@ class HTTP_INSTANCE : public PoolObject {
   // Receives until `start` holds a whole header, and perhaps the first bytes of the body.
   EFI_STATUS ReceiveHeader(ByteBuffer& start, TransferPace& pace);
   EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes, TransferPace& pace);
+  // A body in chunks, or one that the connection's end ends. `whole` when nothing came after it.
+  EFI_STATUS ReceiveUnsizedBody(BodyFraming framing, size_t largest, ByteSpan firstBytes,
+                                ByteBuffer& body, bool& whole, TransferPace& pace);
+  static EFI_STATUS TakeChunks(ChunkedDecoder& chunks, ByteSpan& arrived, size_t largest,
+                               ByteBuffer& body);
+  static EFI_STATUS AppendBody(ByteBuffer& body, ByteSpan data, size_t largest);
+  static EFI_STATUS RefuseSize(uint64_t size, size_t largest);
   EFI_STATUS Receive(MutableByteSpan& room, TransferPace& pace);
 
   Endpoints Endpoints_;

@@ -116,6 +116,38 @@ TEST_F(Connection, ARequestAfterTheServerHasEndedTheConnectionGoesOverANewOne) {
   }
 }
 
+TEST_F(Connection, ABodyInChunksOrOneThatEndsWithTheConnectionArrivesWhole) {
+  using enum SimulatedNetwork::Body;
+  const std::tuple<SimulatedNetwork::Body, size_t, size_t> cases[] = {{Chunked, 1, 1000},
+                                                                      {Chunked, 7, 3},
+                                                                      {Chunked, 4096, 9000},
+                                                                      {UntilClose, 1, 0},
+                                                                      {UntilClose, 4096, 0}};
+  for (const auto& [framing, segment, chunk] : cases) {
+    Network.Framing = framing;
+    Network.SegmentSize = segment;
+    Network.ChunkSize = chunk;
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    const size_t before = Network.Connections;
+    ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+    ASSERT_EQ(Download(), EFI_SUCCESS);
+    EXPECT_EQ(AsText(Downloaded), Image);
+    EXPECT_EQ(GetDownloadProgress().Received, 0U);
+    // A server that sends chunks keeps the connection, and one that ends the body ends it.
+    EXPECT_EQ(Network.Connections, before + (framing == UntilClose)) << segment;
+  }
+
+  // What comes after the last chunk is no part of the next answer.
+  Network.Framing = Length;
+  Network.RawResponse =
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\nHTTP/1.1 200";
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  const size_t before = Network.Connections;
+  EXPECT_FALSE(FetchNewestImageEntry("/empty.idx")->Name);
+  EXPECT_FALSE(FetchNewestImageEntry("/empty.idx")->Name);
+  EXPECT_EQ(Network.Connections, before + 1);
+}
+
 TEST_F(Connection, ACancelOrTheTimeLimitOnAKeptConnectionIsNoReasonForAnother) {
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
@@ -167,12 +199,25 @@ TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
 
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
   const std::string ok = "HTTP/1.1 200 OK\r\n";
+  const std::string kChunked = "Transfer-Encoding: chunked\r\n\r\n";
   // Each with the debug line that says why.
   const std::tuple<std::string, bool, EFI_STATUS, std::string> responses[] = {
       {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false, net::kRequestFailed,
        "the server answered 404, not 200"},
       {"SSH-2.0\r\n\r\n", false, net::kRequestFailed, "the server answered 0, not 200"},
-      {ok + "\r\nno length", true, net::kRequestFailed, "no Content-Length"},
+      {ok + kChunked + "zz\r\n", false, net::kRequestFailed, "malformed"},
+      {ok + kChunked + "2\r\nxxy\r\n0\r\n\r\n", false, net::kRequestFailed, "malformed"},
+      {ok + kChunked + "2;" + std::string(2000, 'e') + "\r\n", false, net::kRequestFailed,
+       "malformed"},
+      {ok + kChunked + "10000000000000000\r\n", false, net::kRequestFailed, "malformed"},
+      {ok + kChunked + "2\r\nxx\r\n0\r\n" + std::string(20'000, 't'), false, net::kRequestFailed,
+       "malformed"},
+      {ok + kChunked + "2\r\nxx\r\nFFFFFFF\r\n", false, net::kRequestFailed,
+       "a body of 268435457 bytes is over the limit"},
+      {ok + "Transfer-Encoding: gzip, chunked\r\n\r\n", false, net::kRequestFailed,
+       "sent as \"gzip, chunked\", of which only chunks are read"},
+      {ok + kChunked + "2\r\nxx\r\n", true, EFI_CONNECTION_FIN,
+       "HTTP Receive Fail: Connection Fin"},
       {ok + "Content-Length: 2\r\ncontent-encoding: gzip\r\n\r\nxx", false, net::kRequestFailed,
        "the encoding \"gzip\", which was not asked for"},
       {ok + "Content-Length: 2, 2\r\n\r\nxx", false, net::kRequestFailed,
@@ -213,6 +258,17 @@ TEST_F(Connection, ABodyLargerThanItsFileCanBeIsRefusedBeforeItIsAllocated) {
               testing::Contains(testing::HasSubstr("is over the limit of " +
                                                    std::to_string(net::kMaxArchiveSize))));
   EXPECT_LT(Pool.PeakBytes(), net::kMaxArchiveSize);
+
+  // The same bounds hold for a body without a length, which grows as it comes.
+  for (const auto framing : {SimulatedNetwork::Body::Chunked, SimulatedNetwork::Body::UntilClose}) {
+    Network.RawResponse.reset();
+    Network.Framing = framing;
+    Network.Files["/large.idx"] = std::string(net::kMaxIndexSize + 1, 'i');
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    EXPECT_EQ(FetchNewestImageEntry("/large.idx"), nullptr);
+    EXPECT_LT(Pool.PeakBytes(), 3 * net::kMaxIndexSize);
+  }
+  Network.Framing = SimulatedNetwork::Body::Length;
 
   // Both bounds leave room for what a real server sends.
   Network.RawResponse.reset();
