@@ -64,7 +64,7 @@ void FetchUpdateIndex() {
 }
 
 EFI_STATUS DownloadWithProgress(ByteBuffer& image) {
-  const DownloadProgressBox box;
+  const DownloadProgressBox box{OnNetworkCancel};
   return DownloadImage(gDownloadPath.c_str(), image);
 }
 
@@ -88,16 +88,17 @@ void ConnectAndLookForUpdate(ConnectionSettings& settings) {
 }
 
 void DownloadAndFlashUpdate() {
-  ShowNetworkBusy();
+  BeginNetworkWait();
   ByteBuffer image;
   const EFI_STATUS status = DownloadWithProgress(image);
+  if (EFI_ERROR(status) && status != kUnusableDownload) return GiveUp(NetworkResult::NotFound);
+  // Called off as the last bytes came: nothing is flashed, and the connection stays.
+  if (const PanelAction asked = EndNetworkWait()) return asked();
+  CloseNetworkPage();
   if (status == kUnusableDownload) {
     // The whole file came, so the connection is fine: it is what came that is of no use.
-    CloseNetworkPage();
     ShowMessageByIds(Str::FlashTitle, Str::NotABios);
     return;
   }
-  if (EFI_ERROR(status)) return GiveUp(NetworkResult::NotFound);
-  CloseNetworkPage();
   UpdateFromDownload(image);
 }

@@ -9,6 +9,7 @@ namespace net {
 namespace {
 
 constexpr size_t kMaxPathLength = 127;
+constexpr uint64_t kMillisecondsPerSecond = 1'000;
 constexpr size_t kMaxHeaderSize = size_t{16} * 1024;
 
 // Whether a failure is the connection's own. The user who called the transfer off, or the pace that
@@ -21,9 +22,17 @@ bool ConnectionFailed(EFI_STATUS status, TransferPace& pace) {
 
 void TransferPace::Count(size_t bytes) {
   Counted_ += bytes;
+  Total_ += bytes;
   if (Counted_ < kLeastBytes) return;
   Counted_ = 0;
-  Deadline_.Restart(kWindowMilliseconds);
+  const uint64_t allowed =
+      kWindowMilliseconds + Total_ * kMillisecondsPerSecond / kLeastBytesPerSecond;
+  const uint64_t elapsed = NowMilliseconds() - Start_;
+  Deadline_.Restart(std::min(kWindowMilliseconds, allowed - std::min(allowed, elapsed)));
+}
+
+void TransferPace::LogShortfall() const {
+  DebugPrint("The server is too slow: %d bytes in %d ms\n", Total_, NowMilliseconds() - Start_);
 }
 
 EFI_STATUS HTTP_INSTANCE::Connect(EFI_HANDLE card, const EFI_IPv4_ADDRESS& server,
@@ -228,6 +237,7 @@ EFI_STATUS HTTP_INSTANCE::Receive(MutableByteSpan& room, TransferPace& pace) {
   const size_t before = room.size();
   const EFI_STATUS status = Session_.Receive(room, pace.Limit());
   pace.Count(before - room.size());
+  if (status == EFI_TIMEOUT && pace.Limit().Passed()) pace.LogShortfall();
   return status;
 }
 

@@ -2,6 +2,7 @@
 // for as long as the server keeps it.
 #pragma once
 
+#include "gui/clock.h"
 #include "update/net/http_message.h"
 #include "update/net/tcp4_session.h"
 #include "update/net/unzip.h"
@@ -21,20 +22,27 @@ inline constexpr size_t kMaxIndexSize = size_t{256} << 10;
 inline constexpr size_t kMaxArchiveSize = kLargestImage;
 
 // Bounds a request and its response as a whole: they must bring kLeastBytes within each window of
-// time, so that a server that sends a byte now and then cannot hold the client for ever.
+// time, and kLeastBytesPerSecond on average after the first window, so that a server that sends a
+// little now and then cannot hold the client for ever. A line of 8 kbit/s still meets it.
 class TransferPace {
  public:
   static constexpr uint64_t kWindowMilliseconds = 30'000;
   static constexpr size_t kLeastBytes = 4096;
+  static constexpr uint64_t kLeastBytesPerSecond = 1024;
 
   Deadline& Limit() { return Deadline_; }
 
-  // Opens the next window once this one has brought enough.
+  // Opens the next window once this one has brought enough, as far as the average allows.
   void Count(size_t bytes);
+
+  // Logs how far the transfer had come, once the limit has passed.
+  void LogShortfall() const;
 
  private:
   Deadline Deadline_{kWindowMilliseconds};
+  uint64_t Start_ = NowMilliseconds();
   size_t Counted_ = 0;
+  uint64_t Total_ = 0;
 };
 
 class HTTP_INSTANCE : public PoolObject {

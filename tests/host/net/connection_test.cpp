@@ -181,6 +181,18 @@ TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
   EXPECT_GT(Clock.Now() - start, 40s);
   EXPECT_EQ(AsText(Downloaded), noise);
 
+  // 4 KiB just before each window ends: never too late for one, but far too slow on the whole.
+  Network.SegmentSize = 4096;
+  Network.SegmentPause = 29s;
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  StatusCodes.Clear();
+  const auto slow = Clock.Now();
+  EXPECT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_TIMEOUT);
+  EXPECT_LT(Clock.Now() - slow, 70s);
+  EXPECT_THAT(StatusCodes.DebugLines,
+              testing::Contains(testing::StartsWith("The server is too slow: 4096 bytes in ")));
+
   // A byte every few seconds, from the start or once the header is there.
   Network.SegmentSize = 1;
   Network.SegmentPause = 3s;

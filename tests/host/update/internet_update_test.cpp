@@ -35,10 +35,10 @@ class InternetUpdate : public UpdateTest {
     PressTwice(u"via Internet");
   }
 
-  // The progress box runs passes of its own.
+  // The progress box runs passes of its own, and so does the wait for the network.
   void Download() {
     ClickOn(u"OK");
-    while (PageShows(u"Downloading file")) Pass();
+    while (PageShows(u"Downloading file") || Shows(u"Downloading, please wait")) Pass();
     Settle();
   }
 
@@ -181,6 +181,34 @@ TEST_F(InternetUpdate, CancelBackAndEscCallOffAConnectionAtOnce) {
   EXPECT_FALSE(PageShows(u"Connecting"));
   EXPECT_LT(Clock.Now() - start, 30s);
   EXPECT_EQ(Network.ChildCount(), 0U);
+}
+
+TEST_F(InternetUpdate, CancelAndEscCallOffADownloadAtOnce) {
+  using namespace std::chrono_literals;
+  OpenNetworkPage();
+  for (const bool byKey : {false, true}) {
+    if (byKey) ClickOn(u"Internet (Offline)");
+    Network.SegmentPause = {};
+    PressTwice(u"DHCP");
+    ASSERT_TRUE(PageShows(u"new.zip"));
+    // A few bytes a second: the download would take hours.
+    Network.SegmentSize = 16;
+    Network.SegmentPause = 1s;
+    ClickOn(u"OK");
+    ASSERT_TRUE(PageShows(u"Downloading file"));
+    if (!byKey) SaveScreenshot("update_downloading");
+    const auto start = Clock.Now();
+    if (byKey) {
+      Press(SCAN_ESC);
+    } else {
+      ClickOn(u"Cancel");
+    }
+    EXPECT_LT(Clock.Now() - start, 1s);
+    EXPECT_FALSE(PageShows(u"Downloading file") || PageShows(u"File not found!"));
+    EXPECT_TRUE(Shows(u"Internet (Offline)"));
+    EXPECT_EQ(Network.ChildCount(), 0U);
+  }
+  EXPECT_FALSE(Stick.Files.Contents(u"NEW.CAP"));
 }
 
 TEST_F(InternetUpdate, YesEnablesTheStackAndLeavesAnUnreadableSetupAlone) {
