@@ -3,7 +3,8 @@
 from build_capsule import build_capsule
 from disk_images import tool
 from machine import FIRMWARE_BUILD, SAMPLE_UPDATE
-from network_peers import dsl_line, wired_network
+import pytest
+from network_peers import WEB_SERVERS, dsl_line, wired_network
 from setup_driver import shows_popup
 from update_driver import (
     ENTER_UPDATE,
@@ -122,18 +123,21 @@ def test_an_update_by_dhcp_first_enables_the_network_and_is_then_the_newest(make
         assert board.debug_log().count("Download_File") == 1
 
 
-def test_an_offer_taken_up_after_the_servers_keep_alive_is_downloaded(make_board, folder):
-    with wired_network(folder, publish(folder)) as peers:
+@pytest.mark.parametrize("server", WEB_SERVERS)
+def test_an_offer_taken_up_after_the_servers_keep_alive_is_downloaded(make_board, folder, server):
+    with wired_network(folder, publish(folder), web_server=WEB_SERVERS[server]) as peers:
         board = make_board(disks=[], **peers)
         set_flag(board, NETWORK_STACK, b"\1".ljust(8, b"\0"))
         user = UpdateDriver(board).open()
         user.choose(INTERNET)
         user.choose(DHCP)
         user.wait_for_index()
-        # At its defaults nginx ends a connection after 75 s without a request.
+        # At their defaults nginx ends a connection after 75 s without a request, the others after
+        # 5 s. Node sends both files in chunks.
         board.wait_until(lambda: peers.web_connections() == 0, "the server to end the connection")
         user.confirm_twice()
         user.expect_new_image()
+    assert "The server had ended the connection" in board.debug_log()
 
 
 def test_an_update_by_pppoe(make_board, folder):
