@@ -26,6 +26,11 @@ add_dependencies(foyer_host generated_headers board_volume)
 target_link_libraries(foyer_host PUBLIC foyer_driver foyer_board GTest::gmock PkgConfig::PEERS)
 # Relative to the build folder, where the programs run, so that checkouts share a compiler cache.
 target_compile_definitions(foyer_host PUBLIC FOYER_SOURCE_DIR="../..")
+if(FOYER_MACHINE STREQUAL fuzz)
+  # The fuzzers search the driver: coverage of the simulated machine would only slow them down,
+  # a full-screen Blt being a loop over every pixel.
+  target_compile_options(foyer_host PRIVATE -fno-sanitize=fuzzer-no-link)
+endif()
 
 # A reset abandons the stack with references to the driver's globals still on it, so the programs
 # that see those globals must not destroy them at exit either.
@@ -64,13 +69,16 @@ foreach(source IN LISTS sources)
 endforeach()
 
 if(FOYER_MACHINE STREQUAL host)
+  add_library(foyer_test_main STATIC tests/host/main.cpp)
+  target_link_libraries(foyer_test_main PRIVATE GTest::gtest)
   foyer_subfolders(areas tests/host)
   foreach(area IN LISTS areas)
     foyer_glob(sources tests/host/${area})
     foyer_host_program(${area}_tests ${sources})
     target_compile_options(${area}_tests PRIVATE -O0 ${keep_globals})
-    target_link_libraries(${area}_tests PRIVATE GTest::gtest_main)
-    # The driver has global state, so each test gets a process of its own.
+    target_link_libraries(${area}_tests PRIVATE foyer_test_main)
+    # The driver has global state, so each test gets a process of its own; tests/host/main.cpp
+    # does the same for a run of several tests.
     gtest_discover_tests(${area}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES TIMEOUT 1200 LABELS ${area})
   endforeach()

@@ -13,5 +13,6 @@ endforeach()
 set(cxx_headers /usr/lib/gcc/x86_64-w64-mingw32/12-win32/include/c++)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${cxx_headers} ${cxx_headers}/x86_64-w64-mingw32)
 
-set(CMAKE_CXX_LINK_EXECUTABLE "lld-link-16 -lldmingw -nodefaultlib -opt:ref,icf -brepro \
+# A linker warning fails the build, as a compiler warning does.
+set(CMAKE_CXX_LINK_EXECUTABLE "lld-link-16 -lldmingw -machine:x64 -WX -nodefaultlib -opt:ref,icf -brepro \
 -map:<TARGET>.map <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES> -out:<TARGET>")

@@ -15,8 +15,12 @@ constexpr std::string_view kOverflowNote = "... DEBUG BUFFER OVERFLOW!!!\n";
 // Kept once found.
 constinit const EFI_STATUS_CODE_PROTOCOL* gStatusCode = nullptr;
 
+void ForgetStatusCode() { gStatusCode = nullptr; }
+
 EFI_STATUS Report(uint32_t type, uint32_t value, const EFI_STATUS_CODE_DATA* data) {
-  if (!gStatusCode) gStatusCode = LocateProtocol<EFI_STATUS_CODE_PROTOCOL>();
+  if (!gStatusCode && ForgetWithFirmware(ForgetStatusCode)) {
+    gStatusCode = LocateProtocol<EFI_STATUS_CODE_PROTOCOL>();
+  }
   return gStatusCode ? gStatusCode->ReportStatusCode(type, value, 0, nullptr, data) : EFI_NOT_FOUND;
 }
 

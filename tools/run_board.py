@@ -42,7 +42,8 @@ def choose_screen(headless):
     if os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"):
         return ["-display", "gtk"], "in a window"
     port = free_vnc_port()
-    return ["-display", f"vnc=127.0.0.1:{port - FIRST_VNC_PORT}"], f"on vnc://127.0.0.1:{port}"
+    display = f"vnc=127.0.0.1:{port - FIRST_VNC_PORT}"
+    return ["-display", display], f"with its screen at vnc://127.0.0.1:{port}"
 
 
 def main():
@@ -61,7 +62,7 @@ def main():
     )
     machine.prepare({"BIOS/UPDATE.CAP": SAMPLE_UPDATE})
     print(f"==> Powering on {where}, with state and logs in {machine.state}")
-    print("==> Del enters setup, F8 opens the boot menu, Ctrl+C here powers off", flush=True)
+    print("==> At the logo Del enters setup, F8 opens the boot menu; Ctrl+C powers off", flush=True)
     command = machine.command()
     os.execvp(command[0], command)
 

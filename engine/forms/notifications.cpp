@@ -32,6 +32,7 @@ EFI_STATUS OnFormPackageNotify(uint8_t /*packageType*/, const EFI_GUID* /*packag
 }  // namespace
 
 EFI_STATUS StartWatchingFormPackages() {
+  if (!ForgetWithFirmware([] { gFormsNotifyHandles = {}; })) return EFI_OUT_OF_RESOURCES;
   for (size_t index = 0; index < kNotifyTypes.size(); ++index) {
     const EFI_STATUS status = gHiiDatabase->RegisterPackageNotify(
         gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, OnFormPackageNotify, kNotifyTypes[index],

@@ -7,9 +7,18 @@ namespace {
 
 constinit EFI_UNICODE_COLLATION_PROTOCOL* gUnicodeCollation = nullptr;
 
+void ForgetProtocols() {
+  gHiiFont = nullptr;
+  gHiiDatabase = nullptr;
+  gHiiString = nullptr;
+  gHiiConfigRouting = nullptr;
+  gUnicodeCollation = nullptr;
+}
+
 template <typename Protocol>
 bool LocateOnce(Protocol*& protocol, const char* name) {
-  if (!protocol) protocol = LocateProtocol<Protocol>();
+  if (!protocol)
+    protocol = ForgetWithFirmware(ForgetProtocols) ? LocateProtocol<Protocol>() : nullptr;
   if (!protocol) DebugPrint("the firmware has no HII %a protocol\n", name);
   return protocol != nullptr;
 }
@@ -24,7 +33,8 @@ EFI_STATUS LocateHiiProtocols() {
 }
 
 EFI_UNICODE_COLLATION_PROTOCOL* LocateUnicodeCollation() {
-  if (!gUnicodeCollation) gUnicodeCollation = LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>();
+  if (gUnicodeCollation || !ForgetWithFirmware(ForgetProtocols)) return gUnicodeCollation;
+  gUnicodeCollation = LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>();
   if (!gUnicodeCollation) {
     gUnicodeCollation = LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>(kUnicodeCollation1Guid);
   }

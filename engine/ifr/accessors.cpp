@@ -117,7 +117,7 @@ size_t GetQuestionWidth(IfrOp op) {
   const uint8_t type = GetQuestionValueType(op);
   if (type == EFI_IFR_TYPE_STRING) return GetQuestionMaximum(op) * sizeof(char16_t);
   if (type == EFI_IFR_TYPE_BUFFER) {
-    return op.As<EFI_IFR_ORDERED_LIST>().MaxContainers * GetTypeWidth(GetOptionValueType(op));
+    return op.As<EFI_IFR_ORDERED_LIST>().MaxContainers * GetTypeWidth(GetFirstOptionValueType(op));
   }
   return GetTypeWidth(type);
 }
@@ -127,7 +127,7 @@ uint8_t GetOptionIntegerType(IfrOp option) {
   return type <= EFI_IFR_TYPE_NUM_SIZE_64 ? type : EFI_IFR_TYPE_NUM_SIZE_8;
 }
 
-uint8_t GetOptionValueType(IfrOp question) {
+uint8_t GetFirstOptionValueType(IfrOp question) {
   return GetOptionIntegerType(question.FindInScope(EFI_IFR_ONE_OF_OPTION_OP));
 }
 

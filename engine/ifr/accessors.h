@@ -47,9 +47,10 @@ uint8_t GetQuestionValueType(IfrOp op);
 // The width in bytes of the value; for an ordered list, that of all its containers.
 size_t GetQuestionWidth(IfrOp op);
 
-// The type of a question's option values, from its first option whatever the conditions: one of
-// the four integer types. engine/questions/options.h has the one of the options that show.
-uint8_t GetOptionValueType(IfrOp question);
+// The type of a question's option values, from its first option at any depth whatever the
+// conditions: one of the four integer types. GetOptionValueType in engine/questions/options.h
+// takes the first option that shows.
+uint8_t GetFirstOptionValueType(IfrOp question);
 // The type of one ONE_OF_OPTION's value, the same way.
 uint8_t GetOptionIntegerType(IfrOp option);
 

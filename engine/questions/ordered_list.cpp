@@ -14,7 +14,8 @@ OrderedListContainers GetOrderedListContainers(const SETUP_CONTROL& control, siz
   if (variable == kBootOrderVariable || variable == kLegacyDevOrderVariable) {
     return {itemCount, kOrderEntryWidth};
   }
-  const uint8_t type = GetOptionValueType(control).value_or(GetOptionValueType(control.Question));
+  const uint8_t type =
+      GetOptionValueType(control).value_or(GetFirstOptionValueType(control.Question));
   return {control.Question.As<EFI_IFR_ORDERED_LIST>().MaxContainers, GetTypeWidth(type)};
 }
 

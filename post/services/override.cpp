@@ -62,7 +62,9 @@ constexpr SharedDatum kSharedData[] = {
 }  // namespace
 
 POST_SCREEN_OVERRIDE_INTERFACE* ShareEngineDataWithOverride() {
-  if (!gPostOverride) gPostOverride = LocateProtocol<POST_SCREEN_OVERRIDE_INTERFACE>();
+  if (!gPostOverride && ForgetWithFirmware([] { gPostOverride = nullptr; })) {
+    gPostOverride = LocateProtocol<POST_SCREEN_OVERRIDE_INTERFACE>();
+  }
   if (!gPostOverride) return nullptr;
 
   gSharedLanguages.Refresh();

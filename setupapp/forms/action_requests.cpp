@@ -1,4 +1,6 @@
-// What a driver's callback may ask of the browser.
+// What the engine and the drivers' callbacks ask of the forms of the advanced mode. A program that
+// stands in for the graphical setup defines these functions itself, so they keep a file of their
+// own.
 #include "engine/questions/page_values.h"
 #include "engine/upcalls.h"
 #include "post/boot/save.h"
@@ -45,4 +47,14 @@ EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
       break;
   }
   return EFI_SUCCESS;
+}
+
+uint16_t GetShownFormPage() { return gCurrentFormId; }
+
+void GoToForm(uint16_t pageId) { ShowFormInPlace(pageId); }
+
+void DropFormPage(const SETUP_PAGE& page) { FreeFormPageRows(page); }
+
+void RebindFormPageControls() {
+  if (gCurrentFormPage) ShowFormInPlace(gCurrentFormId);
 }

@@ -196,9 +196,7 @@ void ResetFormNavigation() {
   gFavouritesDepth.reset();
 }
 
-uint16_t GetShownFormPage() { return gCurrentFormId; }
-
-void GoToForm(uint16_t pageId) {
+void ShowFormInPlace(uint16_t pageId) {
   if (const SETUP_PAGE* page = FindShowablePage(pageId)) return ShowForm(*page, Transition::None);
   // The form that was shown has gone, and there is none to take its place.
   const ELEMENT_NODE* tab = gCurrentFormPage ? nullptr : GetFirstFormTab();
@@ -207,7 +205,7 @@ void GoToForm(uint16_t pageId) {
 
 void OpenFormUnderItsTab(uint16_t pageId) {
   gFavouritesDepth.reset();
-  GoToForm(pageId);
+  ShowFormInPlace(pageId);
 }
 
 void GoToQuestion(const SETUP_CONTROL& question) {
@@ -217,7 +215,7 @@ void GoToQuestion(const SETUP_CONTROL& question) {
 
 void EnterSubmenu(uint16_t pageId) {
   if (gFavouritesDepth && pageId != gCurrentFormId && FindShowablePage(pageId)) ++*gFavouritesDepth;
-  GoToForm(pageId);
+  ShowFormInPlace(pageId);
 }
 
 bool IsInSubmenu() { return FindPageAboveCurrent() != nullptr; }
@@ -226,7 +224,7 @@ void GoBackFromForm() {
   const SETUP_PAGE* above = FindPageAboveCurrent();
   if (!above) return ConfirmLeaveSettings();
   if (gFavouritesDepth) --*gFavouritesDepth;
-  GoToForm(above->PageId);
+  ShowFormInPlace(above->PageId);
 }
 
 void PressFormTab(uint16_t tabPageId, Transition transition) {
@@ -261,15 +259,11 @@ void RememberFocusedRow(ELEMENT_NODE& row) {
   if (IsAdvancedFrame(gReturnPage)) SetReturnFocus(&row);
 }
 
-void DropFormPage(const SETUP_PAGE& page) {
+void FreeFormPageRows(const SETUP_PAGE& page) {
   FreeElementTree(gPrevFormPage.get());
   if (page.PageId != gCurrentFormId) return;
   RememberScroll();
   FreeElementTree(gCurrentFormPage.get());
-}
-
-void RebindFormPageControls() {
-  if (gCurrentFormPage) GoToForm(gCurrentFormId);
 }
 
 void FreeOutgoingForm() {

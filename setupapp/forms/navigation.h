@@ -15,8 +15,10 @@ inline constinit uint16_t gCurrentFormId = kNoPage;
 // Forgets where the user has been. Once a run.
 void ResetFormNavigation();
 
-// Shows a form under its own tab, with the focus on the row that had it last. Like GoToForm, which
-// keeps the favourites tab active, it does not raise the advanced mode over another page.
+// Shows a form under the tab that is active, or the first tab's form where that one has gone. It
+// does not raise the advanced mode over another page.
+void ShowFormInPlace(uint16_t pageId);
+// The same under the form's own tab, with the focus on the row that had it last.
 void OpenFormUnderItsTab(uint16_t pageId);
 // The same with the focus on one of its questions.
 void GoToQuestion(const SETUP_CONTROL& question);
@@ -40,6 +42,9 @@ bool IsInSubmenu();
 
 // Notes the row that has the focus, for when its form is entered again.
 void RememberFocusedRow(ELEMENT_NODE& row);
+
+// Frees the rows of a page that is shown or fading out, before its form set goes.
+void FreeFormPageRows(const SETUP_PAGE& page);
 
 // Frees a form that has faded out.
 void FreeOutgoingForm();

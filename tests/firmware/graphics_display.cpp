@@ -119,11 +119,15 @@ EFI_STATUS GraphicsDisplay::Blt(EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
   if (!toVideo) return EFI_SUCCESS;
 
   // The reserved byte does not survive on the screen, so nothing may count on it.
+  const bool fills = operation == EfiBltVideoFill;
+  const uint32_t fill = fills ? std::bit_cast<uint32_t>(*buffer) & kColorMask : 0;
   for (size_t y = targetY; y < targetY + height; ++y) {
     const auto row = std::span{Frame_}.subspan(y * Width() + targetX, width);
-    if (operation == EfiBltVideoFill)
-      std::fill(row.begin(), row.end(), std::bit_cast<uint32_t>(*buffer));
-    for (uint32_t& pixel : row) pixel &= kColorMask;
+    if (fills) {
+      std::fill(row.begin(), row.end(), fill);
+    } else {
+      for (uint32_t& pixel : row) pixel &= kColorMask;
+    }
   }
   return EFI_SUCCESS;
 }

@@ -26,6 +26,8 @@ constexpr uint16_t kGoodOption = 1;
 
 struct Rig {
   Rig() {
+    // Each boot blanks the screen, and the screen's size is not what is searched here.
+    Machine.Display.SetModes({{640, 480}});
     for (const char* name : {"A", "", "C"}) Bios.AddDevice(BBS_TYPE_HARDDRIVE, name);
     const auto entry = [](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) {
       return EFI_SUCCESS;

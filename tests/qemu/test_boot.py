@@ -160,12 +160,20 @@ def test_an_administrator_password_alone_is_not_asked_for_at_start_up(board_with
     assert "Enter Password" not in board.serial()
 
 
-def test_a_variable_write_that_lost_its_power_hides_no_later_variable(make_board):
+# The power went after the start mark of a new record, or after its sizes but before its state.
+@pytest.mark.parametrize("sizes", [None, (16, 2)], ids=["mark", "sizes"])
+def test_a_variable_write_that_lost_its_power_hides_no_later_variable(make_board, sizes):
     board = make_board()
-    board.variables.cut_short()
+    board.variables.cut_short(sizes)
     board.power_on().wait_for_serial("Reboot Into Firmware Interface")
     board.power_off()
     assert board.variables.get("BootOrder")
+
+    # What the tools write after it, the firmware finds.
+    board.variables.set("BootNext", bytes([0, 0]))
+    board.power_on().wait_for_serial("Reboot Into Firmware Interface")
+    board.power_off()
+    assert board.variables.get("BootOrder") and board.variables.get("BootNext") is None
 
 
 def signed(image, folder):

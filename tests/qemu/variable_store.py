@@ -14,6 +14,7 @@ STATE_AT = 2
 START_MARK = 0x55AA
 ERASED_SIZE = 0xFFFFFFFF
 ADDED, BEING_REPLACED, DELETED = 0x3F, 0x3E, 0x3C
+UNMARKED = 0xFF
 
 
 @dataclass
@@ -43,8 +44,10 @@ class VariableStore:
             if mark != START_MARK:
                 break
             data_at = position + HEADER.size + name_size
-            if ERASED_SIZE in (name_size, size) or data_at + size > end:
-                # The power went while the header was written. The firmware goes on after it.
+            if state == UNMARKED or ERASED_SIZE in (name_size, size) or data_at + size > end:
+                # The power went while the header was written, or before its state was marked.
+                # The firmware writes the next record right after the header, not where its
+                # sizes would put it.
                 position += HEADER.size
                 continue
             if state in (ADDED, BEING_REPLACED):
@@ -76,9 +79,14 @@ class VariableStore:
         fields = START_MARK, ADDED, attributes, len(encoded), len(data), uuid.UUID(guid).bytes_le
         self._patch(self._scan()[1], HEADER.pack(*fields) + encoded + data)
 
-    def cut_short(self):
-        """Leaves the start mark of a new record and nothing more, as a write that lost its power."""
-        self._patch(self._scan()[1], struct.pack("<H", START_MARK))
+    def cut_short(self, sizes=None):
+        """Leaves a new record as a write that lost its power does: its start mark alone, or with
+        the rest of its header but its state, where `sizes` gives its name's and its data's."""
+        header = struct.pack("<H", START_MARK)
+        if sizes:
+            guid = uuid.UUID(GLOBAL).bytes_le
+            header = HEADER.pack(START_MARK, UNMARKED, STORED_RUNTIME, *sizes, guid)
+        self._patch(self._scan()[1], header)
 
     def _patch(self, position, data):
         with self.path.open("r+b") as image:

@@ -85,3 +85,13 @@ TEST_F(StartUp, AnyAllocationMayFail) {
 }
 
 }  // namespace
+
+// A host process starts the driver under one firmware after another; what the driver located
+// under the first must not be used under the second, whose pool no longer holds it.
+TEST(StartUpAgain, ADriverStartedUnderAnotherFirmwareLocatesItsProtocolsAnew) {
+  for (int start = 0; start < 2; ++start) {
+    const auto machine = std::make_unique<firmware::Machine>();
+    ASSERT_EQ(PowerOnBoard(*machine), EFI_SUCCESS);
+    EXPECT_EQ(FetchHiiString(Str::Disabled).view(), u"Disabled");
+  }
+}
