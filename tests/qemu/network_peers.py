@@ -53,7 +53,9 @@ APACHE_COMMAND = "/usr/sbin/apache2 -f $FOLDER/apache.conf -DFOREGROUND"
 
 LIGHTTPD = ROOT / "build/deps/lighttpd.deb/usr"
 LIGHTTPD_CONFIGURATION = 'server.document-root = "{files}"\nserver.port = 80\n'
-LIGHTTPD_COMMAND = f"{LIGHTTPD}/sbin/lighttpd -D -f $FOLDER/lighttpd.conf -m {LIGHTTPD}/lib/lighttpd"
+LIGHTTPD_COMMAND = (
+    f"{LIGHTTPD}/sbin/lighttpd -D -f $FOLDER/lighttpd.conf -m {LIGHTTPD}/lib/lighttpd"
+)
 
 # Node's http module, which sends a body that is piped into the answer in chunks.
 NODE_SERVER = """
