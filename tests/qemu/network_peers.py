@@ -119,6 +119,25 @@ while True:
 """
 
 
+SLOW_ARCHIVE_SERVER = """
+import functools, http.server, sys, time
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def copyfile(self, source, output):
+        while self.path.endswith(".zip") and (block := source.read(4096)):
+            output.write(block)
+            time.sleep(20)
+        super().copyfile(source, output)
+handler = functools.partial(Handler, directory=sys.argv[1])
+http.server.ThreadingHTTPServer(("0.0.0.0", 80), handler).serve_forever()
+"""
+
+
+def slow_archive_server(folder):
+    """A web server that sends the index at once, and an archive 4 KiB every 20 s."""
+    (folder / "slow.py").write_text(SLOW_ARCHIVE_SERVER)
+    return f"/usr/bin/python3 {folder}/slow.py $FILES"
+
+
 def trickling_server(folder):
     """A web server that answers every request, and then sends its body a byte every 2 s."""
     (folder / "trickle.py").write_text(TRICKLING_SERVER)

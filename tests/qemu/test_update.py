@@ -4,7 +4,7 @@ from build_capsule import build_capsule
 from disk_images import tool
 from machine import FIRMWARE_BUILD, SAMPLE_UPDATE
 import pytest
-from network_peers import WEB_SERVERS, dsl_line, wired_network
+from network_peers import WEB_SERVERS, dsl_line, slow_archive_server, wired_network
 from setup_driver import shows_popup
 from update_driver import (
     ENTER_UPDATE,
@@ -138,6 +138,24 @@ def test_an_offer_taken_up_after_the_servers_keep_alive_is_downloaded(make_board
         user.confirm_twice()
         user.expect_new_image()
     assert "The server had ended the connection" in board.debug_log()
+
+
+def test_esc_calls_off_a_download(make_board, folder):
+    with wired_network(folder, publish(folder), web_server=slow_archive_server(folder)) as peers:
+        board = make_board(disks=[], **peers)
+        set_flag(board, NETWORK_STACK, b"\1".ljust(8, b"\0"))
+        user = UpdateDriver(board).open()
+        user.choose(INTERNET)
+        user.choose(DHCP)
+        user.wait_for_index()
+        board.press("enter")
+        board.wait_for_debug_log(r"Download_File(.|\n)*MediaDataSize = [1-9]")
+        user.settle()
+        user.save("downloading")
+        board.press("esc")
+        board.wait_for_debug_log("ReceiveFile fin, Status = Aborted")
+        assert not shows_popup(user.settle())
+    assert "The server had ended the connection" not in board.debug_log()
 
 
 def test_an_update_by_pppoe(make_board, folder):
