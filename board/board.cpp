@@ -6,6 +6,7 @@
 #include "board/console/keyboard.h"
 #include "board/console/panel.h"
 #include "board/debug_log.h"
+#include "board/digital_signature.h"
 #include "board/flash/flash_driver.h"
 #include "board/forms/publish.h"
 #include "board/hardware/fan_chip.h"
@@ -29,6 +30,7 @@ void InstallServices() {
   StartDebugLog();
   PublishLanguageCodes();
   InstallPlatformInfo();
+  InstallDigitalSignature();
   WithdrawFirmwareLogo();
   InstallPanelEdid();
   PublishConsoleFont();

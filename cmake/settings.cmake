@@ -3,11 +3,11 @@
 foyer_setting(DEFAULT_LANGUAGE text "en-US"
   "The language tried between the platform's and English.")
 foyer_setting(PASSWORD_MULTIPLIER uint16_t 0x6B35
-  "Part of the stored password format: changing it invalidates stored passwords.")
+  "How earlier firmware scrambled passwords, so that those it stored are still recognised.")
 foyer_setting(PCI_EXPRESS_BASE uint64_t 0xB0000000
   "Where PCI Express configuration space is mapped.")
 foyer_setting(TEST_KEY_DIGEST_1 text "0000000000000000000000000000000000000000000000000000000000000000"
-  "SHA-256 of a Secure Boot certificate that must not ship, which setup then points out.")
+  "SHA-256 of a Secure Boot certificate that must not ship, which setup points out; zeros name none.")
 foyer_setting(TEST_KEY_DIGEST_2 text ""
   "A second such digest.")
 foyer_setting(UPDATE_SERVER_HOST text "update.foyer.test"

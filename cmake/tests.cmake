@@ -24,6 +24,7 @@ foyer_glob(sources tests/firmware tests/support)
 add_library(foyer_host STATIC ${sources})
 add_dependencies(foyer_host generated_headers board_volume)
 target_link_libraries(foyer_host PUBLIC foyer_driver foyer_board GTest::gmock PkgConfig::PEERS)
+target_link_libraries(foyer_host PRIVATE bearssl)
 # Relative to the build folder, where the programs run, so that checkouts share a compiler cache.
 target_compile_definitions(foyer_host PUBLIC FOYER_SOURCE_DIR="../..")
 if(FOYER_MACHINE STREQUAL fuzz)

@@ -24,6 +24,10 @@ WideString Shorten(const CTextBox& box) {
   return Formatted(u"%s%s", TrimTrailingBlanks(box.Text.substr(0, length)), kEllipsis);
 }
 
+bool IsTooWide(const CTextBox& box) {
+  return !box.MultiLine && box.TextWidth() > gfx::Round(box.Rect.Width());
+}
+
 void DropStart(CTextBox& box) {
   const int32_t excess = box.TextWidth() - gfx::Round(box.Rect.Width());
   box.Text.remove_prefix(CountCharsFitting(box.Text, box.Font, excess + 1));
@@ -44,6 +48,14 @@ size_t CTextElement::CountLines() const {
 }
 
 int32_t CTextElement::GetLineHeight() const { return MakeBox(0).LineHeight(); }
+
+bool CTextElement::ShowsWholeText() const {
+  if (Text_.empty()) return true;
+  const CTextBox box = MakePlacedBox();
+  // The last line needs no room for the gap that would follow it.
+  const int32_t height = box.TextHeight() - (box.LineHeight() - box.Font.Size);
+  return !IsTooWide(box) && height <= GetView()->GetHeight() - 2 * PaddingY;
+}
 
 CTextBox CTextElement::MakeBox(int32_t viewWidth) const {
   return {
@@ -107,7 +119,7 @@ void CTextElement::Paint(gfx::Canvas& canvas) {
   const CView& view = *GetView();
   CTextBox box = MakePlacedBox();
   WideString shortened;
-  if (Overflow != TextOverflow::Wrap && box.TextWidth() > gfx::Round(box.Rect.Width())) {
+  if (Overflow != TextOverflow::Wrap && IsTooWide(box)) {
     if (Overflow == TextOverflow::ShowEnd) DropStart(box);
     if (Overflow == TextOverflow::Ellipsis && (shortened = Shorten(box))) box.Text = shortened;
   }

@@ -29,6 +29,8 @@ class CTextElement final : public CElement {
   // How many lines the text takes in the view's width, and how far apart they are.
   size_t CountLines() const;
   int32_t GetLineHeight() const;
+  // Whether all of the text is drawn: not shortened, and no line or end of one left outside.
+  bool ShowsWholeText() const;
 
   bool HasPaint() const override { return !GetText().empty() || ShowCaret; }
   void Paint(gfx::Canvas& canvas) override;

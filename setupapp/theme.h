@@ -18,6 +18,10 @@ inline constexpr gfx::Color kPanelColor = 0xFF121A23;
 inline constexpr gfx::Color kCardColor = 0xFF1A2531;
 inline constexpr gfx::Color kHairlineColor = 0xFF263442;
 inline constexpr gfx::Color kOutlineColor = 0xFF34475A;  // of what can be pressed or typed into
+// What a frame's border is stroked in: the border shows only the outer half of its line, and so
+// half as strong. They show as the hairline over the backdrop and as the outline over a card.
+inline constexpr gfx::Color kFrameHairlineColor = 0xFF41586E;
+inline constexpr gfx::Color kFrameOutlineColor = 0xFF4E6983;
 inline constexpr gfx::Color kTextColor = 0xFFE8EEF4;
 inline constexpr gfx::Color kSecondaryColor = 0xFF93A4B5;
 inline constexpr gfx::Color kDisabledColor = 0xFF566573;
@@ -39,6 +43,9 @@ inline constexpr int32_t kGap = 8;
 inline constexpr int32_t kMargin = 16;
 inline constexpr int32_t kPadding = 24;  // inside a popup's card
 inline constexpr int32_t kRadius = 6;
+// A frame's border is stroked along the frame's edge, and its fill covers the inner half of that
+// line: a frame one pixel inside the view leaves the outer half to be seen.
+inline constexpr int32_t kFrameInset = 1;
 inline constexpr int32_t kCardRadius = 10;
 
 inline constexpr int32_t kCaptionSize = 13;
@@ -89,20 +96,36 @@ inline constexpr WidgetStyle kPopupPage{
 // Holds other widgets, and draws nothing.
 inline constexpr WidgetStyle kGroup{LayoutType::PageContainer};
 
+// A surface looks the same with the pointer or the focus on it, or in one of its widgets: its
+// colours are given for those looks too, where a control would take colours of its own.
 inline constexpr WidgetStyle kPanel{LayoutType::PageContainer,
                                     {{Property::FillBackground, true},
                                      {Property::DrawBorder, true},
-                                     {Property::FrameInset, 0},
+                                     {Property::FrameInset, kFrameInset},
                                      {Property::CornerRadius, kCardRadius},
                                      {Property::FillColor, kPanelColor},
-                                     {Property::BorderColor, kHairlineColor}}};
+                                     {Property::FocusedFillColor, kPanelColor},
+                                     {Property::HoverFillColor, kPanelColor},
+                                     {Property::HoverFocusedFillColor, kPanelColor},
+                                     {Property::BorderColor, kFrameHairlineColor},
+                                     {Property::FocusedBorderColor, kFrameHairlineColor},
+                                     {Property::HoverBorderColor, kFrameHairlineColor},
+                                     {Property::HoverFocusedBorderColor, kFrameHairlineColor}}};
 
-inline constexpr WidgetStyle kCard{
-    LayoutType::PageContainer, {{Property::FillColor, kCardColor}}, &kPanel};
+inline constexpr WidgetStyle kCard{LayoutType::PageContainer,
+                                   {{Property::FillColor, kCardColor},
+                                    {Property::FocusedFillColor, kCardColor},
+                                    {Property::HoverFillColor, kCardColor},
+                                    {Property::HoverFocusedFillColor, kCardColor}},
+                                   &kPanel};
 
 // The arrow keys and Tab go round its children.
-inline constexpr WidgetStyle kPopupCard{
-    LayoutType::NavigablePage, {{Property::BorderColor, kOutlineColor}}, &kCard};
+inline constexpr WidgetStyle kPopupCard{LayoutType::NavigablePage,
+                                        {{Property::BorderColor, kFrameOutlineColor},
+                                         {Property::FocusedBorderColor, kFrameOutlineColor},
+                                         {Property::HoverBorderColor, kFrameOutlineColor},
+                                         {Property::HoverFocusedBorderColor, kFrameOutlineColor}},
+                                        &kCard};
 
 // Give it a width, or a height and a width of 1.
 inline constexpr WidgetStyle kHairline{
@@ -156,18 +179,18 @@ inline constexpr WidgetStyle kFocusable{LayoutType::None,
                                          {Property::FillBackground, true},
                                          {Property::DrawBorder, true},
                                          {Property::BorderGlow, false},
-                                         {Property::FrameInset, 0},
+                                         {Property::FrameInset, kFrameInset},
                                          {Property::CornerRadius, kRadius},
                                          {Property::TextColor, kTextColor},
                                          {Property::HoverTextColor, kTextColor},
                                          {Property::FocusedTextColor, kAccentColor},
                                          {Property::HoverFocusedTextColor, kAccentColor},
                                          {Property::DisabledTextColor, kDisabledColor},
-                                         {Property::BorderColor, kOutlineColor},
-                                         {Property::HoverBorderColor, kOutlineColor},
+                                         {Property::BorderColor, kFrameOutlineColor},
+                                         {Property::HoverBorderColor, kFrameOutlineColor},
                                          {Property::FocusedBorderColor, kAccentColor},
                                          {Property::HoverFocusedBorderColor, kAccentColor},
-                                         {Property::DisabledBorderColor, kHairlineColor},
+                                         {Property::DisabledBorderColor, kFrameHairlineColor},
                                          {Property::FillColor, kRestTint},
                                          {Property::HoverFillColor, kHoverTint},
                                          {Property::FocusedFillColor, kFocusTint},
@@ -203,7 +226,7 @@ inline constexpr WidgetStyle kList{LayoutType::ListBox,
                                    {{Property::ListAutoHeight, false},
                                     {Property::RowHeight, kRowHeight},
                                     {Property::SingleLine, true},
-                                    {Property::BorderColor, kHairlineColor},
+                                    {Property::BorderColor, kFrameHairlineColor},
                                     {Property::FillColor, kPanelColor},
                                     {Property::ItemTextColor, kTextColor},
                                     {Property::ItemHoverTextColor, kTextColor},

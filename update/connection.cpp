@@ -176,8 +176,7 @@ EFI_STATUS DownloadImage(const char* path, ByteBuffer& image) {
       download.Download_File(&download, gUpdateServerHost, path,
                              /*unzip=*/true, /*copyToUsb=*/true, &bytes, &size);
   image = ByteBuffer::Adopt(bytes, size);
-  // The archive tells a damaged header from damaged data, which makes no difference here.
-  return status == EFI_CRC_ERROR ? kUnusableDownload : status;
+  return status;
 }
 
 net::DownloadProgress GetDownloadProgress() {

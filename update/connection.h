@@ -36,11 +36,8 @@ bool IsNetworkConnected();
 // The index's newest entry, good while the connection lasts; null when it cannot be fetched.
 const UPDATE_INDEX_ENTRY* FetchNewestImageEntry(const char* indexPath);
 
-// What DownloadImage gives for an archive that arrived whole but holds no image that unpacks. Any
-// other failure is the connection's.
-inline constexpr EFI_STATUS kUnusableDownload = EFI_COMPROMISED_DATA;
-
-// Fetches and unpacks an archive, and leaves a copy of the image on the USB drives.
+// Fetches and unpacks an archive, and leaves a copy of the image on the USB drives. The status is
+// that of Download_File: net::kUnusableArchive for an archive that came whole and is of no use.
 EFI_STATUS DownloadImage(const char* path, ByteBuffer& image);
 
 // For a timer, while DownloadImage runs.

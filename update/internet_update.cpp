@@ -10,6 +10,7 @@
 #include "setupapp/popups/message_popup.h"
 #include "update/download_progress.h"
 #include "update/flash_utility.h"
+#include "update/net/interfaces.h"
 #include "update/network_stack.h"
 #include "update/pages/connection_panels.h"
 #include "update/pages/flash_page.h"
@@ -91,11 +92,11 @@ void DownloadAndFlashUpdate() {
   BeginNetworkWait();
   ByteBuffer image;
   const EFI_STATUS status = DownloadWithProgress(image);
-  if (EFI_ERROR(status) && status != kUnusableDownload) return GiveUp(NetworkResult::NotFound);
+  if (EFI_ERROR(status) && status != net::kUnusableArchive) return GiveUp(NetworkResult::NotFound);
   // Called off as the last bytes came: nothing is flashed, and the connection stays.
   if (const PanelAction asked = EndNetworkWait()) return asked();
   CloseNetworkPage();
-  if (status == kUnusableDownload) {
+  if (status == net::kUnusableArchive) {
     // The whole file came, so the connection is fine: it is what came that is of no use.
     ShowMessageByIds(Str::FlashTitle, Str::NotABios);
     return;

@@ -1,6 +1,7 @@
 #include "engine/questions/access_rights.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/questions/conditions.h"
 #include "engine/questions/special_controls.h"
@@ -79,6 +80,32 @@ bool IsAllOpen(ByteSpan open, size_t size) {
   return open.size() >= size && std::ranges::count(open.first(size), 0) == 0;
 }
 
+// Whether an item that `names` picks out is open to the user; none when no item is one.
+template <typename Names>
+std::optional<bool> IsNamedItemOpen(Names names) {
+  bool named = false;
+  bool open = false;
+  ForEachControlOfTheBoard([&](const SETUP_CONTROL& control) {
+    const auto special = FindSpecialControlRecord(control);
+    if (!special || !names(*special)) return;
+    named = true;
+    open = open || IsOpenToUser(control);
+  });
+  return named ? std::optional{open} : std::nullopt;
+}
+
+// The variable whose pending value holds all of `bytes`.
+std::optional<uint32_t> FindCachedVariableHolding(ByteSpan bytes) {
+  for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
+    const ByteSpan cached = CachedVariable(index);
+    if (!cached.empty() && bytes.data() >= cached.data() &&
+        bytes.data() + bytes.size() <= cached.data() + cached.size()) {
+      return index;
+    }
+  }
+  return std::nullopt;
+}
+
 bool KeepsToTheUsersEdits(ExitAction action) {
   using enum ExitAction;
   constexpr ExitAction kKeeping[] = {SaveAndExit,        ExitWithoutSaving, SaveSetupValues,
@@ -90,17 +117,49 @@ bool KeepsToTheUsersEdits(ExitAction action) {
 
 bool MayRunExitAction(ExitAction action) {
   if (gAccessLevel != AccessLevel::Restricted) return true;
-  bool named = false;
-  bool open = false;
-  ForEachControlOfTheBoard([&](const SETUP_CONTROL& control) {
-    const auto special = FindSpecialControlRecord(control);
-    if (special && special->Record->Type == SpecialType::ExitAction &&
-        special->Value == static_cast<uint16_t>(action)) {
-      named = true;
-      open = open || IsOpenToUser(control);
-    }
+  const auto open = IsNamedItemOpen([action](const SpecialControl& special) {
+    return special.Record->Type == SpecialType::ExitAction &&
+           special.Value == static_cast<uint16_t>(action);
   });
-  return named ? open : KeepsToTheUsersEdits(action);
+  return open.value_or(KeepsToTheUsersEdits(action));
+}
+
+bool MayChangeCachedBytes(ByteSpan bytes) {
+  if (gAccessLevel != AccessLevel::Restricted) return true;
+  const std::optional<uint32_t> index = FindCachedVariableHolding(bytes);
+  if (!index) return false;
+  // As at the save, which writes none of those.
+  if (!IsHeldVariable(*index)) return true;
+  const size_t first = static_cast<size_t>(bytes.data() - CachedVariable(*index).data());
+  Vector<uint8_t> open;
+  if (!open.Resize(bytes.size())) return false;
+  ForEachControlOfTheBoard([&](const SETUP_CONTROL& control) {
+    const auto storage = GetControlStorage(control);
+    if (!storage || storage->Variable != *index || !IsOpenToUser(control)) return;
+    const size_t begin = std::max<size_t>(storage->Offset, first);
+    const size_t end = std::min<size_t>(storage->Offset + storage->Width, first + bytes.size());
+    for (size_t offset = begin; offset < end; ++offset) open[offset - first] = 1;
+  });
+  return std::ranges::count(open, 0) == 0;
+}
+
+bool MayWriteCachedBytes(ByteSpan pending, ByteSpan value) {
+  if (gAccessLevel != AccessLevel::Restricted) return true;
+  if (pending.size() != value.size()) return false;
+  for (size_t offset = 0; offset < pending.size(); ++offset) {
+    if (pending[offset] != value[offset] && !MayChangeCachedBytes(pending.subspan(offset, 1))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MayLaunchPrograms() {
+  if (gAccessLevel != AccessLevel::Restricted) return true;
+  const auto open = IsNamedItemOpen([](const SpecialControl& special) {
+    return special.Record->Has(kSpecialBootsFile | kSpecialBootsByName);
+  });
+  return open.value_or(false);
 }
 
 EFI_STATUS HoldAccessRights() {

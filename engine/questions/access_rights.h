@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/bytes.h"
 #include "platform/uefi/base.h"
 
 // The codes by which the rows of the board's forms name the exit actions.
@@ -26,6 +27,18 @@ enum class ExitAction : uint16_t {
 // item of the pages shown names it, the user keeps only the actions that save, throw away or
 // leave, which change nothing but what the user did.
 bool MayRunExitAction(ExitAction action);
+
+// False under the user password when a byte of `bytes`, which lie in the variable cache, is one
+// that no question open to the user edits: the right of a control that changes settings beside the
+// forms, such as a page of the board's own. Bytes outside the cache are nobody's to change then.
+bool MayChangeCachedBytes(ByteSpan bytes);
+
+// The same for the bytes where `value` differs from `pending`, which it is to replace.
+bool MayWriteCachedBytes(ByteSpan pending, ByteSpan value);
+
+// False under the user password unless an item of the pages shown that starts a program from a
+// drive, such as a shell, is open to the user. Such a program can rewrite every setting.
+bool MayLaunchPrograms();
 
 // Under the user password, puts back in the variable cache every byte of the board's variables
 // that no question open to the user edits, so that a save writes only what the user may change.

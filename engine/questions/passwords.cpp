@@ -31,7 +31,7 @@ bool VerifyCurrentPassword(const SETUP_CONTROL& question, std::u16string_view pa
 bool IsPasswordStored(const SETUP_CONTROL& question) {
   if (IsDrivePassword(question)) return !EFI_ERROR(CheckHddPasswordEntry(question));
   if (!IsEncodedPasswordControl(question)) return !SecretString{GetControlText(question)}.empty();
-  // Encoding may turn any one character into a zero. What cannot be read counts as set.
+  // A digest may begin with a zero, so the whole field counts. What cannot be read counts as set.
   const SecretBytes stored = SnapshotQuestionValue(question);
   return stored.empty() || !AllZero(stored);
 }

@@ -137,9 +137,14 @@ WideString GetControlText(const SETUP_CONTROL& control) {
 EFI_STATUS SetControlText(const SETUP_CONTROL& control, std::u16string_view text) {
   const auto storage = GetControlStorage(control);
   if (!storage) return EFI_INVALID_PARAMETER;
-  const auto makeField = IsEncodedPasswordControl(control) ? EncodePasswordCopy : FitToField;
-  const SecretString field = makeField(text, storage->Width);
-  if (!field) return EFI_OUT_OF_RESOURCES;
+  SecretString field;
+  if (IsEncodedPasswordControl(control)) {
+    if (const EFI_STATUS status = EncodePasswordCopy(text, storage->Width, field);
+        EFI_ERROR(status))
+      return status;
+  } else if (field = FitToField(text, storage->Width); !field) {
+    return EFI_OUT_OF_RESOURCES;
+  }
   return SetCachedValue(storage->Variable, storage->Offset, AsBytes(field));
 }
 

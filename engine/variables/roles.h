@@ -108,7 +108,7 @@ constexpr bool IsOrderVariable(uint32_t index) {
 struct ENGINE_SETTINGS {
   static constexpr size_t kPasswordLength = 20;
 
-  // Encoded, or all zeros when not set.
+  // Encoded by HOOK_ENCODE_PASSWORD, or all zeros when not set.
   uint8_t UserPassword[kPasswordLength * sizeof(char16_t)];
   uint8_t AdministratorPassword[kPasswordLength * sizeof(char16_t)];
   uint8_t QuietBoot;

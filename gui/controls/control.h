@@ -95,6 +95,8 @@ class CControl : public CDraggableElement, protected CAnimationListener {
   virtual void FinishProperties() {}
 
   bool IsEnabled() const { return State_ == WidgetState::Normal; }
+  // A greyed control keeps its place in an order that the user may not change.
+  bool MayBeMoved() const override { return IsEnabled(); }
   // Disabled, else by pointer and focus. InactiveLook is the caller's affair.
   Look CurrentLook() const;
   template <typename Record>

@@ -58,6 +58,7 @@ void CDraggableElement::OnPointerDown(const PointerEvent& event) {
     case DragMode::None:
       return CElement::OnPointerDown(event);
     case DragMode::Move:
+      if (!MayBeMoved()) return CElement::OnPointerDown(event);
       GetView()->BringToFront();
       if (CView* parent = GetView()->GetParent(); parent && parent->GetArranger()) {
         parent->GetArranger()->OnChildDragStarted(*GetView());

@@ -33,6 +33,9 @@ class CDraggableElement : public CElement {
  protected:
   bool Build() override;
 
+  // DragMode::Move starts only while this holds.
+  virtual bool MayBeMoved() const { return true; }
+
   // Repaints when they differ from the current ones.
   void SetFrameColors(gfx::Color border, gfx::Color fill);
 

@@ -12,6 +12,7 @@ void CImageToggle::FinishProperties() {
 }
 
 void CImageToggle::UpdateVisualState() {
+  FrontImage_->SetAlpha(IsEnabled() ? gfx::kOpaque : kDisabledImageAlpha);
   if (IsEnabled() && !Hovered_) Looks.Image(Look::Normal).ShowOn(*FrontImage_);
 }
 

@@ -15,6 +15,9 @@ class CView;
 
 enum class Look : uint8_t { Normal, Focused, Disabled, Hover, HoverFocused };
 
+// A picture that has no disabled look of its own is shown faded, as a greyed text is.
+inline constexpr uint8_t kDisabledImageAlpha = 0x60;
+
 template <typename T>
 struct PerLook {
   T& operator[](Look look) { return Values[static_cast<size_t>(look)]; }

@@ -59,12 +59,8 @@ EFI_STATUS BootHotKeyOption() {
   return EFI_ERROR(BootOptionByNumber(*gHotKeyBootOption)) ? EFI_LOAD_ERROR : EFI_SUCCESS;
 }
 
-// Whoever knows only the user password may boot, but not from a device of their own choosing.
 EFI_STATUS RequestBootMenu() {
-  const InstalledPasswords installed = GetPasswordsInstalled();
-  if (installed.User && (!installed.Administrator || gAccessLevel == AccessLevel::Restricted)) {
-    return EFI_SUCCESS;
-  }
+  if (!MayChooseBootDevice()) return EFI_SUCCESS;
   gPostState = PostState::BootMenuRequested;
   gEnterSetup = true;
   return EFI_SUCCESS;

@@ -36,7 +36,8 @@ constexpr KeyVariable kKeyVariables[] = {
 
 using Digest = std::array<uint8_t, kSha256Size>;
 
-// A setting that is not 64 hexadecimal digits, such as an empty one, designates nothing.
+// A setting that is not 64 hexadecimal digits, such as an empty one, designates nothing. Nor do
+// 64 zeros: no certificate is known to hash to them, so they can only stand for "none".
 constexpr std::optional<Digest> ParseDigest(std::string_view hex) {
   Digest digest{};
   if (hex.size() != 2 * digest.size()) return std::nullopt;
@@ -46,6 +47,7 @@ constexpr std::optional<Digest> ParseDigest(std::string_view hex) {
     if (!high || !low) return std::nullopt;
     digest[i] = static_cast<uint8_t>(*high << 4 | *low);
   }
+  if (std::ranges::all_of(digest, [](uint8_t byte) { return byte == 0; })) return std::nullopt;
   return digest;
 }
 

@@ -1,5 +1,7 @@
 #include "post/password/access.h"
 
+#include "engine/questions/callback_value.h"
+#include "engine/variables/cache.h"
 #include "platform/event.h"
 #include "platform/uefi/console.h"
 #include "platform/variable.h"
@@ -36,6 +38,33 @@ void DemandPassword(PasswordOccasion occasion) {
   if (gAccessLevel == AccessLevel::NotGranted) Halt();
 }
 
+// Stores a password that a field holds in an older form in the present one, now that its text is
+// at hand. The cache follows unless it holds an edit of its own. Nothing changes where the board
+// cannot encode it.
+void RenewPasswordField(std::u16string_view text, size_t offset, ByteSpan old) {
+  SecretString field;
+  if (EFI_ERROR(EncodePasswordCopy(text, old.size(), field))) return;
+  SecretBytes stored{ReadVariableByIndex(kEngineSettingsVariable)};
+  if (stored.size() != sizeof(ENGINE_SETTINGS)) return;
+  const MutableByteSpan storedField = MutableByteSpan{stored}.subspan(offset, old.size());
+  if (!SameBytes(storedField, old)) return;
+  CopyBytes(storedField, AsBytes(field));
+  if (EFI_ERROR(WriteStoreByIndex(kEngineSettingsVariable, stored))) return;
+  const MutableByteSpan cached = CachedVariable(kEngineSettingsVariable);
+  if (cached.size() == sizeof(ENGINE_SETTINGS) &&
+      SameBytes(cached.subspan(offset, old.size()), old))
+    CopyBytes(cached.subspan(offset), AsBytes(field));
+}
+
+bool MatchesField(std::u16string_view text, const ENGINE_SETTINGS& settings, size_t offset) {
+  const ByteSpan field = BytesOf(settings).subspan(offset, sizeof(settings.UserPassword));
+  const PasswordForm form = FindPasswordForm(text, field);
+  if (form == PasswordForm::Plain || form == PasswordForm::Old) {
+    RenewPasswordField(text, offset, field);
+  }
+  return form != PasswordForm::None;
+}
+
 }  // namespace
 
 InstalledPasswords GetPasswordsInstalled() {
@@ -44,11 +73,18 @@ InstalledPasswords GetPasswordsInstalled() {
   return {!AllZero(settings->UserPassword), !AllZero(settings->AdministratorPassword)};
 }
 
+bool MayChooseBootDevice() {
+  const InstalledPasswords installed = GetPasswordsInstalled();
+  return !installed.User || (installed.Administrator && gAccessLevel != AccessLevel::Restricted);
+}
+
 AccessLevel MatchPassword(std::u16string_view text) {
   const auto settings = ReadEngineSettings(SettingsSize::Exactly);
   if (!settings) return AccessLevel::NotGranted;
-  if (MatchesPasswordField(text, settings->AdministratorPassword)) return AccessLevel::Full;
-  if (!MatchesPasswordField(text, settings->UserPassword)) return AccessLevel::NotGranted;
+  constexpr size_t kUser = offsetof(ENGINE_SETTINGS, UserPassword);
+  constexpr size_t kAdministrator = offsetof(ENGINE_SETTINGS, AdministratorPassword);
+  if (MatchesField(text, *settings, kAdministrator)) return AccessLevel::Full;
+  if (!MatchesField(text, *settings, kUser)) return AccessLevel::NotGranted;
   return AllZero(settings->AdministratorPassword) ? AccessLevel::Full : AccessLevel::Restricted;
 }
 

@@ -17,6 +17,10 @@ struct InstalledPasswords {
 
 InstalledPasswords GetPasswordsInstalled();
 
+// Whoever knows only the user password may boot, but not from a device of their own choosing: at
+// start-up from the boot menu, nor from setup's lists of devices.
+bool MayChooseBootDevice();
+
 // The level that typing `text` earns.
 AccessLevel MatchPassword(std::u16string_view text);
 

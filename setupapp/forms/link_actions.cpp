@@ -12,6 +12,7 @@
 #include "setupapp/display.h"
 #include "setupapp/exit_actions.h"
 #include "setupapp/popups/message_popup.h"
+#include "setupapp/rights.h"
 #include "setupapp/run.h"
 
 namespace {
@@ -35,7 +36,7 @@ EFI_STATUS BootFromSetup(Launch launch) {
 }
 
 void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
-  if (!MayBootNow()) return;
+  if (!HasRight(Right::LaunchShell) || !MayBootNow()) return;
   const EFI_STATUS status = BootFromSetup([&] { return BootNamedFile(record); });
   if (!EFI_ERROR(status)) return;
   const bool refused = record.Has(kSpecialBootsFile) || status == EFI_SECURITY_VIOLATION ||
@@ -46,7 +47,9 @@ void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
 bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
   switch (type) {
     case SpecialType::BootOption:
-      if (MayBootNow()) BootFromSetup([index] { return BootDeviceByIndex(index); });
+      if (HasRight(Right::ChooseBootDevice) && MayBootNow()) {
+        BootFromSetup([index] { return BootDeviceByIndex(index); });
+      }
       return true;
     case SpecialType::ExitAction:
       RunExitAction(static_cast<ExitAction>(index));

@@ -12,6 +12,7 @@
 #include "setupapp/popups/list_popup.h"
 #include "setupapp/popups/message_popup.h"
 #include "setupapp/popups/popup.h"
+#include "setupapp/rights.h"
 #include "setupapp/run.h"
 #include "setupapp/theme.h"
 
@@ -47,7 +48,7 @@ AuxData DeviceNames(const ELEMENT_NODE& /*list*/) {
 void OnBootMenuList(ELEMENT_NODE& list, const ControlValue& row) {
   const Vector<uint16_t> devices = ListEnabledDevices().Devices;
   ClosePopup(list);
-  if (row.Number() >= devices.size()) return;
+  if (row.Number() >= devices.size() || !HasRight(Right::ChooseBootDevice)) return;
   const BootAttemptScope attempt;
   BootDeviceByIndex(devices[row.Number()]);
 }
@@ -90,6 +91,8 @@ void RunBootDeviceListPopup() {
 }  // namespace
 
 void OpenBootMenu() {
+  // As at start-up, where the boot menu is refused.
+  if (!HasRight(Right::ChooseBootDevice)) return;
   const size_t count = ListEnabledDevices().Names.size();
   if (count == 0) {
     ShowMessageByIds(Str::BootMenuTitle, Str::NoBootableDevices);

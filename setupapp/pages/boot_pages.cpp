@@ -15,6 +15,7 @@
 #include "setupapp/pages/front_images.h"
 #include "setupapp/pages/front_page.h"
 #include "setupapp/popups/message_popup.h"
+#include "setupapp/rights.h"
 #include "setupapp/run.h"
 #include "setupapp/theme.h"
 
@@ -47,7 +48,7 @@ constexpr WidgetStyle kDeviceRow{LayoutType::Button,
                                   {Property::Height, kDeviceHeight},
                                   {Property::FillColor, theme::kPanelColor},
                                   {Property::HoverFillColor, theme::kCardColor},
-                                  {Property::BorderColor, theme::kHairlineColor}},
+                                  {Property::BorderColor, theme::kFrameHairlineColor}},
                                  &theme::kButton};
 
 constexpr LAYOUT_RECORD Heading(Str title) {
@@ -72,22 +73,25 @@ constexpr LAYOUT_RECORD CloseIcon() {
       .With(Property::Image, FrontImage::Close);
 }
 
-// `hint` says what can be done with the row.
+// `hint` says what can be done with the row, and `state` whether the user may.
 void AppendDevice(ELEMENT_NODE* list, LAYOUT_RECORD row, const BOOT_OPTION& option,
-                  std::u16string_view name, FrontImage hint) {
+                  std::u16string_view name, FrontImage hint, NodeStateSource state) {
   constexpr int32_t kNameLeft = kDeviceHeight + theme::kSmallGap;
-  ELEMENT_NODE* const device = AppendLayout(list, row);
+  ELEMENT_NODE* const device = AppendLayout(list, row.State(state));
   AppendLayout(device,
                Row(kUnnamed, theme::kIcon)
                    .At(theme::kMargin, kIconInset)
-                   .With(Property::Image, GetBootDeviceIcon(GetBootDeviceClass(option.Number))));
+                   .With(Property::Image, GetBootDeviceIcon(GetBootDeviceClass(option.Number)))
+                   .State(state));
   SetNodeText(AppendLayout(device, Row(kUnnamed, theme::kLabel)
                                        .At(kNameLeft, kIconInset, kWidth - 2 * kNameLeft)
-                                       .With(Property::PointerEnabled, false)),
+                                       .With(Property::PointerEnabled, false)
+                                       .State(state)),
               name);
   AppendLayout(device, Row(kUnnamed, theme::kIcon)
                            .At(kWidth - theme::kIconSize - kIconInset, kIconInset)
-                           .With(Property::Image, hint));
+                           .With(Property::Image, hint)
+                           .State(state));
 }
 
 // ---- The boot priority page ----
@@ -99,6 +103,8 @@ EFI_STATUS WriteShownBootOrder() {
   if (!stack || !stored || !order.Assign(*stored)) return EFI_OUT_OF_RESOURCES;
   PermuteBootOrder(order, GetChildOrder(*stack));
   if (std::ranges::equal(order, *stored)) return EFI_SUCCESS;
+  // The page writes NVRAM itself, past the save that holds the rights.
+  if (!HasRight(Right::BootOrder)) return EFI_ACCESS_DENIED;
 
   const EFI_STATUS status = WriteOptionOrder(kBootOrderName, order);
   // Or the next save would bring the old order back.
@@ -116,13 +122,18 @@ void OnBootPriorityClose() {
                   [] { ShowElementPage(gBootPriorityPage.get()); });
 }
 
+void OnBootOrderDragged(ELEMENT_NODE& stack, const ControlValue& order) {
+  if (HasRight(Right::BootOrder)) FollowStackOrder(stack, order);
+}
+
 // clang-format off
 constexpr LAYOUT_RECORD kBootPriorityLayout[] = {
     Root(kPage, theme::kNavigablePage).OnCancel(OnBootPriorityClose),
     Heading(Str::BootTitle),
     Subheading(Str::BootOrderTitle),
     Row(kPage, kDeviceStack).Named(kDevices).At(kDevicesArea)
-        .Value(ValueKind::Option, StackOrder).OnActivate(FollowStackOrder),
+        .Value(ValueKind::Option, StackOrder).State(StateWithRight<Right::BootOrder>)
+        .OnActivate(OnBootOrderDragged),
     CloseButton(OnBootPriorityClose),
     CloseIcon(),
 };
@@ -133,13 +144,14 @@ void FillBootOrderList(ELEMENT_NODE* stack) {
     const BOOT_OPTION* option = FindBootOption(number);
     if (!option || option->IsHidden() || !option->IsActive()) continue;
     AppendDevice(stack, Row(kDevices, kDeviceRow).Index(number), *option,
-                 GetBootOptionName(*option), FrontImage::Grip);
+                 GetBootOptionName(*option), FrontImage::Grip, StateWithRight<Right::BootOrder>);
   }
 }
 
 // ---- The BBS menu page ----
 
 void OnBbsDevice(ELEMENT_NODE& device) {
+  if (!HasRight(Right::ChooseBootDevice)) return;
   {
     const BootAttemptScope attempt;
     gBootNowSelection = static_cast<uint16_t>(device.Descriptor.Index);
@@ -173,7 +185,8 @@ void BuildBbsMenuPage() {
     const std::optional<BootDevice> device = FindBootDevice(index);
     if (!device || gBootNowList[index].empty()) continue;
     AppendDevice(list, Row(kDevices, kDeviceRow).Index(index).OnActivate(OnBbsDevice),
-                 *device->Option, gBootNowList[index], FrontImage::Start);
+                 *device->Option, gBootNowList[index], FrontImage::Start,
+                 StateWithRight<Right::ChooseBootDevice>);
   }
 }
 

@@ -30,9 +30,12 @@ FAN_CURVE ValuesOf(const FAN_CURVE& points) { return GraphToFanProfile(points, W
 
 }  // namespace
 
-ELEMENT_NODE* CreateFanCurveNode(ELEMENT_NODE* parent, NodeHandler onRelease) {
+ELEMENT_NODE* CreateFanCurveNode(ELEMENT_NODE* parent, NodeHandler onRelease,
+                                 NodeStateSource pointState) {
   ELEMENT_NODE* const graph = AppendLayout(parent, Row(kUnnamed, kGraph).OnActivate(onRelease));
-  for (size_t i = 0; i < FAN_CURVE::kPoints; ++i) AppendLayout(graph, Row(kUnnamed, kPoint));
+  for (size_t i = 0; i < FAN_CURVE::kPoints; ++i) {
+    AppendLayout(graph, Row(kUnnamed, kPoint).State(pointState));
+  }
   return graph;
 }
 

@@ -7,8 +7,10 @@
 #include "setupapp/model/node.h"
 #include "setupapp/pages/hardware/fan_profiles.h"
 
-// Makes the nodes of a graph. `onRelease` runs whenever the pointer lets go over it.
-ELEMENT_NODE* CreateFanCurveNode(ELEMENT_NODE* parent, NodeHandler onRelease);
+// Makes the nodes of a graph. `onRelease` runs whenever the pointer lets go over it, and
+// `pointState` says whether its points may be dragged.
+ELEMENT_NODE* CreateFanCurveNode(ELEMENT_NODE* parent, NodeHandler onRelease,
+                                 NodeStateSource pointState);
 
 // A handle for the duration of one event.
 class FanGraph {

@@ -13,6 +13,7 @@
 #include "setupapp/pages/start/monitor_cards.h"
 #include "setupapp/pages/start_page.h"
 #include "setupapp/popups/popup.h"
+#include "setupapp/rights.h"
 
 namespace {
 
@@ -54,8 +55,25 @@ WidgetState EnabledIf(bool condition) {
   return condition ? WidgetState::Normal : WidgetState::Disabled;
 }
 
+// The settings of the fan shown, as its form on the advanced pages has them.
+bool MayTune() { return HasFanRight(gShownFan); }
+
+WidgetState TuningState(const ELEMENT_NODE& /*node*/) { return StateOfRight(MayTune()); }
+
+WidgetState CalibrationState(const ELEMENT_NODE& /*node*/) {
+  bool allowed = true;
+  for (size_t fan = 0; fan < kFanCount; ++fan) allowed = allowed && HasFanRight(fan);
+  return StateOfRight(allowed);
+}
+
+// A point of a graph, under which the graph's fan is known.
+WidgetState PointState(const ELEMENT_NODE& point) {
+  const auto* curve = std::ranges::find(gFanCurves, point.Parent, &NodeRef::get);
+  return StateOfRight(curve != gFanCurves.end() && HasFanRight(curve - gFanCurves.begin()));
+}
+
 WidgetState TypeSwitchState(const ELEMENT_NODE& /*node*/) {
-  return EnabledIf(ShownGraph().GetType() != FanType::Processor);
+  return StateOfRight(MayTune(), EnabledIf(ShownGraph().GetType() != FanType::Processor));
 }
 
 // The switch's first half says PWM.
@@ -65,11 +83,11 @@ NodeValue IsPwm(const ELEMENT_NODE& /*node*/) {
 
 WidgetState FanOffState(const ELEMENT_NODE& /*node*/) {
   if (!ShownGraph().SupportsFanOff()) return WidgetState::Hidden;
-  return EnabledIf(ShownGraph().GetMode() == FanMode::Manual);
+  return StateOfRight(MayTune(), EnabledIf(ShownGraph().GetMode() == FanMode::Manual));
 }
 
 WidgetState UndoApplyState(const ELEMENT_NODE& /*node*/) {
-  return EnabledIf(ShownGraph().IsManualCurveChanged());
+  return StateOfRight(MayTune(), EnabledIf(ShownGraph().IsManualCurveChanged()));
 }
 
 // Lights the button of a group that has that Index, and returns it.
@@ -136,17 +154,20 @@ bool OnProfileButton(ELEMENT_NODE& button, ControlEvent event, const ControlValu
   const auto mode = static_cast<FanMode>(button.Descriptor.Index);
   const bool moved = event == ControlEvent::FocusGained && mode != ShownGraph().GetMode();
   if (!moved && event != ControlEvent::Activate) return false;
+  if (!MayTune()) return true;
   ShownGraph().ChooseMode(mode);
   RefreshControls();
   return true;
 }
 
 void OnFanTypeSwitch(ELEMENT_NODE& /*node*/, const ControlValue& pwm) {
+  if (!MayTune()) return FocusProfileButton();
   ShownGraph().ChooseType(pwm.Number() != 0 ? FanType::Pwm : FanType::Dc);
   FocusProfileButton();
 }
 
 void OnFanOffToggle() {
+  if (!MayTune()) return;
   ShownGraph().ToggleFanOff();
   RefreshControls();
 }
@@ -157,11 +178,13 @@ void OnFanPageUndo() {
 }
 
 void OnFanPageApply() {
+  if (!MayTune()) return;
   ShownGraph().Apply();
   FocusProfileButton();
 }
 
 void OnOptimizeAll() {
+  if (CalibrationState(*gFanPageRoot) != WidgetState::Normal) return;
   CalibrateFans();
   RefreshVyFanGraph();
   for (size_t fan = 0; fan < kFanCount; ++fan) GraphOf(fan).Load();
@@ -213,6 +236,7 @@ constexpr LAYOUT_RECORD Profile(int32_t place, FanMode mode, Str name) {
       .At(place * (kGraphPanel.Width - kWidth) / 4, 0, kWidth)
       .Caption(name)
       .Index(static_cast<uint32_t>(mode))
+      .State(TuningState)
       .OnEvent(OnProfileButton);
 }
 
@@ -235,6 +259,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
     Row(kPage, kCalibrateButton)
         .At(kListArea.X, kOptionsTop)
         .Caption(Str::FanOptimizeAll)
+        .State(CalibrationState)
         .OnActivate(OnOptimizeAll),
     Row(kPage, kColumn).Named(kFanList).At(kListArea),
     Selector(0, Str::ProcessorFanButton),
@@ -285,7 +310,7 @@ bool BuildFanPage() {
   AppendFanAxes(Find(kAxes),
                 {kPlot.X - kGraphPanel.X, kPlot.Y - kGraphPanel.Y, kPlot.Width, kPlot.Height},
                 kGridStep);
-  for (NodeRef& curve : gFanCurves) curve = CreateFanCurveNode(page, RefreshControls);
+  for (NodeRef& curve : gFanCurves) curve = CreateFanCurveNode(page, RefreshControls, PointState);
   CreateNodeWidgets(page);
   if (!std::ranges::all_of(gFanCurves, [](const NodeRef& curve) { return curve && curve->View; })) {
     return false;

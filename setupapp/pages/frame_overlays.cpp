@@ -64,8 +64,15 @@ constinit bool gFaqPinned = false;
 constexpr DesignRect kFaqArea = theme::Centered(360, 224);
 constexpr WidgetStyle kFaqPicture{LayoutType::Panel, {{Property::Image, StartImage::FaqPicture}}};
 
+constexpr WidgetStyle kFaqCard{LayoutType::PageContainer,
+                               {{Property::BorderColor, theme::kAccentColor},
+                                {Property::FocusedBorderColor, theme::kAccentColor},
+                                {Property::HoverBorderColor, theme::kAccentColor},
+                                {Property::HoverFocusedBorderColor, theme::kAccentColor}},
+                               &theme::kCard};
+
 constexpr LAYOUT_RECORD kFaqLayout[] = {
-    Root(kPage, theme::kCard).At(kFaqArea).With(Property::BorderColor, theme::kAccentColor),
+    Root(kPage, kFaqCard).At(kFaqArea),
     Row(kPage, kFaqPicture).At(100, theme::kPadding, 160, 112),
     Row(kPage, theme::kParagraph)
         .At(theme::kPadding, 160, kFaqArea.Width - 2 * theme::kPadding)

@@ -10,6 +10,7 @@
 #include "setupapp/pages/boot_pages.h"
 #include "setupapp/pages/frame_styles.h"
 #include "setupapp/pages/front_images.h"
+#include "setupapp/rights.h"
 #include "setupapp/run.h"
 
 namespace {
@@ -25,6 +26,8 @@ constexpr EFI_GUID kLayoutOrderGuid{
 constinit NodeRef gFrontPage;
 
 void OnFrontStartShell() {
+  // As its item on the Exit page: a shell can rewrite every setting.
+  if (!HasRight(Right::LaunchShell)) return;
   {
     const BootAttemptScope attempt;
     if (EFI_ERROR(BootFirmwareVolumeFile(kBuiltInApplicationGuid))) {
@@ -32,6 +35,10 @@ void OnFrontStartShell() {
     }
   }
   ShowReturnPage();
+}
+
+void OnFrontBbsMenu() {
+  if (HasRight(Right::ChooseBootDevice)) ShowBbsMenuPage();
 }
 
 // A tool's tile is named by its number plus this.
@@ -51,32 +58,43 @@ constexpr WidgetStyle kTile{LayoutType::Button,
                              {Property::CornerRadius, theme::kCardRadius},
                              {Property::FillColor, theme::kPanelColor},
                              {Property::HoverFillColor, theme::kCardColor},
-                             {Property::BorderColor, theme::kHairlineColor}},
+                             {Property::BorderColor, theme::kFrameHairlineColor}},
                             &theme::kButton};
 
 constexpr WidgetStyle kTileCaption{LayoutType::TextLabel,
                                    {{Property::AutoHeight, false},
                                     {Property::TextAlignment, Alignment::Center},
+                                    {Property::DisabledTextColor, theme::kDisabledColor},
                                     {Property::PointerEnabled, false}},
                                    &theme::kParagraph};
 
-constexpr LAYOUT_RECORD Tile(Tool tool, NodeHandler action) {
-  return Row(kStack, kTile).Named(kTiles + ElementId{tool}).Index(tool).OnActivate(action);
+constexpr LAYOUT_RECORD Tile(Tool tool, NodeHandler action, NodeStateSource state = nullptr) {
+  return Row(kStack, kTile)
+      .Named(kTiles + ElementId{tool})
+      .Index(tool)
+      .State(state)
+      .OnActivate(action);
 }
 
-constexpr LAYOUT_RECORD TileIcon(Tool tool, FrontImage icon) {
+// The parts of a tile that the user may not choose are greyed with it.
+constexpr LAYOUT_RECORD TileIcon(Tool tool, FrontImage icon, NodeStateSource state = nullptr) {
   return Row(kTiles + ElementId{tool}, theme::kIcon)
+      .State(state)
       .At(0, 36)
       .With(Property::SquareSize, kTileIconSize)
       .With(Property::HorizontalAlignment, Alignment::Center)
       .With(Property::Image, icon);
 }
 
-constexpr LAYOUT_RECORD TileCaption(Tool tool, Str caption) {
+constexpr LAYOUT_RECORD TileCaption(Tool tool, Str caption, NodeStateSource state = nullptr) {
   return Row(kTiles + ElementId{tool}, kTileCaption)
+      .State(state)
       .At(theme::kGap, 104, kTileSize - 2 * theme::kGap, 2 * theme::kLineHeight)
       .Caption(caption);
 }
+
+constexpr NodeStateSource kShellState = StateWithRight<Right::LaunchShell>;
+constexpr NodeStateSource kBbsMenuState = StateWithRight<Right::ChooseBootDevice>;
 
 // clang-format off
 constexpr LAYOUT_RECORD kLayout[] = {
@@ -93,15 +111,15 @@ constexpr LAYOUT_RECORD kLayout[] = {
     Tile(kLeaveTool, QuitSetup),
     TileIcon(kLeaveTool, FrontImage::Continue),
     TileCaption(kLeaveTool, Str::ContinueBooting),
-    Tile(kShellTool, OnFrontStartShell),
-    TileIcon(kShellTool, FrontImage::Shell),
-    TileCaption(kShellTool, Str::StartShell),
+    Tile(kShellTool, OnFrontStartShell, kShellState),
+    TileIcon(kShellTool, FrontImage::Shell, kShellState),
+    TileCaption(kShellTool, Str::StartShell, kShellState),
     Tile(kBootOrderTool, ShowBootPriorityPage),
     TileIcon(kBootOrderTool, FrontImage::BootOrder),
     TileCaption(kBootOrderTool, Str::BootOrderTitle),
-    Tile(kBbsMenuTool, ShowBbsMenuPage),
-    TileIcon(kBbsMenuTool, FrontImage::BootMenu),
-    TileCaption(kBbsMenuTool, Str::BbsMenuTitle),
+    Tile(kBbsMenuTool, OnFrontBbsMenu, kBbsMenuState),
+    TileIcon(kBbsMenuTool, FrontImage::BootMenu, kBbsMenuState),
+    TileCaption(kBbsMenuTool, Str::BbsMenuTitle, kBbsMenuState),
 
     Row(kPage, theme::kCaption).At(theme::kMargin, 728, kDesignWidth - 2 * theme::kMargin)
         .With(Property::TextAlignment, Alignment::Center).Caption(Str::VendorNotice),

@@ -18,6 +18,7 @@
 #include "setupapp/pages/start/monitor_cards.h"
 #include "setupapp/pages/start/system_cards.h"
 #include "setupapp/pages/start/tuning_card.h"
+#include "setupapp/rights.h"
 
 namespace {
 
@@ -107,8 +108,10 @@ constexpr LAYOUT_RECORD BarButton(int32_t x, int32_t width, Str caption, NodeHan
 }
 
 constexpr LAYOUT_RECORD kBarButtons[] = {
-    BarButton(312, 152, Str::VyBootMenuButton, OpenBootMenu),
-    BarButton(472, 136, Str::VyDefaultButton, OnLoadDefaultsKey),
+    BarButton(312, 152, Str::VyBootMenuButton, OpenBootMenu)
+        .State(StateWithRight<Right::ChooseBootDevice>),
+    BarButton(472, 136, Str::VyDefaultButton, OnLoadDefaultsKey)
+        .State(StateOfExitAction<ExitAction::LoadOptimizedDefaults>),
     BarButton(616, 192, Str::VySaveButton, OnSaveKey),
     BarButton(816, 192, Str::VyAdvancedButton, ShowAdvancedMode).Named(kAdvancedButton),
 };

@@ -2,6 +2,7 @@
 
 #include "engine/hii/strings.h"
 #include "platform/scope.h"
+#include "platform/typed_keys.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
 #include "setupapp/model/layout.h"
@@ -56,6 +57,7 @@ void ChooseButtons(MessageBoxType buttons) {
 ELEMENT_NODE* BuildConfirmPopup(std::u16string_view title, std::u16string_view text,
                                 MessageBoxType buttons, ConfirmAction onOk,
                                 ConfirmAction onCancel) {
+  DiscardTypedKeys();
   gOnOk = onOk;
   gOnCancel = onCancel;
   BuildPage(gConfirmPopup, kLayout);

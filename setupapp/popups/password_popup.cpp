@@ -44,7 +44,10 @@ void Store(const SETUP_CONTROL& question, std::u16string_view password) {
   DismissPopup(gPasswordPopup.get());
   const EFI_STATUS status = StorePassword(question, password);
   RefreshCurrentFormTexts();
-  if (EFI_ERROR(status)) {
+  // Unsupported: the board cannot encode it, and clear text is not stored in its place.
+  if (status == EFI_UNSUPPORTED) {
+    AskAgain(question, {Str::ErrorTitle, Str::PasswordNotStored}, ShowBoundPopup, nullptr);
+  } else if (EFI_ERROR(status)) {
     AskAgain(question, {Str::ErrorTitle, Str::InvalidPassword}, ShowBoundPopup, nullptr);
   }
 }

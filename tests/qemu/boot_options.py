@@ -1,5 +1,6 @@
 """Boot options, hot keys and the driver's settings, written into a board that is switched off."""
 
+import hashlib
 import re
 import struct
 import uuid
@@ -55,16 +56,24 @@ def set_timeout(board, seconds):
     board.variables.set("BootTimeout", struct.pack("<H", seconds), TIMEOUT)
 
 
-def set_passwords(board, user, administrator):
+def password_field(text):
+    """A password as the driver stores it: SHA-256 of its text in capitals, then zeros."""
+    if not text:
+        return bytes(2 * PASSWORD_LENGTH)  # no password, as setup clears one
+    capitals = "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)
+    digest = hashlib.sha256(wide(capitals[:PASSWORD_LENGTH])).digest()
+    return digest.ljust(2 * PASSWORD_LENGTH, b"\0")
+
+
+def old_password_field(text):
+    """A password in the reversible form that earlier firmware stored."""
     settings = (FIRMWARE_BUILD / "generated/platform/settings.h").read_text()
     multiplier = int(re.search(r"kPasswordMultiplier\W+(\w+)", settings)[1], 0)
+    units = enumerate(text.upper().ljust(PASSWORD_LENGTH, "\0"), 1)
+    return b"".join(struct.pack("<H", ord(c) ^ i * multiplier & 0xFFFF) for i, c in units)
 
-    def field(text):
-        if not text:
-            return bytes(2 * PASSWORD_LENGTH)  # no password, as setup clears one
-        units = enumerate(text.upper().ljust(PASSWORD_LENGTH, "\0"), 1)
-        return b"".join(struct.pack("<H", ord(c) ^ i * multiplier & 0xFFFF) for i, c in units)
 
+def set_passwords(board, user, administrator, field=password_field):
     show_logo = b"\1"
-    data = field(user) + field(administrator) + show_logo
+    data = field(user) + password_field(administrator) + show_logo
     board.variables.set("KORVEPSetup", data, SETTINGS, STORED_BOOT_ONLY)

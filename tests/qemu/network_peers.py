@@ -296,24 +296,57 @@ def build_concentrator(folder, files, kernel_version, method, name, password):
 
 
 @contextlib.contextmanager
-def dsl_line(folder, files, method, name, password):
-    """A second guest as the access concentrator, since the host's kernel need not have PPP."""
+def lossy_wire(sockets, loss, delay):
+    """Two switches, and between them a filter that loses `loss` per cent of the frames each way and
+    delays each by `delay` ("125+75U": 125 ms, and up to 75 more or less). Gives both ends' -netdev.
+    """
+    with contextlib.ExitStack() as stack:
+        ends = []
+        for side in "near", "far":
+            switch = subprocess.Popen(
+                ["vde_switch", "--hub", "--sock", f"{sockets}/{side}"],
+                stdin=subprocess.PIPE,  # It ends when its console does.
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+            stack.callback(switch.wait)
+            stack.callback(switch.kill)
+            ends.append(f"vde,sock={sockets}/{side}")
+        deadline = time.monotonic() + PATIENCE_SECONDS
+        while not all((Path(sockets) / side / "ctl").exists() for side in ("near", "far")):
+            assert time.monotonic() < deadline, "the switches did not start"
+            time.sleep(POLL_SECONDS)
+        command = ["wirefilter", "-v", f"{sockets}/near:{sockets}/far", "-l", str(loss)]
+        wire = subprocess.Popen(
+            [*command, "-d", delay],
+            stdin=subprocess.PIPE,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        stack.callback(wire.wait)
+        stack.callback(wire.kill)
+        yield ends
+
+
+@contextlib.contextmanager
+def dsl_line(folder, files, method, name, password, loss=None, delay="0"):
+    """A second guest as the access concentrator, since the host's kernel need not have PPP. With
+    `loss`, the line loses and delays frames as lossy_wire says."""
     kernel = max(Path("/boot").glob("vmlinuz-*"))
     build_concentrator(folder, files, kernel.name.removeprefix("vmlinuz-"), method, name, password)
-    # Datagram sockets in the file system: no port to collide over, and no frame is lost.
-    with tempfile.TemporaryDirectory() as sockets:
+    with tempfile.TemporaryDirectory() as sockets, contextlib.ExitStack() as stack:
+        if loss is None:
+            # Datagram sockets in the file system: no port to collide over, and no frame is lost.
+            def end(local, remote):
+                return f"dgram,local.type=unix,local.path={sockets}/{local},remote.type=unix,remote.path={sockets}/{remote}"
 
-        def end(local, remote):
-            return f"dgram,local.type=unix,local.path={sockets}/{local},remote.type=unix,remote.path={sockets}/{remote}"
+            near, far = end("near", "far"), end("far", "near")
+        else:
+            near, far = stack.enter_context(lossy_wire(sockets, loss, delay))
 
         command = ["qemu-system-x86_64", "-nodefaults", "-display", "none", "-m", "384"]
         command += ["-kernel", kernel, "-initrd", folder / "guest.cpio", "-serial", "stdio"]
         command += ["-append", "console=ttyS0 quiet ipv6.disable=1 no_timer_check"]
-        command += [
-            "-netdev",
-            end("far", "near") + ",id=line",
-            "-device",
-            "virtio-net-pci,netdev=line,romfile=",
-        ]
+        command += ["-netdev", far + ",id=line", "-device", "virtio-net-pci,netdev=line,romfile="]
         with running(command, folder / "peers.log"):
-            yield {"network": end("near", "far")}
+            yield {"network": near}

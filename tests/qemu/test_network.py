@@ -107,3 +107,28 @@ def test_a_download_over_pppoe_follows_a_refused_login(make_board, folder, files
     log = board.debug_log()
     assert f"{method.upper()}_FAIL" in log
     assert PASSWORD[:5] not in log and PASSWORD[:5].encode().hex(" ") not in log
+
+
+def test_over_a_slow_line_discovery_answers_come_after_repeats_and_a_retry_starts_clean(
+    make_board, folder
+):
+    """A round trip of 1.2 s: every PADI and PADR is repeated before its answer comes, so the
+    concentrator opens a session for each PADR, and all but the one in use have to be ended."""
+    served = folder / "small"
+    (served / "pub").mkdir(parents=True)
+    (folder / "NEW.CAP").write_bytes(random.Random(2).randbytes(64 << 10))
+    zip_archive(served / "pub/new.zip", folder / "NEW.CAP")
+    (served / "board.idx").write_bytes(
+        b"<version> 5300\r\n<release-date> 1/2/2026\r\n<path> /pub/new.zip\r\n"
+    )
+    with dsl_line(folder, served, "chap", NAME, PASSWORD, loss=0, delay="600") as options:
+        board = start(make_board, PPPOE, **options)
+        board.wait_for_debug_log("(?m)^finished$")
+    log = board.debug_log()
+    assert re.findall(r"(?m)^(?:connect|index|download): .*", log) == [
+        f"connect: {NO_SERVER}",
+        f"connect: {CONNECTED}",
+        "index: 5300 new.zip",
+        f"download: Success, {64 << 10} bytes",
+    ]
+    assert "PADS for a session that is not taken up" in log

@@ -7,6 +7,7 @@ import pytest
 from disk_images import DEFAULT_LOADER, create_boot_disk
 from harness import application
 from setup_driver import SETUP_ENTERED, SetupDriver, shows_popup
+from test_start_page import drag
 
 TAG = "RACK-07/SLOT+16B"
 TUNING = "VARSTORE_OCMR_SETTINGS_NAME"
@@ -99,6 +100,102 @@ def test_the_user_password_keeps_the_settings_that_the_administrator_made(make_b
     board.press("enter")
     board.wait_for_reset()
     assert (board.variables.get("Setup") == edited) == user
+
+
+# The front page's tiles, and the first two rows of the lists that two of them open. A run for a
+# program's own forms has no start page, and so no boot menu of its own: the host tests try that.
+SHELL, BOOT_ORDER, BBS_MENU = (512, 384), (688, 384), (864, 384)
+FIRST_ROW, SECOND_ROW = (512, 200), (512, 256)
+STARTED = "started from port"
+
+
+def open_front_page(setup):
+    """From the program's own form: Esc, and Ok on "Exit Without Saving"."""
+    assert shows_popup(setup.press("esc"))
+    setup.board.press("enter")
+    return setup.settle()
+
+
+def click(setup, point):
+    """Also where a greyed control takes no click, and so nothing changes."""
+    setup.board.click(*point)
+    return setup.settle()
+
+
+def drag_the_boot_order(setup):
+    open_front_page(setup)
+    setup.click(*BOOT_ORDER)
+    setup.save("boot_order_page")
+    drag(setup, SECOND_ROW, FIRST_ROW)
+    assert shows_popup(setup.press("esc"))  # "Save configuration and exit?"
+    setup.board.press("enter")
+    setup.settle()
+
+
+def start_the_shell(setup):
+    click(setup, SHELL)
+
+
+def boot_from_the_bbs_menu(setup):
+    click(setup, BBS_MENU)
+    click(setup, FIRST_ROW)
+
+
+def with_front_page(walk):
+    def walked(setup):
+        open_front_page(setup)
+        walk(setup)
+
+    walked.__name__ = walk.__name__
+    return walked
+
+
+def boot_order(board):
+    return struct.unpack_from("<2H", board.variables.get("BootOrder"))
+
+
+PATHS = {
+    "boot_order_tile": (drag_the_boot_order, lambda board, before: boot_order(board) != (1, 2)),
+    "shell_tile": (
+        with_front_page(start_the_shell),
+        lambda board, before: board.debug_log().count(STARTED) > before,
+    ),
+    "bbs_menu_tile": (
+        with_front_page(boot_from_the_bbs_menu),
+        lambda board, before: board.debug_log().count(STARTED) > before,
+    ),
+}
+
+
+@pytest.mark.parametrize("user", [True, False], ids=["user", "administrator"])
+@pytest.mark.parametrize("path", PATHS)
+def test_each_path_holds_to_the_rights_of_the_user_password(make_board, folder, path, user):
+    files = {
+        DEFAULT_LOADER: application("send_form"),
+        "os1.efi": application("boot_and_return"),
+        "os2.efi": application("boot_and_return"),
+        "shell.efi": application("boot_and_return"),
+    }
+    disk = create_boot_disk(folder / "disk.img", files, options.PARTITION)
+    board = make_board(disks=[disk.path])
+    options.set_timeout(board, 0)
+    for number in (1, 2):
+        options.add_option(board, number, f"os{number}.efi")
+    options.set_numbers(board, "BootOrder", 1, 2)
+    options.set_passwords(board, "user-pass", "admin-pass")
+
+    # Both options return, and the disk's own loader opens setup through SendForm.
+    board.power_on().wait_for_serial("Enter Password")
+    board.type("user-pass" if user else "admin-pass")
+    board.press("enter")
+    board.wait_for_debug_log("run 1: begins")
+    setup = SetupDriver(board)
+    setup.wait_for_page()
+    walk, took_effect = PATHS[path]
+    before = board.debug_log().count(STARTED)
+    walk(setup)
+    setup.save(f"{path}_{'user' if user else 'administrator'}")
+    assert took_effect(board, before) != user
 
 
 def test_a_full_store_refuses_what_does_not_fit_and_keeps_every_variable(make_board, folder):

@@ -171,6 +171,16 @@ std::vector<std::u16string> GuiUser::Texts(const CView* root) {
   return texts;
 }
 
+std::vector<std::u16string> GuiUser::CutTexts(const CView* root) {
+  std::vector<std::u16string> cut;
+  for (const CTextElement* element : TextElements(root)) {
+    if (!element->ShowsWholeText() || !InSight(*element->GetView())) {
+      cut.emplace_back(element->GetText());
+    }
+  }
+  return cut;
+}
+
 CView* GuiUser::FindText(std::u16string_view part, const CView* root) {
   CView* found = nullptr;
   for (const CTextElement* element : TextElements(root)) {

@@ -59,6 +59,9 @@ class GuiUser {
   // The topmost such view whose text contains `part`.
   static CView* FindText(std::u16string_view part, const CView* root = nullptr);
   static bool Shows(std::u16string_view part) { return FindText(part) != nullptr; }
+  // Those of the texts that are not shown whole: shortened, short of a line, or partly clipped
+  // away.
+  static std::vector<std::u16string> CutTexts(const CView* root = nullptr);
   static CView* FocusedView();
   // Whether all of a view lies within the screen and the ancestors that clip it.
   static bool InSight(const CView& view);

@@ -40,7 +40,7 @@ void SimulatedConcentrator::SendPpp(PppProtocol protocol, uint8_t code, uint8_t 
   const BigEndian16 header[] = {static_cast<uint16_t>(protocol),
                                 static_cast<uint16_t>(code << 8 | identifier),
                                 static_cast<uint16_t>(data.size() + 4)};
-  SendFrame(kAddress, kEtherTypePppoeSession, PppoeCode::SessionData, kSessionId,
+  SendFrame(kAddress, kEtherTypePppoeSession, PppoeCode::SessionData, Session,
             Text(AsBytes(header)) + data);
 }
 
@@ -54,16 +54,25 @@ std::vector<std::string> SimulatedConcentrator::Heard(PppProtocol protocol, uint
 
 void SimulatedConcentrator::Hear(const std::string& frame) {
   ByteReader reader{AsBytes(frame).subspan(sizeof(ETHERNET_HEADER))};
-  const PppoeCode code = reader.Read<PPPOE_HEADER>()->Code;
-  const std::string tags = Text(reader.Rest());
+  const auto header = *reader.Read<PPPOE_HEADER>();
+  const PppoeCode code = header.Code;
+  std::string tags = Text(reader.Rest());
   const std::string nameAndCookie =
       "\1\2\0\2AC\1\4"s + Text(BytesOf(BigEndian16{static_cast<uint16_t>(Cookie.size())})) + Cookie;
   Padis += code == PppoeCode::Padi;
   Padts += code == PppoeCode::Padt;
+  if (code == PppoeCode::Padt) EndedSessions.push_back(header.SessionId);
+  if (code == PppoeCode::Padr) LastPadrTags = tags;
   if (!Answers) return;
+  if (AnswersOnlyRepeats && (code == PppoeCode::Padi || code == PppoeCode::Padr)) {
+    if (!Unanswered_) return void(Unanswered_ = tags);
+    tags = *std::exchange(Unanswered_, std::nullopt);
+  }
   if (code == PppoeCode::Padi) SendDiscovery(PppoeCode::Pado, 0, tags + nameAndCookie);
-  if (code == PppoeCode::Padr && tags.ends_with(Cookie))
-    SendDiscovery(PppoeCode::Pads, kSessionId, tags);
+  if (code == PppoeCode::Padr && tags.ends_with(Cookie)) {
+    BeforePads();
+    SendDiscovery(PppoeCode::Pads, Session, tags);
+  }
   if (code != PppoeCode::SessionData) return;
 
   const PppProtocol protocol{*reader.ReadBigEndian<uint16_t>()};
@@ -96,12 +105,13 @@ void SimulatedConcentrator::HearLcp(const PppPacket& packet) {
 }
 
 void SimulatedConcentrator::HearLogin(PppProtocol protocol, const PppPacket& packet) {
-  if (HangsUpAtLogin) return SendDiscovery(PppoeCode::Padt, kSessionId, "");
+  if (HangsUpAtLogin) return SendDiscovery(PppoeCode::Padt, Session, "");
   const auto digest = MD5Digest({BytesOf(kChallengeId), AsBytes(Password), AsBytes(kChallenge)});
   const bool isPap = protocol == PppProtocol::Pap;
   const std::string expected =
       isPap ? Counted(Name) + Counted(Password) : Counted(AsText(digest)) + Name;
   const uint8_t accepted = isPap ? 2 : 3;
+  if (!isPap && ChapVerdictsToLose-- > 0) return;
   SendPpp(protocol, Text(packet.Data) == expected ? accepted : accepted + 1, packet.Identifier, "");
 }
 

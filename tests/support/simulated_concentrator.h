@@ -1,6 +1,7 @@
 // The far end of a DSL line: a PPPoE access concentrator that can be told to misbehave.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,25 @@ class SimulatedConcentrator {
   bool RejectsDnsOptions = false;
   bool RejectsAddress = false;
   bool HangsUpAtLogin = false;
+  // Verdicts on a CHAP response that the line loses; a repeated response is judged again.
+  int ChapVerdictsToLose = 0;
   // Answers the client's first LCP request with a Nak of its packet size, or a Reject of its magic
   // number, before it acknowledges one.
   bool NaksLcpMru = false;
   bool RejectsLcpMagic = false;
   int LcpRequestsToLose = 0;
+  // Answers a PADI or PADR only once the client has repeated it, and then the first of the two, as
+  // over a line whose round trip takes longer than the client waits before it repeats.
+  bool AnswersOnlyRepeats = false;
   int Padis = 0;
   int Padts = 0;
+  // The session that the next PADS opens, and in which it sends.
+  uint16_t Session = kSessionId;
+  // The sessions that the client has ended, and the tags of its last PADR.
+  std::vector<uint16_t> EndedSessions;
+  std::string LastPadrTags;
+  // Runs before a PADR is answered, as late frames of another session would arrive.
+  std::function<void()> BeforePads = [] {};
 
  private:
   struct Packet {
@@ -56,5 +69,6 @@ class SimulatedConcentrator {
   void HearIpcp(const net::PppPacket& packet);
 
   SimulatedNetwork& Network_;
+  std::optional<std::string> Unanswered_;
   std::vector<Packet> Heard_;
 };

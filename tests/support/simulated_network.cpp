@@ -182,7 +182,7 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
 
   EFI_STATUS Serve(ReceiveToken* token) {
     if (Closed) return EFI_ACCESS_DENIED;
-    if (Unsent.empty() && !Connected) return EFI_CONNECTION_FIN;
+    if (Unsent.empty() && !Connected) return Network->EndStatus;
     Waiting = Unsent.empty() ? token : nullptr;
     if (Waiting) return EFI_SUCCESS;
     auto& [size, bytes] = token->Packet->FragmentTable[0];
@@ -209,7 +209,7 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     Connected = false;
     Closed = ending == Ending::Reset;
     ResetsRequest = ending == Ending::ResetAfterRequest;
-    if (Waiting) Complete(std::exchange(Waiting, nullptr), EFI_CONNECTION_FIN);
+    if (Waiting) Complete(std::exchange(Waiting, nullptr), Network->EndStatus);
   }
 
   bool Reachable = false;

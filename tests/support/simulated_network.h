@@ -64,6 +64,8 @@ class SimulatedNetwork {
   size_t ChunkSize = 1000;
   // Otherwise it falls silent, and hears the next request. An HTTP/1.1 server says that it closes.
   bool ClosesAfterResponse = false;
+  // What a receive gives once the server has closed; a card or driver may report other failures.
+  EFI_STATUS EndStatus = EFI_CONNECTION_FIN;
   std::string HttpVersion = "HTTP/1.1";
   std::vector<std::string> Requests;
   size_t Connections = 0;         // How many were made to the web server.

@@ -14,6 +14,13 @@ void ShowInvalidPassword() {
   RunMessageBox(GetEngineMessage(EngineMessage::InvalidPassword), MessageBoxType::Ok);
 }
 
+// Unsupported: the board cannot encode it, and clear text is not stored in its place.
+void ShowStoreFailure(EFI_STATUS status) {
+  if (!EFI_ERROR(status)) return;
+  if (status != EFI_UNSUPPORTED) return ShowInvalidPassword();
+  RunMessageBox(GetEngineMessage(EngineMessage::PasswordNotStored), MessageBoxType::Ok);
+}
+
 bool ConfirmClearing() {
   return RunMessageBox(GetEngineMessage(EngineMessage::ClearOldPassword), MessageBoxType::YesNo) ==
          kMessageBoxAccepted;
@@ -23,7 +30,9 @@ bool ConfirmClearing() {
 
 EFI_STATUS TM_PASSWORD::Activate() {
   if (!CheckCurrentPassword()) return EFI_SUCCESS;
-  if (const SecretString password = AskForNewPassword()) StorePassword(Control, password);
+  if (const SecretString password = AskForNewPassword()) {
+    ShowStoreFailure(StorePassword(Control, password));
+  }
   return EFI_SUCCESS;
 }
 

@@ -23,8 +23,9 @@ constexpr std::array kEngineMessages = {
     MESSAGE_BOX_DATA::Of(Str::WarningTitle, Str::GeneralWarning),
     MESSAGE_BOX_DATA::Of(Str::WarningTitle, Str::SecureBootShellWarning),
     MESSAGE_BOX_DATA::Of(Str::ErrorTitle, Str::InvalidInputRange),
+    MESSAGE_BOX_DATA::Of(Str::ErrorTitle, Str::PasswordNotStored),
 };
-static_assert(kEngineMessages.size() == static_cast<size_t>(EngineMessage::InvalidRange) + 1);
+static_assert(kEngineMessages.size() == static_cast<size_t>(EngineMessage::PasswordNotStored) + 1);
 
 }  // namespace
 

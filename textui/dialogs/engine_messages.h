@@ -22,6 +22,7 @@ enum class EngineMessage : uint8_t {
   GeneralWarning,
   SecureBootShell,
   InvalidRange,
+  PasswordNotStored,
 };
 
 const MESSAGE_BOX_DATA& GetEngineMessage(EngineMessage message);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/protocols/post_services.h"
+#include "platform/typed_keys.h"
 #include "textui/dialogs/multiline_text.h"
 #include "textui/dialogs/popup.h"
 
@@ -64,6 +65,7 @@ class TM_MESSAGE_BOX : public TM_POPUP {
 // or kMessageBoxNoResult.
 template <typename KeyTest>
 uint8_t RunMessageBoxUntil(TM_MESSAGE_BOX& box, KeyTest endsBox) {
+  DiscardTypedKeys();
   const ScopedInputSource input;
   DialogOutcome outcome;
   box.BindCallback(&outcome);

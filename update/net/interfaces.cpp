@@ -115,7 +115,10 @@ EFI_STATUS Download_File(DOWNLOAD_INTERFACE* self, const char* host, const char*
 
   ArchiveMember rom;
   if (unzip) status = UnzipRom(archive, rom);
-  if (Failed(status, "File Unzip fail, Status = %r\n")) return status;
+  if (Failed(status, "File Unzip fail, Status = %r\n")) {
+    // Whatever else is wrong with it, the archive is what the server has.
+    return status == EFI_OUT_OF_RESOURCES ? status : kUnusableArchive;
+  }
   // Set at every download: a nameless member must not take the name of the one before.
   CopyText(gOutputFileName, rom.Name.empty() ? kDefaultFileName : rom.Name.view());
   if (copyToUsb) CopyFileToUSB(gOutputFileName, unzip ? rom.Data : archive);

@@ -91,13 +91,20 @@ struct HTTP_CLIENT_INTERFACE {
 };
 static_assert(sizeof(HTTP_CLIENT_INTERFACE) == 11 * sizeof(void*));
 
+// What Download_File gives for an archive that arrived whole but holds no image that unpacks. It
+// is a status of the driver's own (both top bits set), so no failure of the transfer, whatever the
+// firmware reports, can be taken for it.
+inline constexpr EFI_STATUS kUnusableArchive = kErrorBit | EFI_STATUS{1} << 62 | 1;
+
 struct DOWNLOAD_INTERFACE {
   static constexpr EFI_GUID kGuid{
       0xF43B7AC1, 0xF230, 0x4037, {0xB2, 0x08, 0x09, 0x5D, 0x64, 0x85, 0x8C, 0xB6}};
   using Self = DOWNLOAD_INTERFACE;
 
   HTTP_INSTANCE* HttpInstance;
-  // With `unzip`, a success hands over the unpacked image in pool memory that the caller frees.
+  // With `unzip`, a success hands over the unpacked image in pool memory that the caller frees, and
+  // kUnusableArchive says that the archive came but is of no use. Any other failure is the
+  // transfer's, or a shortage of memory.
   EFI_STATUS (*Download_File)(Self* self, const char* host, const char* path, bool unzip,
                               bool copyToUsb, uint8_t** image, size_t* size);
   EFI_STATUS (*GetDownloadProgress)(Self* self, uint64_t* total, uint64_t* received);

@@ -6,6 +6,7 @@
 #include "gui/loop.h"
 #include "gui/ui_state.h"
 #include "platform/scope.h"
+#include "platform/typed_keys.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
 #include "setupapp/popups/popup.h"
@@ -141,6 +142,7 @@ void CloseNetworkPage() { DismissPopup(gNetworkPageRoot.get()); }
 
 void ShowNetworkResult(NetworkResult result) {
   const ResultTexts& texts = kResultTexts[static_cast<size_t>(result)];
+  DiscardTypedKeys();
   BuildNetworkPanel(kResultLayout);
   SetNodeText(FindNetworkElement(kTitle), FetchHiiString(texts.Title));
   FitPopupText(FindNetworkElement(kText), FetchHiiString(texts.Message));
@@ -148,6 +150,7 @@ void ShowNetworkResult(NetworkResult result) {
 }
 
 void ShowDownloadOffer(std::u16string_view fileName) {
+  DiscardTypedKeys();
   BuildNetworkPanel(kOfferLayout);
   SetNodeText(FindNetworkElement(kFileName), fileName);
   ShowNetworkPanel();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/questions/access_rights.h"
 #include "platform/pending_variable.h"
 #include "platform/variable.h"
 #include "setupapp/pages/hardware/fan_chip.h"
 #include "setupapp/pages/hardware/fan_settings.h"
 #include "setupapp/pages/hardware/readings.h"
+#include "setupapp/rights.h"
 
 namespace {
 
@@ -149,6 +151,7 @@ void ClampManualCurve(FAN_CURVE& curve, int32_t lowestTemperature) {
 }
 
 void SelectFanTemplate(size_t fan, FanType type) {
+  if (!HasFanRight(fan)) return;
   gFanProfiles.Fans[fan] = gTemplates[fan].For(type == FanType::Pwm);
   SetFanHeaderMode(fan, type == FanType::Pwm);
 }
@@ -161,17 +164,26 @@ void ApplyFanSetting(size_t fan, const FanSetting& setting) {
   FAN_PROFILE& live = gFanProfiles.Fans[fan];
   FAN_PROFILE& curves = gTemplates[fan].For(pwm);
 
-  live.Mode = setting.Mode;
+  FAN_SETTINGS updated = settings;
   if (setting.Mode == FanMode::FullSpeed) {
-    settings.Control = FanControl::FullSpeed;
+    updated.Control = FanControl::FullSpeed;
   } else {
-    settings.Control = pwm ? FanControl::Pwm : FanControl::Dc;
-    settings.Profile = static_cast<uint8_t>(setting.Mode);
+    updated.Control = pwm ? FanControl::Pwm : FanControl::Dc;
+    updated.Profile = static_cast<uint8_t>(setting.Mode);
   }
-  if (setting.Mode == FanMode::Manual) {
-    if (curves.FanOffSupported) settings.FanOff = live.FanOff = curves.FanOff = setting.FanOff;
+  const bool manual = setting.Mode == FanMode::Manual;
+  if (manual) {
+    if (curves.FanOffSupported) updated.FanOff = setting.FanOff;
+    StoreManualCurve(updated, pwm, setting.Manual, static_cast<int32_t>(live.MinimumDuty));
+  }
+  // Neither the settings nor the chip take what the user may not change: a fan could be stopped.
+  if (!HasFanRight(fan) || !MayWriteCachedBytes(BytesOf(settings), BytesOf(updated))) return;
+
+  settings = updated;
+  live.Mode = setting.Mode;
+  if (manual) {
+    if (curves.FanOffSupported) live.FanOff = curves.FanOff = setting.FanOff;
     live.Manual = curves.Manual = setting.Manual;
-    StoreManualCurve(settings, pwm, setting.Manual, static_cast<int32_t>(live.MinimumDuty));
   }
 
   FAN_PROFILE loaded = curves;
@@ -180,6 +192,9 @@ void ApplyFanSetting(size_t fan, const FanSetting& setting) {
 }
 
 void CalibrateFans() {
+  for (size_t fan = 0; fan < kFanCount; ++fan) {
+    if (!HasFanRight(fan)) return;
+  }
   NotifyProtocolListeners(kFanCalibrationTriggerGuid);
   BuildFanProfiles();
 }

@@ -30,19 +30,15 @@ constinit std::optional<ModeRecord> gPerformanceModeRecord;
 
 MutableByteSpan PendingSetup() { return FindPendingVariable(kSetupName, kSetupGuid); }
 
-MutableByteSpan PendingOverclocking() {
-  return FindPendingVariable(kOverclockingName, kOverclockingGuid);
-}
-
 ModeRecord ReadPendingRecord() {
-  const ByteSpan overclocking = PendingOverclocking();
+  const ByteSpan overclocking = FindPendingOverclocking();
   return {GetPerformanceMode(), ReadAt<uint8_t>(overclocking, kPowerSavingOffset),
           ReadAt<uint8_t>(overclocking, kAutomaticTuningOffset)};
 }
 
 void ApplyPerformanceMode(PerformanceMode mode) {
   if (mode == PerformanceMode::Customized) return;
-  const MutableByteSpan overclocking = PendingOverclocking();
+  const MutableByteSpan overclocking = FindPendingOverclocking();
   WriteAt(overclocking, kPowerSavingOffset, mode == PerformanceMode::PowerSaving);
   WriteAt(overclocking, kAutomaticTuningOffset, mode == PerformanceMode::Optimal);
 }
@@ -65,6 +61,19 @@ PerformanceMode Step(PerformanceMode mode, int32_t by) {
 }
 
 }  // namespace
+
+MutableByteSpan FindPendingOverclocking() {
+  return FindPendingVariable(kOverclockingName, kOverclockingGuid);
+}
+
+std::array<ByteSpan, 3> GetPerformanceModeBytes() {
+  const auto byte = [](ByteSpan variable, size_t offset) {
+    return offset < variable.size() ? variable.subspan(offset, 1) : ByteSpan{};
+  };
+  const ByteSpan overclocking = FindPendingOverclocking();
+  return {byte(PendingSetup(), kModeOffset), byte(overclocking, kPowerSavingOffset),
+          byte(overclocking, kAutomaticTuningOffset)};
+}
 
 PerformanceMode GetPerformanceMode() {
   const auto mode = ReadAt<PerformanceMode>(PendingSetup(), kModeOffset);

@@ -2,7 +2,10 @@
 // works on the pending values.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "platform/bytes.h"
 
 enum class PerformanceMode : uint8_t {
   PowerSaving,
@@ -14,6 +17,11 @@ enum class PerformanceMode : uint8_t {
 PerformanceMode GetPerformanceMode();
 // Another mode than the present one changes the two settings with it.
 void SetPerformanceMode(PerformanceMode mode);
+
+// The pending bytes that a change of mode writes: the mode's and its two settings'.
+std::array<ByteSpan, 3> GetPerformanceModeBytes();
+// The overclocking settings, of which the two are part.
+MutableByteSpan FindPendingOverclocking();
 
 // Takes the two settings, as they are, to be those of the mode.
 void RecordPerformanceMode();

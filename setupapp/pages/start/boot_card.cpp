@@ -11,6 +11,7 @@
 #include "setupapp/pages/boot_order.h"
 #include "setupapp/pages/front_images.h"
 #include "setupapp/pages/start/look.h"
+#include "setupapp/rights.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ constexpr DesignRect kArea{start::kRight, start::kLowerTop, start::kRightWidth,
                            start::kLowerHeight};
 constexpr DesignRect kListArea{kInset, 60, kArea.Width - 2 * kInset, 245};
 constexpr int32_t kSwitchWidth = 112;
-constexpr int32_t kDeviceHeight = 40;
+// A row has room for a name of two lines, such as that of a network boot device.
+constexpr int32_t kDeviceHeight = 44;
+constexpr int32_t kNameHeight = 36;
 
 Vector<uint16_t> ReadPendingOrder() {
   Vector<uint16_t> order;
@@ -38,6 +41,7 @@ Vector<uint16_t> ReadPendingOrder() {
 }
 
 void OnVyBootList(ELEMENT_NODE& list, const ControlValue& order) {
+  if (!HasRight(Right::BootOrder)) return;
   FollowStackOrder(list, order);
   gVyBootListDragged = true;
 }
@@ -62,7 +66,7 @@ constexpr WidgetStyle kDeviceRow{LayoutType::Button,
                                   {Property::Height, kDeviceHeight},
                                   {Property::FillColor, theme::kCardColor},
                                   {Property::HoverFillColor, theme::kHairlineColor},
-                                  {Property::BorderColor, theme::kHairlineColor}},
+                                  {Property::BorderColor, theme::kFrameHairlineColor}},
                                  &theme::kButton};
 
 constexpr LAYOUT_RECORD kLayout[] = {
@@ -77,20 +81,27 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .Named(kList)
         .At(kListArea)
         .Value(ValueKind::Option, StackOrder)
+        .State(StateWithRight<Right::BootOrder>)
         .OnActivate(OnVyBootList),
 };
 
 void AppendDevice(ELEMENT_NODE* list, const BOOT_OPTION& option) {
   constexpr int32_t kPad = (kDeviceHeight - theme::kIconSize) / 2;
   constexpr int32_t kGripLeft = kListArea.Width - theme::kIconSize - theme::kSmallGap;
+  // The row and its parts are greyed where the user may not reorder it.
+  constexpr NodeStateSource kState = StateWithRight<Right::BootOrder>;
   const LAYOUT_RECORD layout[] = {
-      Root(kDevice, kDeviceRow).Index(option.Number),
-      start::Icon(kDevice, GetBootDeviceIcon(GetBootDeviceClass(option.Number)), kPad, kPad),
+      Root(kDevice, kDeviceRow).Index(option.Number).State(kState),
+      start::Icon(kDevice, GetBootDeviceIcon(GetBootDeviceClass(option.Number)), kPad, kPad)
+          .State(kState),
       Row(kDevice, start::kText)
           .Named(kName)
-          .At(kDeviceHeight, kPad, kGripLeft - kDeviceHeight)
-          .With(Property::PointerEnabled, false),
-      start::Icon(kDevice, FrontImage::Grip, kGripLeft, kPad),
+          .At(kDeviceHeight, (kDeviceHeight - kNameHeight) / 2, kGripLeft - kDeviceHeight,
+              kNameHeight)
+          .With(Property::SingleLine, false)
+          .With(Property::PointerEnabled, false)
+          .State(kState),
+      start::Icon(kDevice, FrontImage::Grip, kGripLeft, kPad).State(kState),
   };
   SetNodeText(FindElementById(AppendLayout(list, layout), kName), GetBootOptionName(option));
 }
@@ -118,7 +129,7 @@ void BuildVyBootList() {
 
 void WriteVyBootOrder() {
   const ELEMENT_NODE* list = FindElementById(gBootCard, kList);
-  if (!list || !std::exchange(gVyBootListDragged, false)) return;
+  if (!list || !std::exchange(gVyBootListDragged, false) || !HasRight(Right::BootOrder)) return;
   Vector<uint16_t> order = ReadPendingOrder();
   PermuteBootOrder(order, GetChildOrder(*list));
   if (!order.empty() && !SameBytes(AsBytes(order), CachedVariable(kBootOrderVariable))) {

@@ -11,6 +11,7 @@
 #include "setupapp/pages/hardware/readings.h"
 #include "setupapp/pages/hardware/storage_ports.h"
 #include "setupapp/pages/start/look.h"
+#include "setupapp/rights.h"
 
 namespace {
 
@@ -55,10 +56,12 @@ constexpr LAYOUT_RECORD ColumnIcon(int32_t column, StartImage image) {
                      (kInformationArea.Height - theme::kIconSize) / 2);
 }
 
+// The lines of the first two columns reach to the gap before the next column's icon: the board's
+// line holds the firmware's version, which must show whole in every language.
 constexpr DesignRect ColumnLines(int32_t column, int32_t first, int32_t count = 1) {
-  const int32_t width = column == start::kRight ? start::kRightWidth : start::kColumnWidth;
-  return {column - start::kLeft + kTextInset, 7 + first * kLineStep,
-          width - kTextInset - theme::kSmallGap, count * kLineStep};
+  const int32_t width = column == start::kRight ? start::kRightWidth - kTextInset - theme::kSmallGap
+                                                : start::kColumnWidth + kInset - kTextInset;
+  return {column - start::kLeft + kTextInset, 7 + first * kLineStep, width, count * kLineStep};
 }
 
 constexpr LAYOUT_RECORD kInformationLayout[] = {
@@ -127,9 +130,12 @@ NodeValue ProfileName(const ELEMENT_NODE& /*label*/) {
 
 void OnVyMemoryProfileChanged(ELEMENT_NODE& list, const ControlValue& choice) {
   auto* profiles = FindMemoryProfiles();
-  gProfileShownDisabled = false;
-  if (profiles && choice && choice.Number() != GetChosenProfile()) {
-    profiles->SelectProfile(static_cast<uint8_t>(choice.Number()));
+  // Refused, the refresh shows the profile as it was.
+  if (HasRight(Right::MemoryProfile)) {
+    gProfileShownDisabled = false;
+    if (profiles && choice && choice.Number() != GetChosenProfile()) {
+      profiles->SelectProfile(static_cast<uint8_t>(choice.Number()));
+    }
   }
   RefreshNode(list.Parent);
 }
@@ -148,6 +154,7 @@ constexpr LAYOUT_RECORD kMemoryLayout[] = {
     Row(kCard, theme::kDropDown)
         .At(kInset + kLineWidth - kProfileListWidth, 104, kProfileListWidth)
         .Options(ProfileOptions, ChosenProfile)
+        .State(StateWithRight<Right::MemoryProfile>)
         .OnActivate(OnVyMemoryProfileChanged),
 };
 

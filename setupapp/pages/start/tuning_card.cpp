@@ -5,6 +5,7 @@
 #include "setupapp/model/properties.h"
 #include "setupapp/pages/hardware/performance_mode.h"
 #include "setupapp/pages/start/look.h"
+#include "setupapp/rights.h"
 
 namespace {
 
@@ -41,8 +42,15 @@ void ShowMode(PerformanceMode mode) {
   RefreshNode(gTuningCard.get());
 }
 
-void OnVyTuningNext() { ShowMode(NextPerformanceMode(gVyMode)); }
-void OnVyTuningPrevious() { ShowMode(PreviousPerformanceMode(gVyMode)); }
+void OnVyTuningNext() {
+  if (HasRight(Right::PerformanceMode)) ShowMode(NextPerformanceMode(gVyMode));
+}
+
+void OnVyTuningPrevious() {
+  if (HasRight(Right::PerformanceMode)) ShowMode(PreviousPerformanceMode(gVyMode));
+}
+
+constexpr NodeStateSource kModeState = StateWithRight<Right::PerformanceMode>;
 
 constexpr DesignRect kArea{start::kRight, start::kUpperTop, start::kRightWidth,
                            start::kUpperHeight};
@@ -64,12 +72,14 @@ constexpr LAYOUT_RECORD Arrow(Element id, int32_t x, NodeHandler step) {
   return Row(kCard, theme::kButton)
       .Named(id)
       .At(x, kChoiceTop, kArrowSize, kArrowSize)
+      .State(kModeState)
       .OnActivate(step);
 }
 
 constexpr LAYOUT_RECORD ArrowIcon(Element arrow, StartImage image) {
   return start::Icon(arrow, image, 0, (kArrowSize - theme::kIconSize) / 2)
-      .With(Property::HorizontalAlignment, Alignment::Center);
+      .With(Property::HorizontalAlignment, Alignment::Center)
+      .State(kModeState);
 }
 
 constexpr LAYOUT_RECORD kLayout[] = {
@@ -80,8 +90,13 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .Named(kModeIcon)
         .At(kInset, 74)
         .With(Property::SquareSize, 80)
+        .State(kModeState)
         .OnActivate(OnVyTuningNext),
-    Row(kCard, kPicture).Named(kMeters).At(kMetersArea).OnActivate(OnVyTuningNext),
+    Row(kCard, kPicture)
+        .Named(kMeters)
+        .At(kMetersArea)
+        .State(kModeState)
+        .OnActivate(OnVyTuningNext),
     Meter(0, Str::VyQuiet),
     Meter(1, Str::VyPerformance),
     Meter(2, Str::VyEnergySaving),
@@ -91,6 +106,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .Named(kModeName)
         .At(kNameLeft, kChoiceTop, kArea.Width - 2 * kNameLeft, kArrowSize)
         .With(Property::TextAlignment, Alignment::Center)
+        .State(kModeState)
         .Caption(Str::VyModeNormal),
     Arrow(kNext, kArea.Width - kInset - kArrowSize, OnVyTuningNext),
     ArrowIcon(kNext, StartImage::Next),
@@ -108,4 +124,6 @@ void ReadVyPerformanceMode() {
   ShowMode(GetPerformanceMode());
 }
 
-void WriteVyPerformanceMode() { SetPerformanceMode(gVyMode); }
+void WriteVyPerformanceMode() {
+  if (HasRight(Right::PerformanceMode)) SetPerformanceMode(gVyMode);
+}

@@ -10,7 +10,6 @@
 #include "driver/entry.h"
 #include "engine/hii/glyphs.h"
 #include "engine/hii/languages.h"
-#include "engine/password_encoding.h"
 #include "engine/tables/records.h"
 #include "engine/upcalls.h"
 #include "forms/board.h"
@@ -22,6 +21,7 @@
 #include "setupapp/run.h"
 #include "tests/host/boot/boot_test.h"
 #include "tests/support/legacy_bios.h"
+#include "tests/support/password_fields.h"
 
 namespace {
 
@@ -57,10 +57,7 @@ class FaultTest : public BootTest {
     SetBootOrder({kLegacyDisks, kFailingLoader, kWorkingLoader, kDisabledLoader});
 
     KORVEPSetup locked{.UserPassword = {}, .AdministratorPassword = {}, .QuietBoot = 1};
-    std::array<char16_t, ENGINE_SETTINGS::kPasswordLength> field{};
-    kPassword.copy(field.data(), field.size());
-    EncodePassword(field);
-    CopyBytes(MutableBytesOf(locked), AsBytes(field));
+    CopyBytes(MutableBytesOf(locked), HashedPasswordField(kPassword));
     Store(locked);
     Store(BootTimeout{0});
 

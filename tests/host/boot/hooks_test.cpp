@@ -60,12 +60,16 @@ TEST_F(HooksTest, SignatureListsAreCountedOrRefused) {
 }
 
 TEST_F(HooksTest, EachKeyDatabaseIsSummedUpUnlessOneIsCorrupt) {
-  // A certificate hashes to its first byte, so one of zeros has the designated digest.
+  // A certificate hashes to its first byte, so one of zeros would have the build's digest of
+  // zeros. Zeros designate nothing, and so nothing is worth hashing.
+  static size_t hashes = 0;
   const DIGITAL_SIGNATURE_PROTOCOL crypto{
       [](auto*, auto*, const void* data, auto, uint8_t* digest) {
+        ++hashes;
         std::fill_n(digest, kSha256Size, *static_cast<const uint8_t*>(data));
         return EFI_SUCCESS;
       }};
+  Handles.RemoveProtocol(DIGITAL_SIGNATURE_PROTOCOL::kGuid);
   Handles.Install(&crypto);
   const Bytes certificate = List(kCertX509Guid, 1);
   Variables.Set(u"dbx", kImageSecurityDatabaseGuid, List(kCertSha256Guid, 0));
@@ -76,11 +80,12 @@ TEST_F(HooksTest, EachKeyDatabaseIsSummedUpUnlessOneIsCorrupt) {
   }
   const auto states = [&] { return Variables.Data(u"SecureVarPresent", kMainFormSetGuid); };
   EXPECT_EQ(RestoreSecureBootVariables(), EFI_SUCCESS);
-  EXPECT_THAT(states(), ElementsAre(1, 4, 0, 3, 2, 0));
+  EXPECT_THAT(states(), ElementsAre(1, 1, 0, 3, 2, 0));
+  EXPECT_EQ(hashes, 0U);
 
   SetGlobal(u"PK", List(kCertX509Guid, 1, 48, 4));
   EXPECT_EQ(RestoreSecureBootVariables(), EFI_SECURITY_VIOLATION);
-  EXPECT_THAT(states(), ElementsAre(1, 4, 0, 3, 2, 0));
+  EXPECT_THAT(states(), ElementsAre(1, 1, 0, 3, 2, 0));
 }
 
 TEST_F(HooksTest, ASaveSettlesWhetherLegacySupportIsOn) {

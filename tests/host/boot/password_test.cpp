@@ -1,5 +1,6 @@
 #include "engine/password_encoding.h"
 #include "engine/state.h"
+#include "platform/protocols/digital_signature.h"
 #include "platform/protocols/fast_boot.h"
 #include "platform/protocols/post_screen_override.h"
 #include "post/flow/flow_table.h"
@@ -7,6 +8,7 @@
 #include "post/password/prompt.h"
 #include "tests/host/boot/boot_test.h"
 #include "tests/support/legacy_bios.h"
+#include "tests/support/password_fields.h"
 
 namespace {
 
@@ -15,17 +17,26 @@ const std::u16string kAdministrator = u"Admin Password 78901";
 
 class PasswordTest : public BootTest {
  protected:
-  static Bytes Field(std::u16string text, bool encoded = true) {
-    const bool empty = text.empty();
+  static Bytes Field(std::u16string_view text) { return HashedPasswordField(text); }
+
+  static Bytes PlainField(std::u16string text) {
     text.resize(ENGINE_SETTINGS::kPasswordLength);
-    if (encoded && !empty) EncodePassword(text);
     return firmware::ToBytes(AsBytes(text));
   }
 
+  static Bytes Encoded(std::u16string_view text) {
+    SecretString field;
+    EXPECT_EQ(EncodePasswordCopy(text, sizeof(ENGINE_SETTINGS::UserPassword), field), EFI_SUCCESS);
+    return firmware::ToBytes(AsBytes(field));
+  }
+
+  static constexpr EFI_GUID kSettingsGuid{
+      0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
+
+  Bytes Settings() const { return Variables.Data(u"KORVEPSetup", kSettingsGuid); }
+
   // `extra` bytes after the quiet-boot value make settings of the wrong size.
   void Install(Bytes user, const Bytes& administrator, size_t extra = 0) {
-    constexpr EFI_GUID kSettingsGuid{
-        0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
     firmware::Append(user, administrator);
     user.resize(user.size() + 1 + extra);
     Variables.Set(u"KORVEPSetup", kSettingsGuid, user, kStoredBootOnly);
@@ -47,15 +58,71 @@ TEST_F(PasswordTest, WhatEachPasswordEarns) {
       {Field(kUser), Field(kUser), kUser, Full},
       {Field(kUser), Field(u""), kUser, Full},
       {Field(kUser), Field(u""), u"", NotGranted},
-      {Field(u"PLAIN", false), Field(u""), u"plain", Full},
+      {PlainField(u"PLAIN"), Field(u""), u"plain", Full},
+      {OldPasswordField(kUser), OldPasswordField(kAdministrator), kAdministrator, Full},
+      {OldPasswordField(kUser), OldPasswordField(kAdministrator), kUser, Restricted},
   };
   Start();
   for (const Case& test : cases) {
     Install(test.User, test.Administrator);
     EXPECT_EQ(MatchPassword(test.Typed), test.Level) << &test - cases;
   }
-  EXPECT_EQ(firmware::ToBytes(AsBytes(EncodePasswordCopy(u"", 40))), Bytes(40));
-  EXPECT_EQ(firmware::ToBytes(AsBytes(EncodePasswordCopy(u"ab", 40))), Field(u"AB"));
+}
+
+// The digest alone is kept: nothing of the text, and no way back to it.
+TEST_F(PasswordTest, APasswordIsStoredAsTheDigestOfItsCapitals) {
+  Start();
+  Bytes digest = firmware::ToBytes(
+      AsBytes(std::span{"\xC8\xA0\xD7\xD2\x2B\x9B\x30\x8C\x8A\xD6\x65\x83\x52\xAC\xC0\x39"
+                        "\x5B\xE8\x50\xFC\x70\x11\x0F\xE6\xB2\xB0\x82\x5A\xE5\x3D\x67\xB7",
+                        kSha256Size}));
+  digest.resize(sizeof(ENGINE_SETTINGS::UserPassword));
+  EXPECT_EQ(Encoded(u"aZ1"), digest);
+  EXPECT_EQ(Encoded(u"AZ1"), digest);
+  EXPECT_EQ(Encoded(kUser), Field(kUser));
+  EXPECT_EQ(Encoded(u""), Bytes(sizeof(ENGINE_SETTINGS::UserPassword)));
+}
+
+TEST_F(PasswordTest, APasswordInAnOlderFormIsStoredAnewOnceTyped) {
+  Start();
+  for (const Bytes& user : {OldPasswordField(kUser), PlainField(u"USER-PASSWORD-123456")}) {
+    Install(user, Field(kAdministrator));
+    EXPECT_EQ(MatchPassword(u"wrong"), AccessLevel::NotGranted);
+    const Bytes before = Settings();
+    EXPECT_EQ(Bytes(before.begin(), before.begin() + 40), user);
+    EXPECT_EQ(MatchPassword(kUser), AccessLevel::Restricted);
+    for (const Bytes& settings :
+         {Settings(), firmware::ToBytes(CachedVariable(kEngineSettingsVariable))}) {
+      EXPECT_EQ(Bytes(settings.begin(), settings.begin() + 40), Field(kUser));
+      EXPECT_EQ(Bytes(settings.begin() + 40, settings.begin() + 80), Field(kAdministrator));
+    }
+    EXPECT_EQ(MatchPassword(kUser), AccessLevel::Restricted);
+  }
+}
+
+TEST_F(PasswordTest, WithoutAWorkingHashNoPasswordIsStoredAndNoDigestMatches) {
+  static constexpr DIGITAL_SIGNATURE_PROTOCOL kFailing{
+      [](auto*, auto*, auto*, auto, auto*) { return EFI_DEVICE_ERROR; }};
+  Start();
+  Handles.RemoveProtocol(DIGITAL_SIGNATURE_PROTOCOL::kGuid);
+  for (const bool failing : {false, true}) {
+    if (failing) Handles.Install(&kFailing);
+    std::u16string typed = kUser;
+    EXPECT_EQ(EncodePassword(typed), EFI_UNSUPPORTED);
+    EXPECT_EQ(typed, std::u16string(kUser.size(), u'\0'));
+    SecretString field = WideString::Copy(u"left over");
+    EXPECT_EQ(EncodePasswordCopy(kUser, sizeof(ENGINE_SETTINGS::UserPassword), field),
+              EFI_UNSUPPORTED);
+    EXPECT_FALSE(field);
+    EXPECT_EQ(Encoded(u""), Bytes(sizeof(ENGINE_SETTINGS::UserPassword)));
+
+    Install(Field(kUser), Field(u""));
+    EXPECT_EQ(MatchPassword(kUser), AccessLevel::NotGranted);
+    Install(OldPasswordField(kUser), Field(u""));
+    EXPECT_EQ(MatchPassword(kUser), AccessLevel::Full);
+    const Bytes kept = Settings();
+    EXPECT_EQ(Bytes(kept.begin(), kept.begin() + 40), OldPasswordField(kUser));
+  }
 }
 
 TEST_F(PasswordTest, SettingsOfAnotherSizeHoldNoPassword) {

@@ -39,10 +39,10 @@ TEST(Hook, OneYesDoesNotStopTheOthers) {
   EXPECT_FALSE(RunHookForAny(Hook<bool()>{HookRow<Note<'a', 0>>{}}));
 }
 
-// A change here would lock every user out of a machine that has a password.
-TEST(PasswordEncoding, KeepsTheStoredFormat) {
+// A change here would lock out every user whose password earlier firmware stored.
+TEST(PasswordEncoding, RecognisesTheFormOfEarlierFirmware) {
   std::u16string password{u"aZ1\0", 4};
-  EncodePassword(password);
+  ScrambleOldPassword(password);
   EXPECT_EQ(password, u"\x6B74\xD630\x41AE\xACD4");
 }
 

@@ -1,8 +1,9 @@
+#include "board/digital_signature.h"
 #include "engine/hii/strings.h"
-#include "engine/password_encoding.h"
 #include "engine/questions/callback_context.h"
 #include "engine/state.h"
 #include "tests/host/forms/forms_test.h"
+#include "tests/support/password_fields.h"
 
 namespace {
 
@@ -104,10 +105,10 @@ TEST_F(CallbackTest, ADriversTextIsCutToTheQuestionAndNotTakenOnOpenOrClose) {
 }
 
 TEST_F(CallbackTest, APasswordIsEncodedExactlyOnceAndLeavesNoTrace) {
+  ASSERT_EQ(board::InstallDigitalSignature(), EFI_SUCCESS);
   SETUP_CONTROL password = Question(kGadgetSecret);
   password.VariableIndex = kEngineSettingsVariable;
-  std::u16string encoded{u"sesame\0\0", 8};
-  EncodePassword(encoded);
+  const Bytes encoded = HashedPasswordField(u"sesame", 16);
   const auto cached = [&] { return firmware::ToBytes(SnapshotQuestionValue(password)); };
   SetControlText(password, u"");
 
@@ -119,13 +120,13 @@ TEST_F(CallbackTest, APasswordIsEncodedExactlyOnceAndLeavesNoTrace) {
   };
   SetPendingCallbackText(&password, u"sesame");
   EXPECT_EQ(InvokeQuestionCallback(password, CallbackRequest::Change), EFI_SUCCESS);
-  EXPECT_EQ(cached(), firmware::ToBytes(AsBytes(encoded)));
+  EXPECT_EQ(cached(), encoded);
   EXPECT_EQ(Strings.Get(Driver->Handle, id), u"");
   EXPECT_FALSE(Pool.Holds(AsBytes(std::u16string_view{u"sesame"})));
 
   Driver->OnCall = [](const Call&) { return EFI_SUCCESS; };
   InvokeQuestionCallback(password, CallbackRequest::Retrieve);
-  EXPECT_EQ(cached(), firmware::ToBytes(AsBytes(encoded)));
+  EXPECT_EQ(cached(), encoded);
 
   SetPendingCallbackText(&password, u"");
   InvokeQuestionCallback(password, CallbackRequest::Change);

@@ -9,6 +9,7 @@
 #include "platform/protocols/debug_text.h"
 #include "platform/protocols/pppoe_data.h"
 #include "platform/protocols/setup_services.h"
+#include "platform/scope.h"
 #include "tests/support/firmware_test.h"
 #include "tests/support/simulated_concentrator.h"
 
@@ -366,6 +367,8 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
       {[&] { Peer.RejectsAddress = true; }, NoServer},
       {[&] { Peer.LcpRequestsToLose = 1000; }, NoServer},
       {[&] { Peer.LcpRequestsToLose = 1; }, Connected},
+      {[&] { Peer.AnswersOnlyRepeats = true; }, Connected},
+      {[&] { Peer.Login = PppProtocol::Chap, Peer.ChapVerdictsToLose = 1; }, Connected},
       {[&] { Peer.RejectsDnsOptions = true; }, Connected},
       // The PADR's tags: the service name and Host-Uniq take 16 bytes, the cookie 4 more.
       {[&] { Peer.Cookie.assign(kMostDiscoveryTags - 20, 'c'); }, Connected},
@@ -379,6 +382,34 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
     std::construct_at(&Peer, Network);
     EXPECT_EQ(Connect(ConnectionType::Pppoe), Connected) << "after fault " << i;
   }
+}
+
+TEST_F(Connection, ARetryStartsCleanWhateverTheAttemptBeforeLeftOnTheLine) {
+  // A refused login, whose PADT the line then loses: the concentrator keeps the session.
+  Peer.Password = "other";
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), NoServer);
+  const uint16_t stale = Peer.Session;
+  const std::string padr = Peer.LastPadrTags;
+  std::destroy_at(&Peer);
+  std::construct_at(&Peer, Network);
+  Peer.Session = stale + 1;
+  const auto fromStaleSession = [&] {
+    const ScopedValue session{Peer.Session, stale};
+    Peer.SendPpp(PppProtocol::Lcp, net::kConfigureRequest, 1, "\5\6PEER");
+  };
+  // The PADS of that attempt comes late, just before the answer to this one.
+  Peer.BeforePads = [&] {
+    Peer.SendDiscovery(PppoeCode::Pads, stale, padr);
+    fromStaleSession();
+  };
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  EXPECT_EQ(Peer.EndedSessions, std::vector{stale});
+
+  // Whatever else comes of it is dropped, and ends it again.
+  fromStaleSession();
+  EXPECT_EQ(Peer.EndedSessions, (std::vector{stale, stale}));
+  EXPECT_TRUE(SessionIsActive());
+  EXPECT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
 }
 
 TEST_F(Connection, OfTwoCardsTheSecondIsTriedAndTheFirstIsLeftAlone) {

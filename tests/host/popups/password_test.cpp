@@ -1,9 +1,10 @@
 // Setting, changing and clearing passwords in their popup.
-#include "engine/password_encoding.h"
 #include "engine/variables/cache.h"
+#include "platform/protocols/digital_signature.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "tests/support/lockable_drive.h"
+#include "tests/support/password_fields.h"
 #include "tests/support/setup_test.h"
 
 namespace {
@@ -33,13 +34,7 @@ class PasswordTest : public SetupTest {
     return {field.begin(), field.end()};
   }
 
-  static Bytes Encoded(std::u16string_view password) {
-    std::u16string field{password};
-    field.resize(ENGINE_SETTINGS::kPasswordLength);
-    EncodePassword(field);
-    const ByteSpan bytes = AsBytes(field);
-    return {bytes.begin(), bytes.end()};
-  }
+  static Bytes Encoded(std::u16string_view password) { return HashedPasswordField(password); }
 };
 
 TEST_F(PasswordTest, LongestPasswordIsSetChangedAndCleared) {
@@ -89,6 +84,20 @@ TEST_F(PasswordTest, BadEntriesAreRejectedAndTheFieldsEmptied) {
   expectRejected({u"", u"other", u"other"});
   Press(SCAN_ESC);
   EXPECT_TRUE(IsAdvancedFrame(gCurrentPage));
+}
+
+TEST_F(PasswordTest, WithoutTheBoardsHashAPasswordIsRefusedNotStoredInClear) {
+  OpenSecurityForm();
+  Handles.RemoveProtocol(DIGITAL_SIGNATURE_PROTOCOL::kGuid);
+  const Bytes none = Stored();
+  Choose(u"Administrator Password");
+  Fill({kLongest, kLongest});
+  EXPECT_TRUE(PageShows(u"The password was not changed: this board cannot store it safely."));
+  SaveScreenshot("password_not_stored");
+  EXPECT_EQ(Stored(), none);
+  Press(kEnterKey);
+  EXPECT_FALSE(PageShows(u"*"));
+  EXPECT_FALSE(Pool.Holds(AsBytes(std::u16string_view{u"TWENTY-CHARACTERS-20"})));
 }
 
 TEST_F(PasswordTest, DrivePasswordGoesToTheDriveAlone) {

@@ -67,6 +67,12 @@ TEST_F(DialogTest, KeysChooseTheButton) {
   }
 }
 
+TEST_F(DialogTest, AKeyPressedBeforeTheBoxOpensDoesNotAnswerIt) {
+  Keyboard.Press(u'\r');
+  Keyboard.Type(SCAN_ESC);
+  EXPECT_EQ(Ask(MessageBoxType::YesNo), kMessageBoxDeclined);
+}
+
 TEST_F(DialogTest, ButtonsStayVisibleUnderAnyMessage) {
   for (const std::u16string& message : {std::u16string{u"?"}, std::u16string(5000, u'x')}) {
     ThenExpect(u" Ok ");
@@ -261,7 +267,8 @@ TEST_F(TextEntryTest, EveryFailedAllocationEndsInAnAnswerOrAnError) {
   Ask(MessageBoxType::Ok);
   FailEachAllocation([&] {
     const LeakCheck noLeaks;
-    Keyboard.Press(SCAN_ESC);
+    // Typed once the box waits: a key that was there before would not answer it.
+    Keyboard.Type(SCAN_ESC);
     uint8_t answer = 0;
     const EFI_STATUS status = Post.ShowPostMessageBox(u"T", u"M", MessageBoxType::YesNo, &answer);
     EXPECT_EQ(answer, EFI_ERROR(status) ? kMessageBoxNoResult : kMessageBoxDeclined);
@@ -269,6 +276,8 @@ TEST_F(TextEntryTest, EveryFailedAllocationEndsInAnAnswerOrAnError) {
     EXPECT_TRUE(EFI_ERROR(Enter()));
     gST->ConIn->Reset(gST->ConIn, false);
   });
+  // What a box that could not open left of the script.
+  while (!Keyboard.Done()) Enter();
 }
 
 TEST_F(DialogTest, OverrideGetsTheDataAndThenTheCall) {

@@ -1,13 +1,16 @@
-// What the user password leaves the user: every path to a stored setting holds to the rights that
-// the board's forms give, and the administrator keeps every path.
+// What the user password leaves the user: every path to a stored setting, a boot or the fan chip
+// holds to the rights that the board's forms give, and the administrator keeps every path.
 #include "post/password/access.h"
 
+#include "engine/password_encoding.h"
 #include "engine/state.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
 #include "forms/board.h"
 #include "platform/load_option.h"
 #include "platform/pending_variable.h"
+#include "platform/protocols/fan_chip.h"
+#include "platform/variable.h"
 #include "setupapp/display.h"
 #include "setupapp/exit_actions.h"
 #include "setupapp/pages/start_page.h"
@@ -19,14 +22,38 @@ namespace {
 using forms::board::Overclocking;
 using Settings = forms::board::Setup;
 using firmware::Bytes;
+using firmware::Ending;
 
 constexpr size_t kPasswordFieldSize = 40;
 
-class AccessTest : public SetupTest, public testing::WithParamInterface<AccessLevel> {
- protected:
-  // As when setup opens for a program's SendForm after the user password was typed at start-up.
+class AccessTest : public SetupTest {
+ public:
+  // For the paths, which are written as a table of functions.
+  using SetupTest::Click;
+  using SetupTest::ClickOn;
+  using SetupTest::Ended;
+  using SetupTest::PageShows;
+  using SetupTest::Press;
+  using SetupTest::RunInsideSetup;
+  using SetupTest::SaveScreenshot;
+  using SetupTest::TextView;
+
+  // As when setup opens for a program's SendForm after a password was typed at start-up, with
+  // both set.
   void GrantAccess(AccessLevel level) {
+    const SETUP_VARIABLE& engine = *GetSetupVariable(kEngineSettingsVariable);
+    Bytes settings = Stored(engine.Name, engine.Guid);
+    settings.resize(sizeof(ENGINE_SETTINGS));
+    for (const auto& [field, text] :
+         {std::pair{size_t{0}, u"user-pass"}, {kPasswordFieldSize, u"admin-pass"}}) {
+      std::u16string encoded = text;
+      encoded.resize(ENGINE_SETTINGS::kPasswordLength);
+      EncodePassword(encoded);
+      std::memcpy(settings.data() + field, encoded.data(), kPasswordFieldSize);
+    }
+    Variables.Set(engine.Name, engine.Guid, settings, kStoredBootOnly);
     RunInsideSetup([level] {
+      RefreshCachedVariable(kEngineSettingsVariable);
       SetSystemAccess(level);
       const auto access = FindSetupVariable(
           [](const SETUP_VARIABLE& variable) { return variable.NameView() == u"SystemAccess"; });
@@ -46,22 +73,23 @@ class AccessTest : public SetupTest, public testing::WithParamInterface<AccessLe
     Click(label.Right + 24, label.Top + 8);
   }
 
-  // The fan page and a profile write the cache directly, as other drivers may.
-  static void ChangeWhatNoQuestionOffersTheUser() {
-    FindPending<Overclocking>()->AutomaticTuning = 1;
+  void ClickIfShown(std::u16string_view text) {
+    if (PageShows(text)) ClickOn(text);
   }
 
-  // Two options that the start page's boot list shows.
+  // Two options that the boot lists show, and a shell beside them.
   void AddBootOptions() {
     constexpr EFI_GUID kPartition{1, 2, 3, {4}};
     auto& disk = AddDisk(firmware::Path::SataDrive().Partition(1, kPartition));
+    const auto returns = [](EFI_HANDLE, EFI_SYSTEM_TABLE*) { return EFI_ABORTED; };
     for (const uint16_t number : {1, 2}) {
       const std::u16string name = u"System " + std::u16string(1, u'A' + number - 1);
-      disk.Files.Put(u"\\" + name, Images.NewExecutable({}));
+      disk.Files.Put(u"\\" + name, Images.NewExecutable({returns, false, {}}));
       Variables.Set(
           OptionName{u"Boot", number}.c_str(), kGlobalVariableGuid,
           LoadOptionBytes(name, firmware::Path{}.Partition(1, kPartition).File(u"\\" + name)));
     }
+    disk.Files.Put(u"\\shell.efi", Images.NewExecutable({returns, false, {}}));
     Variables.Set(kBootOrderName, kGlobalVariableGuid, kOrder);
   }
 
@@ -71,7 +99,63 @@ class AccessTest : public SetupTest, public testing::WithParamInterface<AccessLe
     Drag(0, distance);
   }
 
+  // Esc and Ok on the advanced mode lead to the front page.
+  void OpenFrontPage() {
+    Press(SCAN_F7);
+    Press(SCAN_ESC);
+    ClickOn(u"Ok");
+  }
+
+  void SaveAndReset() {
+    Press(SCAN_F10);
+    ClickOn(u"Ok");
+    ASSERT_EQ(Ended(), Ending::Reset);
+  }
+
+  // Stop, temperatures, duty and slope of each fan's first segment.
+  static std::vector<int> FanRegisters() {
+    std::vector<int> registers;
+    auto* chip = LocateProtocol<FAN_CHIP_REGISTER_PROTOCOL>();
+    for (int fan = 0; fan < 3; ++fan) {
+      for (int index = 0x60 + 8 * fan; index < 0x65 + 8 * fan; ++index) {
+        uint8_t value = 0;
+        chip->Read(0, static_cast<uint8_t>(index), &value);
+        registers.push_back(value);
+      }
+    }
+    return registers;
+  }
+
+  void ClickFanOff() {
+    const gfx::IntRect label = TextView(u"Fan off").GetBounds();
+    Click(label.Left - 20, label.Top + 10);
+  }
+
+  // What the machine holds, taken before a path and compared after it.
+  struct Holdings {
+    Bytes Setup;
+    Bytes Tuning;
+    Bytes BootOrder;
+    Bytes Fans;
+    std::vector<int> Chip;
+    size_t Started = 0;
+  };
+
+  Holdings Take() const {
+    return {Stored(Settings::kName, Settings::kGuid),
+            Stored(Overclocking::kName, Overclocking::kGuid),
+            Stored(kBootOrderName, kGlobalVariableGuid),
+            Stored(u"Aerix", Settings::kGuid),
+            FanRegisters(),
+            Images.Started.size()};
+  }
+
   const Bytes kOrder{1, 0, 2, 0};
+
+  // The fan page and a profile write the cache directly, as other drivers may.
+  static void ChangeWhatNoQuestionOffersTheUser() {
+    FindPending<Overclocking>()->AutomaticTuning = 1;
+  }
 
   // The user's own password is the user's to change.
   static void ChangeTheUserPassword() {
@@ -79,53 +163,210 @@ class AccessTest : public SetupTest, public testing::WithParamInterface<AccessLe
     ASSERT_GE(settings.size(), kPasswordFieldSize);
     std::ranges::fill(settings.first(kPasswordFieldSize), uint8_t{0x5A});
   }
+
+  Bytes StoredUserPassword() const {
+    const SETUP_VARIABLE& engine = *GetSetupVariable(kEngineSettingsVariable);
+    const Bytes settings = Stored(engine.Name, engine.Guid);
+    return {settings.begin(), settings.begin() + kPasswordFieldSize};
+  }
 };
 
-INSTANTIATE_TEST_SUITE_P(Levels, AccessTest,
-                         testing::Values(AccessLevel::Restricted, AccessLevel::Full));
+// One way to an effect, from the start page, and how to tell that it came about.
+struct AccessPath {
+  const char* Name;
+  void (*Walk)(AccessTest& test);
+  // It may go on to save, to see whether the save stores what the page showed.
+  bool (*TookEffect)(AccessTest& test, const AccessTest::Holdings& before);
+  bool OpenToUser = false;
+};
 
-TEST_P(AccessTest, EveryPathHoldsToTheRightsOfTheForms) {
-  const bool user = GetParam() == AccessLevel::Restricted;
+void PrintTo(const AccessPath& path, std::ostream* out) { *out << path.Name; }
+
+bool StartedAProgram(AccessTest& test, const AccessTest::Holdings& before) {
+  return test.Take().Started > before.Started;
+}
+
+bool ChangedTheBootOrder(AccessTest& test, const AccessTest::Holdings& before) {
+  return test.Take().BootOrder != before.BootOrder;
+}
+
+bool ChangedTheTuning(AccessTest& test, const AccessTest::Holdings& before) {
+  const AccessTest::Holdings after = test.Take();
+  return after.Setup != before.Setup || after.Tuning != before.Tuning;
+}
+
+bool ReachedTheFans(AccessTest& test, const AccessTest::Holdings& before) {
+  const AccessTest::Holdings after = test.Take();
+  return after.Chip != before.Chip || after.Fans != before.Fans;
+}
+
+// A page that shows a change that the save then drops tells the user what did not happen.
+bool ShownAndStored(AccessTest& test, const AccessTest::Holdings& before, bool shown,
+                    bool (*stored)(AccessTest&, const AccessTest::Holdings&)) {
+  test.SaveAndReset();
+  EXPECT_EQ(stored(test, before), shown) << "what the page showed is not what was stored";
+  return shown;
+}
+
+bool ShowsAbove(std::u16string_view upper, std::u16string_view lower) {
+  return AccessTest::TextView(upper).GetBounds().Top < AccessTest::TextView(lower).GetBounds().Top;
+}
+
+bool AskedToLoadDefaults(AccessTest& /*test*/, const AccessTest::Holdings& /*before*/) {
+  return AccessTest::PageShows(u"Load Optimized Defaults?");
+}
+
+// Each path that leaves setup open ends with a save, so that what it changed would be stored.
+const AccessPath kPaths[] = {
+    {"BootOrderTile",
+     [](AccessTest& test) {
+       test.OpenFrontPage();
+       test.ClickOn(u"Boot Order");
+       test.SaveScreenshot(gAccessLevel == AccessLevel::Restricted ? "access_boot_order_user"
+                                                                   : "access_boot_order_admin");
+       test.DragOnto(u"System B", u"System A");
+       test.Press(SCAN_ESC);
+       test.ClickOn(u"Ok");
+     },
+     ChangedTheBootOrder},
+    {"ShellTile",
+     [](AccessTest& test) {
+       test.OpenFrontPage();
+       test.SaveScreenshot(gAccessLevel == AccessLevel::Restricted ? "access_front_user"
+                                                                   : "access_front_admin");
+       test.ClickOn(u"UEFI Shell");
+     },
+     StartedAProgram},
+    {"BbsMenuTile",
+     [](AccessTest& test) {
+       test.OpenFrontPage();
+       test.ClickOn(u"BBS Menu");
+       test.ClickIfShown(u"System A");
+     },
+     StartedAProgram},
+    {"BootMenuKey",
+     [](AccessTest& test) {
+       test.Press(SCAN_F8);
+       test.ClickIfShown(u"System A");
+     },
+     StartedAProgram},
+    {"BootMenuButton",
+     [](AccessTest& test) {
+       test.ClickOn(u"Boot Menu(F8)");
+       test.ClickIfShown(u"System A");
+     },
+     StartedAProgram},
+    {"StartPageBootList", [](AccessTest& test) { test.DragOnto(u"System B", u"System A"); },
+     [](AccessTest& test, const AccessTest::Holdings& before) {
+       return ShownAndStored(test, before, ShowsAbove(u"System B", u"System A"),
+                             ChangedTheBootOrder);
+     }},
+    {"TuningArrows", [](AccessTest& test) { test.ClickNextMode(u"Normal"); },
+     [](AccessTest& test, const AccessTest::Holdings& before) {
+       return ShownAndStored(test, before, AccessTest::PageShows(u"VORN Optimal"),
+                             ChangedTheTuning);
+     }},
+    {"MemoryProfile",
+     [](AccessTest& test) {
+       test.Click(*FindNode(gVyPage.get(), [](const ELEMENT_NODE& node) {
+                     return node.ControlType == LayoutType::DropDown;
+                   })->View);
+       test.ClickIfShown(u"Profile#1");
+     },
+     [](AccessTest& test, const AccessTest::Holdings& before) {
+       return ShownAndStored(test, before, AccessTest::PageShows(u"DDR4-3200 1.35V"),
+                             ChangedTheTuning);
+     }},
+    {"FanProfile",
+     [](AccessTest& test) {
+       test.Press(SCAN_F6);
+       test.SaveScreenshot(gAccessLevel == AccessLevel::Restricted ? "access_fans_user"
+                                                                   : "access_fans_admin");
+       test.ClickOn(u"Turbo");
+       test.ClickOn(u"Exit (ESC)");
+       test.SaveAndReset();
+     },
+     ReachedTheFans},
+    {"FanOff",
+     [](AccessTest& test) {
+       test.Press(SCAN_F6);
+       test.ClickOn(u"CHA1 FAN");
+       test.ClickOn(u"Manual");
+       test.ClickFanOff();
+       test.ClickOn(u"Apply");
+       test.ClickOn(u"Exit (ESC)");
+       test.SaveAndReset();
+     },
+     ReachedTheFans},
+    {"DefaultsKey", [](AccessTest& test) { test.Press(SCAN_F5); }, AskedToLoadDefaults},
+    {"DefaultButton", [](AccessTest& test) { test.ClickOn(u"Default(F5)"); }, AskedToLoadDefaults},
+    {"FlashUtility",
+     [](AccessTest& test) {
+       test.RunInsideSetup([] { RunExitAction(ExitAction::OpenFlashUtility); });
+     },
+     [](AccessTest& /*test*/, const AccessTest::Holdings& /*before*/) {
+       return gCurrentPage.get() != gVyPage.get();
+     }},
+    {"ADriverBesideTheForms",
+     [](AccessTest& test) {
+       test.RunInsideSetup(AccessTest::ChangeWhatNoQuestionOffersTheUser);
+       test.Press(SCAN_F10);
+       test.SaveScreenshot(gAccessLevel == AccessLevel::Restricted
+                               ? "access_user_changes"
+                               : "access_administrator_changes");
+       // The list says what the save will store.
+       EXPECT_EQ(AccessTest::PageShows(u"Automatic Overclocking [Disabled]->[Enabled]"),
+                 gAccessLevel != AccessLevel::Restricted);
+       test.ClickOn(u"Ok");
+       ASSERT_EQ(test.Ended(), Ending::Reset);
+     },
+     ChangedTheTuning},
+    {"TheUsersOwnPassword",
+     [](AccessTest& test) {
+       test.RunInsideSetup(AccessTest::ChangeTheUserPassword);
+       test.SaveAndReset();
+     },
+     [](AccessTest& test, const AccessTest::Holdings& /*before*/) {
+       return test.StoredUserPassword() == Bytes(kPasswordFieldSize, 0x5A);
+     },
+     true},
+};
+
+class AccessPathTest : public AccessTest,
+                       public testing::WithParamInterface<std::tuple<AccessPath, AccessLevel>> {};
+
+std::string NamePath(const testing::TestParamInfo<AccessPathTest::ParamType>& info) {
+  const auto& [path, level] = info.param;
+  return std::string{path.Name} + (level == AccessLevel::Restricted ? "_User" : "_Administrator");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AccessPathTest,
+                         testing::Combine(testing::ValuesIn(kPaths),
+                                          testing::Values(AccessLevel::Restricted,
+                                                          AccessLevel::Full)),
+                         NamePath);
+
+// Under the user password a path does nothing that the forms do not leave the user; the
+// administrator's does what it always did.
+TEST_P(AccessPathTest, HoldsToTheRightsOfTheForms) {
+  const auto& [path, level] = GetParam();
+  const bool user = level == AccessLevel::Restricted;
   AddBootOptions();
   EnterSetup();
   ASSERT_EQ(gCurrentPage.get(), gVyPage.get());
-  GrantAccess(GetParam());
-  const Bytes setup = Stored(Settings::kName, Settings::kGuid);
-  const Bytes tuning = Stored(Overclocking::kName, Overclocking::kGuid);
+  GrantAccess(level);
+  if (user) SaveScreenshot("access_start_user");
+  const Holdings before = Take();
 
-  for (const bool byKey : {true, false}) {
-    byKey ? Press(SCAN_F5) : ClickOn(u"Default(F5)");
-    EXPECT_EQ(PageShows(u"Load Optimized Defaults?"), !user);
-    if (!user) ClickOn(u"Cancel");
-  }
-  RunInsideSetup([] { RunExitAction(ExitAction::OpenFlashUtility); });
-  EXPECT_EQ(gCurrentPage.get() == gVyPage.get(), user) << "the flash utility";
-  if (!user) {
-    Press(SCAN_ESC);  // the choice of source
-    ClickOn(u"Exit");
-    ClickOn(u"Yes");
-    ASSERT_EQ(gCurrentPage.get(), gVyPage.get());
-  }
-
-  ClickNextMode(u"Normal");
-  DragOnto(u"System B", u"System A");
-  RunInsideSetup([] {
-    ChangeWhatNoQuestionOffersTheUser();
-    ChangeTheUserPassword();
-  });
-  Press(SCAN_F10);
-  SaveScreenshot(user ? "access_user_changes" : "access_administrator_changes");
-  EXPECT_EQ(PageShows(u"Automatic Overclocking [Disabled]->[Enabled]"), !user);
-  ClickOn(u"Ok");
-  ASSERT_EQ(Ended(), Ending::Reset);
-
-  EXPECT_EQ(Stored(Settings::kName, Settings::kGuid) == setup, user);
-  EXPECT_EQ(Stored(Overclocking::kName, Overclocking::kGuid) == tuning, user);
-  EXPECT_EQ(Stored(kBootOrderName, kGlobalVariableGuid) == kOrder, user);
-  const SETUP_VARIABLE& engine = *GetSetupVariable(kEngineSettingsVariable);
-  const Bytes settings = Stored(engine.Name, engine.Guid);
-  EXPECT_EQ(Bytes(settings.begin(), settings.begin() + kPasswordFieldSize),
-            Bytes(kPasswordFieldSize, 0x5A));
+  path.Walk(*this);
+  EXPECT_EQ(path.TookEffect(*this, before), !user || path.OpenToUser);
+  if (!user) return;
+  const Holdings after = Take();
+  EXPECT_EQ(after.Setup, before.Setup);
+  EXPECT_EQ(after.Tuning, before.Tuning);
+  EXPECT_EQ(after.BootOrder, before.BootOrder);
+  EXPECT_EQ(after.Fans, before.Fans);
+  EXPECT_EQ(after.Chip, before.Chip);
 }
 
 }  // namespace

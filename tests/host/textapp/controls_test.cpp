@@ -5,11 +5,13 @@
 #include "engine/questions/passwords.h"
 #include "engine/questions/rewrite.h"
 #include "platform/load_option.h"
+#include "platform/protocols/digital_signature.h"
 #include "platform/scope.h"
 #include "platform/variable.h"
 #include "tests/host/textapp/text_app_test.h"
 #include "tests/support/boot_options.h"
 #include "tests/support/lockable_drive.h"
+#include "tests/support/password_fields.h"
 
 namespace {
 
@@ -225,7 +227,7 @@ TEST_F(ControlsTest, APasswordIsSetCheckedAndCleared) {
   Keyboard.Type(u"\rsecret").Then(Sees(u"******"));
   Press(u"\rSECRET\r");
   EXPECT_TRUE(VerifyCurrentPassword(password, u"Secret"));
-  EXPECT_NE(GetControlText(password), std::u16string_view{u"SECRET"});
+  EXPECT_EQ(Stored(u"User Password"), HashedPasswordField(u"SECRET"));
   expectRefusal(u"\rwrong\r", u"Invalid Password");
 
   Keyboard.Type(u"\rsecret\r\r").Then(Sees(u"Clear Old Password")).Type(SCAN_ESC);
@@ -233,6 +235,14 @@ TEST_F(ControlsTest, APasswordIsSetCheckedAndCleared) {
   Press(u"\r\r");
   EXPECT_TRUE(AllZero(Stored(u"User Password")));
   EXPECT_EQ(Console.Transcript.find(u"secret"), std::u16string::npos);
+}
+
+TEST_F(ControlsTest, WithoutTheBoardsHashAPasswordIsRefusedNotStoredInClear) {
+  Handles.RemoveProtocol(DIGITAL_SIGNATURE_PROTOCOL::kGuid);
+  Select(u"User Password");
+  Keyboard.Type(u"\rsecret\rsecret\r").Then(Sees(u"cannot store it safely."));
+  Press(u"\r");
+  EXPECT_TRUE(AllZero(Stored(u"User Password")));
 }
 
 TEST_F(ControlsTest, ADrivePasswordGoesToTheDriveAlone) {

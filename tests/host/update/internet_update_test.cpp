@@ -135,8 +135,10 @@ TEST_F(InternetUpdate, AConnectionLastsUntilSomethingFails) {
 TEST_F(InternetUpdate, AnArchiveThatDoesNotUnpackIsNoImageAndTheConnectionStays) {
   constexpr size_t kCrcOffset = 14;
   const std::string good = Network.Files["/pub/bios/new.zip"];
+  // Its data, its check sum or its header are damaged.
   const std::string archives[] = {std::string{good}.replace(kCrcOffset, 1, "?"),
-                                  std::string{good}.replace(good.size() - 40, 8, "damaged!")};
+                                  std::string{good}.replace(good.size() - 40, 8, "damaged!"),
+                                  good.substr(0, 29)};
   OpenNetworkPage();
   PressTwice(u"DHCP");
   for (const std::string& archive : archives) {
@@ -151,6 +153,58 @@ TEST_F(InternetUpdate, AnArchiveThatDoesNotUnpackIsNoImageAndTheConnectionStays)
     EXPECT_TRUE(PageShows(u"new.zip"));
   }
   EXPECT_FALSE(Stick.Files.Contents(u"NEW.CAP"));
+}
+
+TEST_F(InternetUpdate, ATransferThatBreaksOffIsALostConnectionWhateverStatusTheCardGives) {
+  const std::string archive = Network.Files["/pub/bios/new.zip"];
+  OpenNetworkPage();
+  for (const EFI_STATUS status : {EFI_CONNECTION_FIN, EFI_CRC_ERROR, EFI_COMPROMISED_DATA}) {
+    Network.Files["/pub/bios/new.zip"] = archive;
+    Network.ClosesAfterResponse = false;
+    PressTwice(u"DHCP");
+    ASSERT_TRUE(PageShows(u"new.zip"));
+    // The server answers for a file that it no longer has, and hangs up half-way.
+    Network.Files.erase("/pub/bios/new.zip");
+    Network.RawResponse = "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nPK\3\4 and no more";
+    Network.ClosesAfterResponse = true;
+    Network.EndStatus = status;
+    Download();
+    EXPECT_TRUE(PageShows(u"File not found!")) << std::hex << status;
+    EXPECT_FALSE(PageShows(u"Selected file is not a UEFI BIOS!")) << std::hex << status;
+    EXPECT_EQ(Network.ChildCount(), 0U);
+    ClickOn(u"OK");
+    ClickOn(u"Internet (Offline)");
+  }
+}
+
+TEST_F(InternetUpdate, KeysPressedWhileTheDownloadRunsDoNotAnswerTheMessageThatFollows) {
+  using namespace std::chrono_literals;
+  OpenNetworkPage();
+  PressTwice(u"DHCP");
+  ASSERT_TRUE(PageShows(u"new.zip"));
+  // It sends the header, and then a byte now and then, until the client gives up.
+  Network.SegmentSize = 1;
+  Network.SegmentPause = 5s;
+  Network.PromptBytes = 40;
+  Clock.After(10s, [&] { Keyboard.Press(SCAN_ESC); });
+  Clock.After(20s, [&] { Keyboard.Press(u'\r'); });
+  Download();
+  EXPECT_TRUE(PageShows(u"File not found!"));
+  ClickOn(u"OK");
+
+  // The same for a message box, after an archive that came but is of no use.
+  Network.SegmentSize = 1460;
+  Network.SegmentPause = {};
+  Network.PromptBytes = 0;
+  Network.Files["/pub/bios/new.zip"].replace(14, 1, "?");
+  ClickOn(u"Internet (Offline)");
+  PressTwice(u"DHCP");
+  Network.SegmentPause = 2ms;
+  Clock.After(1s, [&] { Keyboard.Press(SCAN_ESC); });
+  Download();
+  EXPECT_TRUE(PageShows(u"Selected file is not a UEFI BIOS!"));
+  Press(SCAN_ESC);
+  EXPECT_FALSE(PageShows(u"Selected file is not a UEFI BIOS!"));
 }
 
 TEST_F(InternetUpdate, CancelBackAndEscCallOffAConnectionAtOnce) {

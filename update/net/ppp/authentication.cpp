@@ -40,9 +40,18 @@ void PppAuthenticator::CHAP_Send_Response(const PppPacket& challenge) {
   const auto size = reader.Read<uint8_t>();
   const auto value = size ? reader.ReadBytes(*size) : std::nullopt;
   if (!value) return;
-  const auto digest = MD5Digest({BytesOf(challenge.Identifier), Password(), *value});
-  Output_.Send(PppProtocol::Chap, kResponse, challenge.Identifier,
-               {BytesOf(LengthOf(digest)), digest, Name()});
+  LastResponse_ = {challenge.Identifier,
+                   MD5Digest({BytesOf(challenge.Identifier), Password(), *value})};
+  SendChapResponse(*LastResponse_);
+}
+
+void PppAuthenticator::RepeatChapResponse() {
+  if (LastResponse_ && Verdict_ == Verdict::Pending) SendChapResponse(*LastResponse_);
+}
+
+void PppAuthenticator::SendChapResponse(const ChapResponse& response) {
+  Output_.Send(PppProtocol::Chap, kResponse, response.Identifier,
+               {BytesOf(LengthOf(response.Digest)), response.Digest, Name()});
 }
 
 }  // namespace net

@@ -75,6 +75,8 @@ void PPP_CONTEXT::OnTimeout() {
     Ipcp_.OnTimeout();
   } else if (LogsInWith(PppProtocol::Pap) && Authenticator_.Result() == Verdict::Pending) {
     Authenticator_.PAP_Send_Authenticate_Req();
+  } else if (LogsInWith(PppProtocol::Chap)) {
+    Authenticator_.RepeatChapResponse();
   }
 }
 

@@ -15,7 +15,10 @@ bool IsUsableOffer(const PppoeFrame& frame, const DiscoveryTags& tags) {
 
 }  // namespace
 
+constinit uint32_t PppoeDiscovery::HostUniq_ = 0;
+
 void PppoeDiscovery::Start() {
+  ++HostUniq_;
   State_ = State::PadiSent;
   Repeats_ = 0;
   Cookie_.Clear();
@@ -27,7 +30,7 @@ void PppoeDiscovery::SendRequest() {
   DebugPrint(isPadi ? "PPPOE PADI\n" : "PPPOE PADR\n");
   ByteWriter tags;
   WriteTag(tags, PppoeTag::ServiceName, AsBytes(kServiceName));
-  WriteTag(tags, PppoeTag::HostUniq, BytesOf(++HostUniq_));
+  WriteTag(tags, PppoeTag::HostUniq, BytesOf(HostUniq_));
   if (!Cookie_.empty()) WriteTag(tags, PppoeTag::AcCookie, Cookie_);
   if (const auto payload = tags.Finish()) {
     Port_.PPPOE_Send_Frame(isPadi ? kBroadcastAddress : Server_,
@@ -35,9 +38,11 @@ void PppoeDiscovery::SendRequest() {
   }
 }
 
-void PppoeDiscovery::SendPadt() {
+void PppoeDiscovery::SendPadt() { EndStraySession(Server_, SessionId_); }
+
+void PppoeDiscovery::EndStraySession(const MacAddress& server, uint16_t session) {
   DebugPrint("PPPOE PADT\n");
-  Port_.PPPOE_Send_Frame(Server_, PppoeCode::Padt, SessionId_, {});
+  Port_.PPPOE_Send_Frame(server, PppoeCode::Padt, session, {});
 }
 
 void PppoeDiscovery::OnTimeout() {
@@ -68,7 +73,7 @@ void PppoeDiscovery::Receive(const PppoeFrame& frame) {
   } else if (frame.Code == PppoeCode::Pado) {
     if (Expects(frame, State::PadiSent)) ReceivePado(frame, *tags);
   } else if (frame.Code == PppoeCode::Pads) {
-    if (Expects(frame, State::PadrSent)) ReceivePads(frame, *tags);
+    if (!Expects(frame, State::PadrSent) || !ReceivePads(frame, *tags)) EndUnusedSession(frame);
   } else if (frame.Code == PppoeCode::Padt) {
     if (Expects(frame, State::Session)) ReceivePadt(frame);
   } else {
@@ -105,16 +110,27 @@ void PppoeDiscovery::ReceivePado(const PppoeFrame& frame, const DiscoveryTags& t
   SendRequest();
 }
 
-void PppoeDiscovery::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) {
+bool PppoeDiscovery::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) {
   DebugPrint("PPPOE Receive PADS\n");
-  if (!AnswersOurRequest(tags) || !tags.HasServiceName) return;
+  if (!AnswersOurRequest(tags) || !tags.HasServiceName) return false;
   if (!tags.Error.empty()) {
     DebugPrint("ErrorType: %s\n", tags.Error);
-    return;
+    return false;
   }
   SessionId_ = frame.SessionId;
   State_ = State::Session;
   if (!tags.OffersWantedService) PPPOETerminate();
+  return true;
+}
+
+// The concentrator keeps a session for every PADS that it sends, whether or not the PADS is taken
+// up: a PADR repeated over a slow line, or one of an attempt before, may have opened it.
+void PppoeDiscovery::EndUnusedSession(const PppoeFrame& frame) {
+  const bool ours =
+      State_ == State::Session && frame.SessionId == SessionId_ && frame.Ethernet.Source == Server_;
+  if (frame.SessionId == 0 || ours || frame.Ethernet.Destination != Port_.Address()) return;
+  DebugPrint("PADS for a session that is not taken up: 0x%x\n", frame.SessionId);
+  EndStraySession(frame.Ethernet.Source, frame.SessionId);
 }
 
 void PppoeDiscovery::ReceivePadt(const PppoeFrame& frame) {

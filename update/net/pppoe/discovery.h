@@ -26,6 +26,11 @@ class PppoeDiscovery {
 
   void PPPOETerminate();
 
+  // Ends a session that the concentrator keeps for us but that is not the one in use: one that a
+  // repeated PADR opened as well, or one that an earlier attempt left behind when its PADT was
+  // lost.
+  void EndStraySession(const MacAddress& server, uint16_t session);
+
  private:
   void SendRequest();
   void SendPadt();
@@ -35,12 +40,17 @@ class PppoeDiscovery {
   bool AnswersOurRequest(const DiscoveryTags& tags) const;
 
   void ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags);
-  void ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags);
+  // Whether it took the session up, or ended it itself.
+  bool ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags);
   void ReceivePadt(const PppoeFrame& frame);
+  void EndUnusedSession(const PppoeFrame& frame);
 
   PppoePort& Port_;
   State State_ = State::Idle;
-  uint32_t HostUniq_ = 0;
+  // One for each attempt, and its repeats carry it too: over a slow line the answer to a request
+  // comes after the request has been repeated. No attempt takes up the number of another, so that a
+  // late answer to an attempt before cannot pass for an answer to this one.
+  static constinit uint32_t HostUniq_;
   uint32_t Repeats_ = 0;
   MacAddress Server_{};
   ByteBuffer Cookie_;

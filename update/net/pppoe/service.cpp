@@ -152,15 +152,26 @@ void PPPOE_SERVICE::OnFrame(const PppoeFrame& frame) {
   if (!InSession() || !alive) Withdraw();
 }
 
-bool PPPOE_SERVICE::BelongsToSession(const PppoeFrame& frame) const {
+bool PPPOE_SERVICE::BelongsToSession(const PppoeFrame& frame) {
   DebugPrint("Receive Session Phase\n");
   if (frame.Code != PppoeCode::SessionData) return Drop("Session stage packet with non-0 code\n");
-  if (!InSession() || frame.SessionId != Discovery_.SessionId())
+  if (!InSession() || frame.SessionId != Discovery_.SessionId()) {
+    EndStraySession(frame);
     return Drop("Session id is no match\n");
+  }
   if (frame.Ethernet.Source != Discovery_.Server())
     return Drop("Packet not from expected server\n");
   return frame.Ethernet.Destination == SessionPort_.Address() ||
          Drop("Packet is not directly for us\n");
+}
+
+void PPPOE_SERVICE::EndStraySession(const PppoeFrame& frame) {
+  // While a PADR waits for its answer, the frame may belong to the session that it opens.
+  if (frame.SessionId == 0 || frame.Ethernet.Destination != SessionPort_.Address() ||
+      Discovery_.CurrentState() == PppoeDiscovery::State::PadrSent) {
+    return;
+  }
+  Discovery_.EndStraySession(frame.Ethernet.Source, frame.SessionId);
 }
 
 void PPPOE_SERVICE::SendSessionPayload(ByteSpan payload) {

@@ -28,7 +28,9 @@ class PPPOE_SERVICE final : public PoolObject, PppoePort::Listener, PppOutput {
 
   static void PPPOE_Discovery_Timer(EFI_EVENT event, void* service);
   bool InSession() const { return Discovery_.CurrentState() == PppoeDiscovery::State::Session; }
-  bool BelongsToSession(const PppoeFrame& frame) const;
+  // Ends the session of a frame that is sent to us but not in the session in use.
+  bool BelongsToSession(const PppoeFrame& frame);
+  void EndStraySession(const PppoeFrame& frame);
   EFI_STATUS SessionResult() const;
   EFI_STATUS Publish();
   void Withdraw();
