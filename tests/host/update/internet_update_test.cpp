@@ -182,12 +182,13 @@ TEST_F(InternetUpdate, KeysPressedWhileTheDownloadRunsDoNotAnswerTheMessageThatF
   OpenNetworkPage();
   PressTwice(u"DHCP");
   ASSERT_TRUE(PageShows(u"new.zip"));
-  // It sends the header, and then a byte now and then, until the client gives up.
+  // It sends the header, and then a byte now and then, until the client gives up. The progress
+  // box reads the keys while it is up: these it has no use for, and the message does not get them.
   Network.SegmentSize = 1;
   Network.SegmentPause = 5s;
   Network.PromptBytes = 40;
-  Clock.After(10s, [&] { Keyboard.Press(SCAN_ESC); });
-  Clock.After(20s, [&] { Keyboard.Press(u'\r'); });
+  Clock.After(10s, [&] { Keyboard.Press(u'x'); });
+  Clock.After(20s, [&] { Keyboard.Press(SCAN_DOWN); });
   Download();
   EXPECT_TRUE(PageShows(u"File not found!"));
   ClickOn(u"OK");
@@ -200,7 +201,7 @@ TEST_F(InternetUpdate, KeysPressedWhileTheDownloadRunsDoNotAnswerTheMessageThatF
   ClickOn(u"Internet (Offline)");
   PressTwice(u"DHCP");
   Network.SegmentPause = 2ms;
-  Clock.After(1s, [&] { Keyboard.Press(SCAN_ESC); });
+  Clock.After(1s, [&] { Keyboard.Press(u'x'); });
   Download();
   EXPECT_TRUE(PageShows(u"Selected file is not a UEFI BIOS!"));
   Press(SCAN_ESC);
