@@ -123,15 +123,21 @@ def test_an_update_by_dhcp_first_enables_the_network_and_is_then_the_newest(make
         assert board.debug_log().count("Download_File") == 1
 
 
+def offer_by_dhcp(make_board, peers):
+    """A board with its network stack on, that has connected and shows the newest image."""
+    board = make_board(disks=[], **peers)
+    set_flag(board, NETWORK_STACK, b"\1".ljust(8, b"\0"))
+    user = UpdateDriver(board).open()
+    user.choose(INTERNET)
+    user.choose(DHCP)
+    user.wait_for_index()
+    return board, user
+
+
 @pytest.mark.parametrize("server", WEB_SERVERS)
 def test_an_offer_taken_up_after_the_servers_keep_alive_is_downloaded(make_board, folder, server):
     with wired_network(folder, publish(folder), web_server=WEB_SERVERS[server]) as peers:
-        board = make_board(disks=[], **peers)
-        set_flag(board, NETWORK_STACK, b"\1".ljust(8, b"\0"))
-        user = UpdateDriver(board).open()
-        user.choose(INTERNET)
-        user.choose(DHCP)
-        user.wait_for_index()
+        board, user = offer_by_dhcp(make_board, peers)
         # At their defaults nginx ends a connection after 75 s without a request, the others after
         # 5 s. Node sends both files in chunks.
         board.wait_until(lambda: peers.web_connections() == 0, "the server to end the connection")
@@ -142,12 +148,7 @@ def test_an_offer_taken_up_after_the_servers_keep_alive_is_downloaded(make_board
 
 def test_esc_calls_off_a_download(make_board, folder):
     with wired_network(folder, publish(folder), web_server=slow_archive_server(folder)) as peers:
-        board = make_board(disks=[], **peers)
-        set_flag(board, NETWORK_STACK, b"\1".ljust(8, b"\0"))
-        user = UpdateDriver(board).open()
-        user.choose(INTERNET)
-        user.choose(DHCP)
-        user.wait_for_index()
+        board, user = offer_by_dhcp(make_board, peers)
         board.press("enter")
         board.wait_for_debug_log(r"Download_File(.|\n)*MediaDataSize = [1-9]")
         user.settle()
