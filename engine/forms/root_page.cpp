@@ -75,7 +75,7 @@ class RootPageBuilder {
 
 bool IsTopLevelForm(const SETUP_PAGE& page) {
   constexpr uint16_t kTopLevelForms[] = {10003, 10004, 10009, 10010, 10013, 10015, 10017, 10018};
-  return GetPageFormSet(page).Guid == kMainFormSetGuid &&
+  return IsBoardFormSet(GetPageFormSet(page).Guid) &&
          std::ranges::count(kTopLevelForms, page.FormId) > 0;
 }
 

@@ -15,9 +15,7 @@
 namespace {
 
 // The board's forms give the rights. Other drivers' forms know nothing of our access levels.
-bool NamesAccessRights(const SETUP_PAGE& page) {
-  return page.IsPresent() && GetPageFormSet(page).Guid == kMainFormSetGuid;
-}
+bool NamesAccessRights(const SETUP_PAGE& page) { return IsBoardPage(page); }
 
 bool IsOpenToUser(const SETUP_CONTROL& control) {
   return EvaluateDisplayState(control) == ControlState::Normal;

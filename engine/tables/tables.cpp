@@ -125,6 +125,19 @@ SETUP_PAGE* FindPageByFormSetAndFormId(const EFI_GUID& formSet, uint16_t formId)
   });
 }
 
+bool IsBoardFormSet(const EFI_GUID& formSet) {
+  return formSet == kMainFormSetGuid || formSet == kCompanionFormSetGuid;
+}
+
+bool IsBoardPage(const SETUP_PAGE& page) {
+  return page.IsPresent() && IsBoardFormSet(GetPageFormSet(page).Guid);
+}
+
+SETUP_PAGE* FindBoardPage(uint16_t formId) {
+  return FindPresentPage(
+      [&](const SETUP_PAGE& page) { return page.FormId == formId && IsBoardPage(page); });
+}
+
 SETUP_PAGE* FindPageByHandleAndFormId(EFI_HII_HANDLE handle, uint16_t formId) {
   return FindPresentPage(
       [&](const SETUP_PAGE& page) { return page.FormId == formId && page.HiiHandle == handle; });

@@ -10,6 +10,15 @@ inline constexpr uint16_t kRootPage = 0;
 // The form set of the board's own pages.
 inline constexpr EFI_GUID kMainFormSetGuid{
     0x7B59104A, 0xC00D, 0x4158, {0x87, 0xFF, 0xF0, 0x4D, 0x63, 0x96, 0xA9, 0x15}};
+// A second form set that a board may publish beside it, with forms of the same ids and meanings.
+inline constexpr EFI_GUID kCompanionFormSetGuid{
+    0xB04535E3, 0x3004, 0x4946, {0x9E, 0xB7, 0x14, 0x94, 0x28, 0x98, 0x30, 0x53}};
+
+// Whether the form set is one of the board's own two. Their forms give the access rights, and the
+// setup application knows them by their ids; other drivers' forms are taken as they come.
+bool IsBoardFormSet(const EFI_GUID& formSet);
+// A present page of one of the board's form sets.
+bool IsBoardPage(const SETUP_PAGE& page);
 
 // In the order of their ids, absent pages included.
 std::span<SETUP_PAGE* const> GetPages();
@@ -31,6 +40,8 @@ const SETUP_FORM_SET& GetPageFormSet(const SETUP_PAGE& page);
 SETUP_PAGE* FindPageByFormSetAndFormId(const EFI_GUID& formSet, uint16_t formId);
 SETUP_PAGE* FindPageByHandleAndFormId(EFI_HII_HANDLE handle, uint16_t formId);
 SETUP_PAGE* FindFormSetByGuid(const EFI_GUID& formSet);
+// The first present page of the board's form sets with that form id, or null.
+SETUP_PAGE* FindBoardPage(uint16_t formId);
 
 // The first question with that id on the page, else in the page's form set; or null.
 SETUP_CONTROL* FindQuestion(uint16_t pageId, uint16_t questionId);

@@ -125,7 +125,7 @@ bool OnlyListsOtherPages(const SETUP_PAGE& page) {
       0x941BC855, 0xBF7E, 0x4FCB, {0x88, 0x2F, 0x7A, 0xEA, 0xD1, 0x5C, 0x9D, 0x47}};
   const EFI_GUID& formSet = GetPageFormSet(page).Guid;
   if (formSet == kListingFormSetGuid) return page.FormId == 0;
-  return formSet == kMainFormSetGuid && std::ranges::count(kListingForms, page.FormId) > 0;
+  return IsBoardFormSet(formSet) && std::ranges::count(kListingForms, page.FormId) > 0;
 }
 
 }  // namespace

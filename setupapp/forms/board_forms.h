@@ -33,8 +33,9 @@ constexpr uint16_t FormIdOf(BoardForm form) { return static_cast<uint16_t>(form)
 // The forms that some pages leave out. A board may hold forms that the reference board lacks, and
 // those have no name above: 10025, 10026, 10028, 10259, 10275 and 10500. Form id 0 is no form.
 
-// The change list leaves them out: they hold reports, tools and the drives of the moment, not
-// settings to save.
+// The change list leaves their questions out: they hold reports, tools and the drives of the
+// moment, not settings to save. The orders that two of them edit it lists apart, as it lists the
+// boot order.
 inline constexpr uint16_t kFormsOutsideChangeList[] = {
     0,
     FormIdOf(BoardForm::Report),
@@ -78,12 +79,9 @@ inline bool IsFormAmong(std::span<const uint16_t> forms, const SETUP_PAGE& page)
 }
 
 // Null when the board's forms are not among those of this run.
-inline SETUP_PAGE* FindFormById(BoardForm form) {
-  return FindPageByFormSetAndFormId(kMainFormSetGuid, static_cast<uint16_t>(form));
-}
+inline SETUP_PAGE* FindFormById(BoardForm form) { return FindBoardPage(FormIdOf(form)); }
 
 // False for a null page, and for a form of that id in another form set.
 inline bool IsBoardForm(const SETUP_PAGE* page, BoardForm form) {
-  return page && page->FormId == static_cast<uint16_t>(form) &&
-         GetPageFormSet(*page).Guid == kMainFormSetGuid;
+  return page && page->FormId == FormIdOf(form) && IsBoardPage(*page);
 }

@@ -19,6 +19,7 @@
 #include "setupapp/forms/question_row.h"
 #include "setupapp/forms/question_view.h"
 #include "setupapp/pages/advanced_frame.h"
+#include "setupapp/pages/change_list.h"
 #include "setupapp/popups/message_popup.h"
 #include "setupapp/popups/password_popup.h"
 #include "setupapp/run.h"
@@ -109,6 +110,7 @@ void CommitValue(const QuestionDetail& row, const ControlValue& value) {
   SaveOldValueForCallback(&question);
   EFI_STATUS status = WriteValue(row, value);
   if (!EFI_ERROR(status) && ReportInconsistency(question)) status = RestoreValue(question, old);
+  if (!EFI_ERROR(status)) NoteEditedSetting(question);
   if (!EFI_ERROR(status)) status = TellDriver(question);
   SaveOldValueForCallback(nullptr);
   if (!EFI_ERROR(status) && question.Has(kControlResetRequired)) gChangesPending = true;

@@ -1,13 +1,17 @@
 #include "setupapp/pages/change_list.h"
 
+#include <algorithm>
+
 #include "engine/boot_options.h"
 #include "engine/hii/strings.h"
 #include "engine/questions/conditions.h"
+#include "engine/questions/options.h"
 #include "engine/questions/storage.h"
 #include "engine/tables/tables.h"
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/roles.h"
+#include "platform/color_sequence.h"
 #include "platform/format.h"
 #include "resources/strings.h"
 #include "setupapp/forms/board_forms.h"
@@ -16,17 +20,11 @@
 
 namespace {
 
-// The board's second form set, which shares the board's forms.
-constexpr EFI_GUID kCompanionFormSetGuid{
-    0xB04535E3, 0x3004, 0x4946, {0x9E, 0xB7, 0x14, 0x94, 0x28, 0x98, 0x30, 0x53}};
-
 // The save writes the changed stores of every form set, other drivers' too, so all of them are
 // listed: a list that left some out would claim that nothing changes.
 bool IsListed(const SETUP_PAGE& page) {
   if (!page.IsPresent() || page.FormId == 0) return false;
-  const EFI_GUID& formSet = GetPageFormSet(page).Guid;
-  const bool isBoards = formSet == kMainFormSetGuid || formSet == kCompanionFormSetGuid;
-  return !isBoards || !IsFormAmong(kFormsOutsideChangeList, page);
+  return !IsBoardPage(page) || !IsFormAmong(kFormsOutsideChangeList, page);
 }
 
 WideString FormatChangeLine(std::u16string_view prompt, std::u16string_view oldText,
@@ -47,81 +45,228 @@ ByteBuffer ReadEntryValue(VariableCache& snapshot, const SETUP_CONTROL& question
   return value;
 }
 
+// No save writes them: they hold what a question without a store keeps for this run alone.
+bool IsKeptOnlyForTheRun(uint32_t index) {
+  const SETUP_VARIABLE* variable = GetSetupVariable(index);
+  return !variable || variable->Has(kVariableNeverWritten | kVariableCacheOnly | kVariablePrivate);
+}
+
+// What the stores hold now, read once a variable for each list.
+class StoredValues {
+ public:
+  // False when memory ran out.
+  bool Prepare() {
+    return Values_.Resize(gVariableCache.size()) && IsRead_.Resize(gVariableCache.size());
+  }
+
+  // Bytes that lie past the stored value read as zeros, as the cache reads them.
+  ByteBuffer Read(const ControlStorage& storage) {
+    ByteBuffer field;
+    if (storage.Variable >= Values_.size() || !field.Resize(storage.Width)) return {};
+    if (!IsRead_[storage.Variable]) {
+      Values_[storage.Variable] = ReadVariableByIndex(storage.Variable);
+      IsRead_[storage.Variable] = true;
+    }
+    const ByteSpan value = Values_[storage.Variable];
+    if (storage.Offset < value.size()) CopyBytes(field, value.subspan(storage.Offset));
+    return field;
+  }
+
+ private:
+  VariableCache Values_;
+  Vector<bool> IsRead_;
+};
+
+// The settings that the user has edited in this run.
+constinit Vector<ControlStorage> gEditedSettings;
+
+bool Overlap(const ControlStorage& a, const ControlStorage& b) {
+  return a.Variable == b.Variable && a.Offset < b.Offset + b.Width && b.Offset < a.Offset + a.Width;
+}
+
+bool WasEdited(const ControlStorage& storage) {
+  return std::ranges::any_of(
+      gEditedSettings, [&](const ControlStorage& edited) { return Overlap(edited, storage); });
+}
+
+// A change is one that the save is to write, or one that the user made and the driver took at once.
+// A driver may put values of its own into its store, as a page of its opens, and those are none;
+// nor is a value of a question without a store that only a defaults load gave it.
+bool IsStoredChange(StoredValues& stored, const SETUP_CONTROL& question, ByteSpan pending) {
+  const std::optional<ControlStorage> storage = GetControlStorage(question);
+  if (!storage) return false;
+  if (IsKeptOnlyForTheRun(storage->Variable)) {
+    return question.IsInteractive() && WasEdited(*storage);
+  }
+  const ByteBuffer held = stored.Read(*storage);
+  return held.empty() || !SameBytes(held, pending) || WasEdited(*storage);
+}
+
 // Null when the user would see no difference.
-WideString DescribeChange(VariableCache& snapshot, const SETUP_CONTROL& question) {
+WideString DescribeChange(VariableCache& snapshot, StoredValues& stored,
+                          const SETUP_CONTROL& question, ByteSpan now) {
   const ByteBuffer before = ReadEntryValue(snapshot, question);
-  const ByteBuffer now = SnapshotQuestionValue(question);
   if (before.empty() || now.empty() || SameBytes(before, now)) return {};
   const WideString oldText = FormatSettingValue(question, before);
   const WideString newText = FormatSettingValue(question, now);
-  if (oldText == newText.view()) return {};
+  if (oldText == newText.view() || !IsStoredChange(stored, question, now)) return {};
 
   return FormatChangeLine(GetSettingName(question), oldText, newText);
 }
 
-// False when memory ran out.
-bool AddLine(Vector<WideString>& lines, WideString line) {
-  return !line || lines.Contains(line.view()) || lines.Append(std::move(line));
+bool HasLine(const Vector<ChangeLine>& lines, std::u16string_view text) {
+  return std::ranges::any_of(lines, [&](const ChangeLine& line) { return line.Text == text; });
 }
 
-// The boot order is one question of the form, which the page repeats for each place of the list.
-bool IsBootOrderPattern(const SETUP_CONTROL& question) {
+// False when memory ran out.
+bool AddLine(Vector<ChangeLine>& lines, ChangeLine line) {
+  return !line.Text || HasLine(lines, line.Text) || lines.Append(std::move(line));
+}
+
+// An order is one question of the form, which the page repeats for each place of the list.
+bool IsOrderPattern(const SETUP_CONTROL& question, const OptionFamily& family) {
   const auto special = FindSpecialControlRecord(question);
   if (!special || !special->IsTemplate() || question.Type != CONTROL_TYPE::OneOf ||
-      question.VariableIndex != kBootOrderVariable) {
+      question.VariableIndex != family.OrderVariable) {
     return false;
   }
   const ControlState state = EvaluateControlState(question);
   return state == ControlState::Normal || state == ControlState::GrayedOut;
 }
 
+// Wherever the forms hold it: the list names every change that the save writes.
+template <typename Matches>
+const SETUP_CONTROL* FindControl(Matches matches) {
+  for (const SETUP_PAGE* page : GetPages()) {
+    if (!page->IsPresent()) continue;
+    for (const SETUP_CONTROL* control : page->Controls) {
+      if (matches(*control)) return control;
+    }
+  }
+  return nullptr;
+}
+
 // As the place's choices show it. An option deleted in this run still has its name.
-WideString NameBootOption(uint16_t number) {
-  if (number == gDisabledOptionMarker) return FetchHiiString(Str::Disabled);
-  if (const BOOT_OPTION* option = FindBootOption(number)) {
+WideString NameOption(const OptionFamily& family, uint16_t number) {
+  if (number == family.Marker) return FetchHiiString(Str::Disabled);
+  if (const BOOT_OPTION* option = FindOption(family.Options, number)) {
     return WideString::Copy(GetBootOptionName(*option));
   }
-  for (const DeletedOption& deleted : gDeletedBootOptions) {
+  for (const DeletedOption& deleted : family.Deleted) {
     if (deleted.Option.Number == number) return WideString::Copy(GetBootOptionName(deleted.Option));
   }
   return WideString::Copy(u"");
 }
 
+// The order at entry without the options deleted since, as the deletions took them out of the
+// cached order: a place that only moved up is no change of its own.
+std::optional<OptionOrder> EntryOrderWithoutDeleted(VariableCache& snapshot,
+                                                    const OptionFamily& family) {
+  auto order = ParseOptionOrder(snapshot[family.OrderVariable]);
+  if (!order) return order;
+  for (const DeletedOption& deleted : family.Deleted) {
+    if (!order->Remove(deleted.Option.Number)) order->Remove(family.Marker);
+  }
+  return order;
+}
+
 // A line for each place whose option changed, numbered as the page numbers its rows.
-bool ListBootOrderChanges(VariableCache& snapshot, const SETUP_CONTROL& pattern,
-                          Vector<WideString>& lines) {
-  if (snapshot.size() <= kBootOrderVariable) return true;
-  const auto before = ParseOptionOrder(snapshot[kBootOrderVariable]);
-  const auto now = ParseOptionOrder(CachedVariable(kBootOrderVariable));
+bool ListOrderChanges(VariableCache& snapshot, const OptionFamily& family,
+                      Vector<ChangeLine>& lines) {
+  const SETUP_CONTROL* pattern =
+      FindControl([&](const SETUP_CONTROL& control) { return IsOrderPattern(control, family); });
+  if (!pattern || snapshot.size() <= family.OrderVariable) return true;
+  const auto before = EntryOrderWithoutDeleted(snapshot, family);
+  const auto now = ParseOptionOrder(CachedVariable(family.OrderVariable));
   if (!before || !now) return false;
   size_t number = 0;
   for (size_t place = 0; place < now->size(); ++place) {
-    if (IsHiddenInOrder(kBootFamily, place)) continue;
+    if (IsHiddenInOrder(family, place)) continue;
     ++number;
     if (place >= before->size() || (*before)[place] == (*now)[place]) continue;
-    const WideString prompt = NumberPrompt(pattern, number);
-    if (!AddLine(lines, FormatChangeLine(prompt, NameBootOption((*before)[place]),
-                                         NameBootOption((*now)[place])))) {
+    const WideString prompt = NumberPrompt(*pattern, number);
+    if (!AddLine(lines, {FormatChangeLine(prompt, NameOption(family, (*before)[place]),
+                                          NameOption(family, (*now)[place]))})) {
       return false;
     }
   }
   return true;
 }
 
-bool ListChange(VariableCache& snapshot, const SETUP_CONTROL& question, Vector<WideString>& lines) {
-  if (IsBootOrderPattern(question)) return ListBootOrderChanges(snapshot, question, lines);
-  return !IsListedSetting(question) || AddLine(lines, DescribeChange(snapshot, question));
+// As the deletion's question showed it: its first choice, which deletes nothing, then the option.
+bool ListDeletions(const OptionFamily& family, uint32_t deletionVariable,
+                   Vector<ChangeLine>& lines) {
+  if (family.Deleted.empty()) return true;
+  const SETUP_CONTROL* question = FindControl([&](const SETUP_CONTROL& control) {
+    return control.VariableIndex == deletionVariable && control.Type == CONTROL_TYPE::OneOf;
+  });
+  if (!question) return true;
+  const auto choices = CollectQuestionOptions(*question);
+  if (!choices) return false;
+  const WideString none = choices->Items.empty()
+                              ? WideString::Copy(u"")
+                              : FetchHiiString(choices->HiiHandle, choices->Items[0].Text);
+  const WideString prompt = GetSettingName(*question);
+  for (const DeletedOption& deleted : family.Deleted) {
+    const WideString name = WideString::Copy(GetBootOptionName(deleted.Option));
+    if (!AddLine(lines, {FormatChangeLine(prompt, StripColorSequences(none), name)})) return false;
+  }
+  return true;
+}
+
+bool ListChange(VariableCache& snapshot, StoredValues& stored, const SETUP_CONTROL& question,
+                Vector<ChangeLine>& lines) {
+  if (!IsListedSetting(question)) return true;
+  const ByteBuffer now = SnapshotQuestionValue(question);
+  return AddLine(lines,
+                 {DescribeChange(snapshot, stored, question, now), GetControlStorage(question)});
+}
+
+// Whether what the store holds now differs from the value at entry.
+bool IsStored(VariableCache& snapshot, StoredValues& stored, const ChangeLine& line) {
+  if (!line.Setting) return true;
+  ByteBuffer before;
+  if (!before.Resize(line.Setting->Width) ||
+      EFI_ERROR(ReadCacheEntry(snapshot, line.Setting->Variable, line.Setting->Offset, before))) {
+    return true;
+  }
+  const ByteBuffer held = stored.Read(*line.Setting);
+  return held.empty() || !SameBytes(held, before);
 }
 
 }  // namespace
 
-Vector<WideString> BuildChangeList(VariableCache& snapshot) {
-  Vector<WideString> lines;
+void NoteEditedSetting(const SETUP_CONTROL& question) {
+  const std::optional<ControlStorage> storage = GetControlStorage(question);
+  if (storage && !WasEdited(*storage)) static_cast<void>(gEditedSettings.Append(*storage));
+}
+
+void ForgetEditedSettings() { gEditedSettings.Clear(); }
+
+Vector<ChangeLine> BuildChangeList(VariableCache& snapshot) {
+  Vector<ChangeLine> lines;
+  StoredValues stored;
+  if (!stored.Prepare()) return lines;
   for (const SETUP_PAGE* page : GetPages()) {
     if (!IsListed(*page)) continue;
     for (const SETUP_CONTROL* question : page->Controls) {
-      if (!ListChange(snapshot, *question, lines)) return lines;
+      if (!ListChange(snapshot, stored, *question, lines)) return lines;
     }
   }
+  if (ListOrderChanges(snapshot, kBootFamily, lines) &&
+      ListOrderChanges(snapshot, kDriverFamily, lines) &&
+      ListDeletions(kBootFamily, kDeleteBootOptionVariable, lines)) {
+    ListDeletions(kDriverFamily, kDeleteDriverOptionVariable, lines);
+  }
   return lines;
+}
+
+Vector<WideString> ListStoredChanges(VariableCache& snapshot, const Vector<ChangeLine>& lines) {
+  Vector<WideString> kept;
+  StoredValues stored;
+  if (!stored.Prepare()) return kept;
+  for (const ChangeLine& line : lines) {
+    if (IsStored(snapshot, stored, line) && !kept.Append(WideString::Copy(line.Text))) break;
+  }
+  return kept;
 }

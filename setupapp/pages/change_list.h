@@ -1,10 +1,31 @@
 // Finds the settings that differ from what they were when setup was entered.
 #pragma once
 
+#include <optional>
+
+#include "engine/questions/storage.h"
+#include "engine/tables/records.h"
 #include "engine/variables/cache_entry.h"
 #include "platform/text.h"
 
+struct ChangeLine {
+  WideString Text;
+  // The bytes of the setting whose change it names; none for a line of an order.
+  std::optional<ControlStorage> Setting = std::nullopt;
+};
+
+// Notes that the user has given the question a value. A driver may take it at once, and the save
+// then writes nothing for it, but it is a change all the same.
+void NoteEditedSetting(const SETUP_CONTROL& question);
+void ForgetEditedSettings();
+
 // One line for each, as "Prompt [old]->[new]"; none twice. Every form set's questions count, and
-// each place of the boot order whose option changed. `snapshot` is a copy of the variable cache;
-// an entry that it lacks is read from its store. Without memory the list ends early.
-Vector<WideString> BuildChangeList(VariableCache& snapshot);
+// each place of the boot order whose option changed, but only what is stored: a value that a driver
+// put into its store itself, or that no store keeps beyond this run, is no change. `snapshot` is
+// a copy of the variable cache; an entry that it lacks is read from its store. Without memory the
+// list ends early.
+Vector<ChangeLine> BuildChangeList(VariableCache& snapshot);
+
+// After the save: the texts of those lines whose change the stores now hold. A driver may take a
+// value and keep another.
+Vector<WideString> ListStoredChanges(VariableCache& snapshot, const Vector<ChangeLine>& lines);

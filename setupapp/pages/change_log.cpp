@@ -25,6 +25,9 @@ constexpr size_t kMostRows = 255;
 constinit VariableCache gVariableSnapshot;
 // One block for each time that this run has listed changes.
 constinit WideString gEventLogText;
+// The lines of the save page in sight, and where their block begins in the text.
+constinit Vector<ChangeLine> gShownChanges;
+constinit size_t gShownBlockStart = 0;
 
 // Only one of the two popups is open at a time.
 constinit NodeRef gChangeListPage;
@@ -52,9 +55,17 @@ Vector<WideString> ReadEventLog() {
   return lines;
 }
 
+// The page named what the save was to write; the log names what the stores took.
+void RecordStoredChanges() {
+  gEventLogText.Truncate(gShownBlockStart);
+  AppendLogBlock(ListStoredChanges(gVariableSnapshot, gShownChanges));
+  gShownChanges.Clear();
+}
+
 void OnSaveExitOk(ELEMENT_NODE& button) {
   ClosePopup(button);
   if (!SaveSettingsForExit()) return;
+  RecordStoredChanges();
   // The settings are what matters, so a log that cannot be written is let go.
   if (!gEventLogText.empty()) {
     WriteVariable(kEventLogName, kSetupToolsGuid, kStoredRuntime, AsBytes(gEventLogText));
@@ -127,6 +138,9 @@ void ReleaseChangeLog() {
   gVariableSnapshot.Clear();
   gChangeLines.Clear();
   gEventLogText = {};
+  gShownChanges.Clear();
+  gShownBlockStart = 0;
+  ForgetEditedSettings();
 }
 
 void ShowSaveChangesPage() {
@@ -135,7 +149,12 @@ void ShowSaveChangesPage() {
     RereadVyPage();
     RefreshMainPages();
   }
-  Vector<WideString> lines = BuildChangeList(gVariableSnapshot);
+  gShownChanges = BuildChangeList(gVariableSnapshot);
+  Vector<WideString> lines;
+  for (const ChangeLine& change : gShownChanges) {
+    if (!lines.Append(WideString::Copy(change.Text))) break;
+  }
+  gShownBlockStart = gEventLogText.size();
   AppendLogBlock(lines);
   ShowLines(kSaveExitLayout, std::move(lines));
 }

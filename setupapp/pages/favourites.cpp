@@ -46,7 +46,7 @@ void BuildDefaultFavourites() {
 }
 
 SETUP_CONTROL* FindQuestionOf(const FAVOURITE_ENTRY& entry) {
-  const SETUP_PAGE* page = FindPageByFormSetAndFormId(kMainFormSetGuid, entry.FormId);
+  const SETUP_PAGE* page = FindBoardPage(entry.FormId);
   if (!page) return nullptr;
   const auto* found = std::ranges::find_if(page->Controls, [&](const SETUP_CONTROL* control) {
     return FAVOURITE_ENTRY::Of(*control) == entry;

@@ -172,8 +172,7 @@ bool IsMapped(const SETUP_CONTROL& control) {
 
 // A favourite can name only a question of the board's own form set.
 bool IsMapped(const SETUP_PAGE& page) {
-  return page.IsPresent() && GetPageFormSet(page).Guid == kMainFormSetGuid &&
-         !IsFormAmong(kFormsOutsideTreeMap, page);
+  return IsBoardPage(page) && !IsFormAmong(kFormsOutsideTreeMap, page);
 }
 
 // Forms may link to each other in a circle.

@@ -178,6 +178,29 @@ def test_a_change_to_a_drivers_form_is_listed_and_logged(setup):
     assert logged_changes(setup.board) == ["Secure Boot Mode [Standard Mode]->[Custom Mode]"]
 
 
+def test_values_that_a_driver_keeps_to_itself_are_no_changes(setup):
+    # The driver takes the name at once, and fills the new attempt's page as it opens.
+    name = "iqn.2026-12.org.example"
+    open_form_set(setup, "iSCSI")
+    setup.keys("down", *name, "enter")
+    setup.keys("end", "up*2", "enter", "down", "enter", "esc", "f10")
+    setup.save("only_the_name")
+    setup.board.press("enter")
+    setup.board.wait_for_reset()
+    assert logged_changes(setup.board) == [f"iSCSI Initiator Name []->[{name}]"]
+
+
+def test_defaults_that_the_drivers_drop_are_not_logged(setup):
+    # The RAM disk's size has no store, and the iSCSI and IPv6 drivers drop these defaults.
+    setup.keys("f5")
+    setup.board.press("enter")
+    setup.keys("f10")
+    setup.save("defaults")
+    setup.board.press("enter")
+    setup.board.wait_for_reset()
+    assert logged_changes(setup.board) == []
+
+
 def test_long_options_of_a_drop_down_wrap_inside_their_bands(make_board):
     setup = SetupDriver(make_board(tpm=True)).enter_advanced_mode()
     # The TCG2 form set is the last but one; its operation is the sixth question from its end.

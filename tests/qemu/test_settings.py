@@ -6,7 +6,7 @@ import boot_options as options
 import pytest
 from disk_images import DEFAULT_LOADER, create_boot_disk
 from harness import application
-from setup_driver import SETUP_ENTERED, SetupDriver, shows_popup
+from setup_driver import SETUP_ENTERED, SetupDriver, logged_changes, shows_popup
 from test_start_page import drag
 
 TAG = "RACK-07/SLOT+16B"
@@ -223,3 +223,23 @@ def test_a_full_store_refuses_what_does_not_fit_and_keeps_every_variable(make_bo
     setup_data[ASSET_TAG : ASSET_TAG + 2 * len(TAG)] = TAG.encode("utf-16-le")
     expected[SETUP_KEY] = bytes(setup_data)
     assert board.variables.all() == expected
+
+
+def test_a_move_of_a_driver_option_is_listed_logged_and_stored(make_board):
+    board = make_board()
+    for number, name in ((1, "NetDriver.efi"), (2, "DiskDriver.efi")):
+        board.variables.set(f"Driver{number:04X}", options.add_option(board, number, name))
+        board.variables.delete(f"Boot{number:04X}")
+    options.set_numbers(board, "DriverOrder", 1, 2)
+    setup = SetupDriver(board).enter_advanced_mode()
+    # Boot, Driver Option Priorities, and the second driver for the first place.
+    setup.keys("right*4", "end", "up*10", "enter", "down", "enter", "down", "enter")
+    assert shows_popup(setup.press("f10"))
+    setup.save("driver_order")
+    board.press("enter")
+    board.wait_for_reset()
+    assert board.variables.get("DriverOrder") == struct.pack("<2H", 2, 1)
+    assert logged_changes(board) == [
+        "Driver Option #1 [NetDriver.efi]->[DiskDriver.efi]",
+        "Driver Option #2 [DiskDriver.efi]->[NetDriver.efi]",
+    ]

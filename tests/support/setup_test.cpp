@@ -1,11 +1,14 @@
 #include "tests/support/setup_test.h"
 
 #include "board/board.h"
+#include "engine/tables/tables.h"
+#include "engine/variables/cache.h"
 #include "gui/text_element.h"
 #include "platform/color_sequence.h"
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
 #include "platform/protocols/post_services.h"
+#include "post/password/access.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "tests/support/boot_options.h"
@@ -82,6 +85,16 @@ void SetupTest::EnterAdvancedMode() {
 void SetupTest::RunInsideSetup(std::function<void()> code) {
   Pending_ = std::move(code);
   Settle();
+}
+
+void SetupTest::GrantAccessInsideSetup(AccessLevel level) {
+  RunInsideSetup([level] {
+    SetSystemAccess(level);
+    const auto access = FindSetupVariable(
+        [](const SETUP_VARIABLE& variable) { return variable.NameView() == u"SystemAccess"; });
+    ASSERT_TRUE(access);
+    RefreshCachedVariable(*access);
+  });
 }
 
 std::vector<std::u16string> SetupTest::PageTexts() { return TextsOf(gCurrentPage.get()); }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/state.h"
 #include "tests/support/driver_test.h"
 #include "tests/support/gui_user.h"
 
@@ -42,6 +43,9 @@ class SetupTest : public BoardTest, protected GuiUser {
 
   // Runs `code` inside the main loop, as a handler would, so that it may open a modal popup.
   void RunInsideSetup(std::function<void()> code);
+  // As when setup opens after that level's password was typed at start-up. The pages still show
+  // what they showed.
+  void GrantAccessInsideSetup(AccessLevel level);
 
   // The texts in sight on the page that has the keyboard, without their colour sequences.
   static std::vector<std::u16string> PageTexts();

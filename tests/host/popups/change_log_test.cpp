@@ -2,14 +2,19 @@
 #include "setupapp/pages/change_log.h"
 
 #include "engine/boot_options.h"
+#include "engine/hii/protocols.h"
 #include "engine/hii/variable_config_access.h"
 #include "engine/questions/storage.h"
+#include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/roles.h"
 #include "forms/board.h"
+#include "forms/keeper.h"
+#include "forms/keeper_data.h"
 #include "forms/text_mode.h"
 #include "forms/text_mode_data.h"
 #include "platform/load_option.h"
+#include "post/boot/deletion.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "tests/support/boot_options.h"
@@ -24,6 +29,50 @@ using namespace std::literals;
 
 constexpr char16_t kLogName[] = u"BiosEventLog";
 constexpr char16_t kNoChanges[] = u"You have not made any changes to the BIOS settings.";
+
+// Keeps its settings to itself, and takes from setup all of them but the speed.
+class Keeper : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
+ public:
+  using Kept = forms::keeper::Kept;
+
+  Keeper() : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, Refuse} {
+    firmware::Machine& machine = firmware::Machine::Current();
+    const EFI_HANDLE device = machine.Handles.InstallPath(firmware::Path{}.PciRoot().Pci(9, 0));
+    machine.Handles.Install<EFI_HII_CONFIG_ACCESS_PROTOCOL>(this, device);
+    machine.Hii.Add(forms::keeper::kPackageList, device);
+  }
+
+  Kept Stored{.Speed = 1};
+
+ private:
+  static Keeper& Of(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self) {
+    return const_cast<Keeper&>(static_cast<const Keeper&>(*self));
+  }
+
+  static EFI_STATUS Extract(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* request,
+                            const char16_t** progress, char16_t** results) {
+    Kept& stored = Of(self).Stored;
+    return gHiiConfigRouting->BlockToConfig(gHiiConfigRouting, request, BytesOf(stored).data(),
+                                            sizeof(stored), results, progress);
+  }
+
+  static EFI_STATUS Route(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* configuration,
+                          const char16_t** progress) {
+    Kept& stored = Of(self).Stored;
+    const uint16_t speed = stored.Speed;
+    size_t size = sizeof(stored);
+    const EFI_STATUS status = gHiiConfigRouting->ConfigToBlock(
+        gHiiConfigRouting, configuration, MutableBytesOf(stored).data(), &size, progress);
+    stored.Speed = speed;
+    return status;
+  }
+
+  static EFI_STATUS Refuse(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION,
+                           EFI_QUESTION_ID, uint8_t, EFI_IFR_TYPE_VALUE*,
+                           EFI_BROWSER_ACTION_REQUEST*) {
+    return EFI_UNSUPPORTED;
+  }
+};
 
 class ChangeLogTest : public SetupTest {
  protected:
@@ -126,6 +175,38 @@ TEST_F(ChangeLogTest, EachPlaceOfTheBootOrderWhoseOptionChangedGetsItsLine) {
   EXPECT_THAT(ToNumbers(Variables.Data(kBootOrderName, kGlobalVariableGuid)), ElementsAre(3, 2, 1));
 }
 
+// The driver options' order is written as the boot order is, and a deletion is written too.
+TEST_F(ChangeLogTest, EveryOptionFamilysOrderAndEachDeletionGetTheirLines) {
+  const auto add = [this](const char16_t* family, uint16_t number, std::u16string_view name) {
+    Variables.Set(OptionName{family, number}.c_str(), kGlobalVariableGuid,
+                  LoadOptionBytes(name, firmware::Path{}.File(u"\\x.efi")));
+  };
+  add(u"Boot", 1, u"Alpha");
+  add(u"Boot", 2, u"Beta");
+  add(u"Boot", 3, u"Gamma");
+  add(u"Driver", 1, u"Network Driver");
+  add(u"Driver", 2, u"Disk Driver");
+  Variables.Set(kBootOrderName, kGlobalVariableGuid, AsBytes(Numbers{1, 2, 3}));
+  Variables.Set(u"DriverOrder", kGlobalVariableGuid, AsBytes(Numbers{1, 2}));
+  EnterAdvancedMode();
+
+  ASSERT_EQ(SetCachedValue(kDriverOrderVariable, 0, BytesOf(uint16_t{2})), EFI_SUCCESS);
+  RunInsideSetup([] { ASSERT_EQ(DeleteBootOption(2), EFI_SUCCESS); });
+  ASSERT_TRUE(PageShows(u"Boot Option Deleted Successfully"));
+  Press(kEnterKey);
+  Press(SCAN_F10);
+  SaveScreenshot("order_changes");
+  // Gamma only moved up into the deleted option's place.
+  EXPECT_THAT(Rows(), ElementsAre(u"Driver Option #1 [Network Driver]->[Disk Driver]",
+                                  u"Driver Option #2 [Disk Driver]->[Network Driver]",
+                                  u"Delete Boot Option [Choose One]->[Beta]"));
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_THAT(ToNumbers(Variables.Data(u"DriverOrder", kGlobalVariableGuid)), ElementsAre(2, 1));
+  EXPECT_THAT(ToNumbers(Variables.Data(kBootOrderName, kGlobalVariableGuid)), ElementsAre(1, 3));
+  EXPECT_THAT(LoggedLines(), testing::Contains(u"Delete Boot Option [Choose One]->[Beta]"));
+}
+
 // The save writes them as it writes the board's.
 TEST_F(ChangeLogTest, TheQuestionsOfAnotherDriversFormSetAreListedToo) {
   using forms::text_mode::Values;
@@ -146,6 +227,41 @@ TEST_F(ChangeLogTest, TheQuestionsOfAnotherDriversFormSetAreListedToo) {
   EXPECT_EQ(Ended(), Ending::Reset);
   EXPECT_THAT(LoggedLines(), testing::Contains(u"Wide [More]->[Much]"));
   EXPECT_EQ(uint32_t{Variables.Value<Values>(Values::kName, Values::kGuid)->Wide}, 0x30001U);
+}
+
+// The list names what the save is to write, and the log what the driver then holds.
+TEST_F(ChangeLogTest, ADriversOwnValuesAndValuesThatItDropsAreNoStoredChanges) {
+  ASSERT_EQ(PowerOn(), EFI_SUCCESS);
+  Keeper keeper;
+  EnterAdvancedMode();
+  const auto kept = FindSetupVariable(
+      [](const SETUP_VARIABLE& variable) { return variable.NameView() == u"Kept"; });
+  ASSERT_TRUE(kept);
+
+  // As a driver does when a page of its opens: its own values, which setup then reads.
+  keeper.Stored.Port = 3260;
+  RefreshCachedVariable(*kept);
+  Set(u"Size (Hex)", 0x20);  // no store keeps it
+  Set(u"Link Speed", 900);   // the driver drops it
+  Set(u"Timeout", 5);
+  EXPECT_THAT(ListAndCancel(), ElementsAre(u"Link Speed [Slow]->[Turbo]", u"Timeout [0]->[5]"));
+
+  // F2 reads the driver's values again.
+  Press(SCAN_F2);
+  ClickOn(u"Ok");
+  EXPECT_THAT(ListAndCancel(), ElementsAre(kNoChanges));
+
+  Set(u"Link Speed", 900);
+  Set(u"Timeout", 5);
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_EQ(keeper.Stored.Timeout, 5);
+  EXPECT_EQ(keeper.Stored.Speed, 1);
+  // The first block stays as the list showed it, since it was cancelled.
+  const auto stamp = testing::Truly([](const std::u16string& line) { return line[0] == u'['; });
+  EXPECT_THAT(LoggedLines(), ElementsAre(stamp, u"Link Speed [Slow]->[Turbo]", u"Timeout [0]->[5]",
+                                         stamp, u"Timeout [0]->[5]"));
 }
 
 TEST_F(ChangeLogTest, SaveWithoutChangesKeepsTheEarlierLogWhateverItsShape) {

@@ -158,14 +158,8 @@ TEST_F(StartPageTest, TheReviewOfTheUsersChangesKeepsTheMemoryProfileShown) {
   gKeptProfile = 1;
   InstallProtocol(&gKeptProfiles);
   EnterSetup();
-  RunInsideSetup([] {
-    SetSystemAccess(AccessLevel::Restricted);
-    const auto access = FindSetupVariable(
-        [](const SETUP_VARIABLE& variable) { return variable.NameView() == u"SystemAccess"; });
-    ASSERT_TRUE(access);
-    RefreshCachedVariable(*access);
-    RefreshMainPages();
-  });
+  GrantAccessInsideSetup(AccessLevel::Restricted);
+  RunInsideSetup(RefreshMainPages);
   Press(SCAN_F10);
   Press(SCAN_ESC);
   ASSERT_EQ(gCurrentPage.get(), gVyPage.get());
