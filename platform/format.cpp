@@ -41,13 +41,27 @@ constexpr std::string_view kErrorNames[] = {"Success",
                                             "",
                                             "End of File",
                                             "Invalid Language",
-                                            "Compromised Data"};
+                                            "Compromised Data",
+                                            "IP Address Conflict",
+                                            "HTTP Error"};
+
+struct NamedError {
+  uint64_t Number;
+  std::string_view Name;
+};
+
+// The errors of the network's protocols are numbered apart from the others.
+constexpr NamedError kNetworkErrorNames[] = {
+    {104, "Connection Fin"}, {105, "Connection Reset"}, {106, "Connection Refused"}};
 
 // Empty for a status without a name.
 std::string_view StatusName(EFI_STATUS status) {
   const uint64_t number = status & (UINT64_MAX >> 1);
   const bool named = status == EFI_SUCCESS || (EFI_ERROR(status) && number != 0);
-  return named && number < std::size(kErrorNames) ? kErrorNames[number] : "";
+  if (!named) return "";
+  if (number < std::size(kErrorNames)) return kErrorNames[number];
+  const auto* network = std::ranges::find(kNetworkErrorNames, number, &NamedError::Number);
+  return network != std::end(kNetworkErrorNames) ? network->Name : "";
 }
 
 struct Conversion {

@@ -3,6 +3,7 @@
 #include "engine/hii/strings.h"
 #include "platform/protocol.h"
 #include "resources/strings.h"
+#include "setupapp/popups/progress_popup.h"
 #include "update/connection.h"
 
 namespace {
@@ -11,9 +12,11 @@ constexpr uint64_t kPeriodMilliseconds = 100;
 
 }  // namespace
 
-DownloadProgressBox::DownloadProgressBox()
+DownloadProgressBox::DownloadProgressBox(void (*cancel)())
     : Title_(FetchHiiString(Str::DownloadTitle)), Message_(FetchHiiString(Str::Downloading)) {
+  OfferProgressCancel(cancel);
   Show(ProgressBoxAction::Open);
+  OfferProgressCancel(nullptr);
   Timer_ = Event::Timer(
       [](EFI_EVENT, void* box) {
         static_cast<DownloadProgressBox*>(box)->UpdateDownloadProgress();

@@ -5,10 +5,11 @@
 #include "platform/protocols/post_services.h"
 #include "platform/text.h"
 
-// Open for as long as it lives. A timer moves it on, while the download keeps the processor.
+// Open for as long as it lives. A timer moves it on, while the download keeps the processor. Its
+// Cancel button and Esc call `cancel`, which only says that the download is to end.
 class [[nodiscard]] DownloadProgressBox {
  public:
-  DownloadProgressBox();
+  explicit DownloadProgressBox(void (*cancel)());
   DownloadProgressBox(const DownloadProgressBox&) = delete;
   DownloadProgressBox& operator=(const DownloadProgressBox&) = delete;
   ~DownloadProgressBox();

@@ -65,7 +65,7 @@ void FetchUpdateIndex() {
 }
 
 EFI_STATUS DownloadWithProgress(ByteBuffer& image) {
-  const DownloadProgressBox box;
+  const DownloadProgressBox box{OnNetworkCancel};
   return DownloadImage(gDownloadPath.c_str(), image);
 }
 
@@ -89,16 +89,17 @@ void ConnectAndLookForUpdate(ConnectionSettings& settings) {
 }
 
 void DownloadAndFlashUpdate() {
-  ShowNetworkBusy();
+  BeginNetworkWait();
   ByteBuffer image;
   const EFI_STATUS status = DownloadWithProgress(image);
+  if (EFI_ERROR(status) && status != net::kUnusableArchive) return GiveUp(NetworkResult::NotFound);
+  // Called off as the last bytes came: nothing is flashed, and the connection stays.
+  if (const PanelAction asked = EndNetworkWait()) return asked();
+  CloseNetworkPage();
   if (status == net::kUnusableArchive) {
     // The whole file came, so the connection is fine: it is what came that is of no use.
-    CloseNetworkPage();
     ShowMessageByIds(Str::FlashTitle, Str::NotABios);
     return;
   }
-  if (EFI_ERROR(status)) return GiveUp(NetworkResult::NotFound);
-  CloseNetworkPage();
   UpdateFromDownload(image);
 }

@@ -6,6 +6,11 @@
 
 #include "platform/protocols/post_services.h"
 
+// Offers a way to call off the task that the popup follows, from its next opening on: a Cancel
+// button, which Esc presses too. `cancel` runs in one of the popup's passes, and only says that the
+// task is to end. Null takes the offer back.
+void OfferProgressCancel(void (*cancel)());
+
 // Closing ignores the other arguments, and shows the return page.
 void ShowProgressPopup(ProgressBoxAction action, std::u16string_view title = {},
                        std::u16string_view text = {}, uint64_t percent = 0);

@@ -35,6 +35,70 @@ NGINX_COMMAND = f"{NGINX} -e stderr -c $FOLDER/nginx.conf"
 # Speaks HTTP/1.0, and so closes the connection after every answer.
 PYTHON_SERVER_COMMAND = "/usr/bin/python3 -m http.server --bind 0.0.0.0 --directory $FILES 80"
 
+# Its workers cannot take another user in the namespace, and say so, but serve all the same.
+APACHE_CONFIGURATION = """
+ServerRoot /usr/lib/apache2
+ServerName www.foyer.test
+Listen 0.0.0.0:80
+LoadModule mpm_event_module modules/mod_mpm_event.so
+LoadModule authz_core_module modules/mod_authz_core.so
+PidFile {folder}/apache.pid
+ErrorLog /dev/stderr
+DocumentRoot {files}
+<Directory {files}>
+  Require all granted
+</Directory>
+"""
+APACHE_COMMAND = "/usr/sbin/apache2 -f $FOLDER/apache.conf -DFOREGROUND"
+
+LIGHTTPD = ROOT / "build/deps/lighttpd.deb/usr"
+LIGHTTPD_CONFIGURATION = 'server.document-root = "{files}"\nserver.port = 80\n'
+LIGHTTPD_COMMAND = (
+    f"{LIGHTTPD}/sbin/lighttpd -D -f $FOLDER/lighttpd.conf -m {LIGHTTPD}/lib/lighttpd"
+)
+
+# Node's http module, which sends a body that is piped into the answer in chunks.
+NODE_SERVER = """
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const root = path.resolve(process.argv[2]);
+http
+  .createServer((request, response) => {
+    const file = path.join(root, decodeURIComponent(new URL(request.url, "http://x").pathname));
+    fs.stat(file, (error, stats) => {
+      if (error || !stats.isFile() || !file.startsWith(root + path.sep)) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { "Content-Type": "application/octet-stream" });
+      fs.createReadStream(file).pipe(response);
+    });
+  })
+  .listen(80, "0.0.0.0");
+"""
+NODE_COMMAND = "/usr/bin/node $FOLDER/serve.js $FILES"
+
+# An HTTP/1.0 server that gives no Content-Length: its bodies end with the connection.
+UNSIZED_SERVER = """
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def send_header(self, name, value):
+        if name != "Content-Length":
+            super().send_header(name, value)
+handler = functools.partial(Handler, directory=sys.argv[1])
+http.server.ThreadingHTTPServer(("0.0.0.0", 80), handler).serve_forever()
+"""
+UNSIZED_SERVER_COMMAND = "/usr/bin/python3 $FOLDER/unsized.py $FILES"
+
+# The real servers, each at its defaults.
+WEB_SERVERS = {
+    "nginx": NGINX_COMMAND,
+    "apache": APACHE_COMMAND,
+    "lighttpd": LIGHTTPD_COMMAND,
+    "node": NODE_COMMAND,
+}
+
 
 TRICKLING_SERVER = """
 import socket, time
@@ -53,6 +117,25 @@ while True:
         except OSError:
             pass
 """
+
+
+SLOW_ARCHIVE_SERVER = """
+import functools, http.server, sys, time
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def copyfile(self, source, output):
+        while self.path.endswith(".zip") and (block := source.read(4096)):
+            output.write(block)
+            time.sleep(20)
+        super().copyfile(source, output)
+handler = functools.partial(Handler, directory=sys.argv[1])
+http.server.ThreadingHTTPServer(("0.0.0.0", 80), handler).serve_forever()
+"""
+
+
+def slow_archive_server(folder):
+    """A web server that sends the index at once, and an archive 4 KiB every 20 s."""
+    (folder / "slow.py").write_text(SLOW_ARCHIVE_SERVER)
+    return f"/usr/bin/python3 {folder}/slow.py $FILES"
 
 
 def trickling_server(folder):
@@ -115,7 +198,14 @@ def wired_network(folder, files, web_server=NGINX_COMMAND, boot_file=None):
     """dnsmasq and a web server, nginx by default, in namespaces of their own, which the board's
     QEMU then joins. With a boot file, dnsmasq offers it to network boot clients, and serves the
     folder over TFTP."""
-    (folder / "nginx.conf").write_text(NGINX_CONFIGURATION.format(folder=folder, files=files))
+    for name, configuration in (
+        ("nginx.conf", NGINX_CONFIGURATION),
+        ("apache.conf", APACHE_CONFIGURATION),
+        ("lighttpd.conf", LIGHTTPD_CONFIGURATION),
+    ):
+        (folder / name).write_text(configuration.format(folder=folder, files=files))
+    (folder / "serve.js").write_text(NODE_SERVER)
+    (folder / "unsized.py").write_text(UNSIZED_SERVER)
     tftp = f" --enable-tftp --tftp-root={files} --dhcp-boot={boot_file}" if boot_file else ""
     script = f"""
       set -e; PATH=/usr/sbin:/sbin:$PATH; FOLDER={folder}; FILES={files}

@@ -11,6 +11,8 @@ from network_peers import (
     GATEWAY,
     PYTHON_SERVER_COMMAND,
     RESOLVER,
+    UNSIZED_SERVER_COMMAND,
+    WEB_SERVERS,
     dsl_line,
     trickling_server,
     wired_network,
@@ -73,10 +75,13 @@ def test_a_download_over_a_cable_arrives_whole(make_board, folder, files, kind):
         expect_download(start(make_board, kind, **options), folder, [CONNECTED])
 
 
-def test_a_server_that_closes_after_each_answer_serves_the_index_and_the_download(
-    make_board, folder, files
-):
-    with wired_network(folder, files, web_server=PYTHON_SERVER_COMMAND) as options:
+@pytest.mark.parametrize(
+    "server",
+    [PYTHON_SERVER_COMMAND, UNSIZED_SERVER_COMMAND, *WEB_SERVERS.values()],
+    ids=["closes after each answer", "without lengths", *WEB_SERVERS],
+)
+def test_each_kind_of_server_serves_the_index_and_the_download(make_board, folder, files, server):
+    with wired_network(folder, files, web_server=server) as options:
         expect_download(start(make_board, DHCP, **options), folder, [CONNECTED])
 
 

@@ -3,7 +3,8 @@
 from build_capsule import build_capsule
 from disk_images import tool
 from machine import FIRMWARE_BUILD, SAMPLE_UPDATE
-from network_peers import dsl_line, wired_network
+import pytest
+from network_peers import WEB_SERVERS, dsl_line, slow_archive_server, wired_network
 from setup_driver import shows_popup
 from update_driver import (
     ENTER_UPDATE,
@@ -122,18 +123,40 @@ def test_an_update_by_dhcp_first_enables_the_network_and_is_then_the_newest(make
         assert board.debug_log().count("Download_File") == 1
 
 
-def test_an_offer_taken_up_after_the_servers_keep_alive_is_downloaded(make_board, folder):
-    with wired_network(folder, publish(folder)) as peers:
-        board = make_board(disks=[], **peers)
-        set_flag(board, NETWORK_STACK, b"\1".ljust(8, b"\0"))
-        user = UpdateDriver(board).open()
-        user.choose(INTERNET)
-        user.choose(DHCP)
-        user.wait_for_index()
-        # At its defaults nginx ends a connection after 75 s without a request.
+def offer_by_dhcp(make_board, peers):
+    """A board with its network stack on, that has connected and shows the newest image."""
+    board = make_board(disks=[], **peers)
+    set_flag(board, NETWORK_STACK, b"\1".ljust(8, b"\0"))
+    user = UpdateDriver(board).open()
+    user.choose(INTERNET)
+    user.choose(DHCP)
+    user.wait_for_index()
+    return board, user
+
+
+@pytest.mark.parametrize("server", WEB_SERVERS)
+def test_an_offer_taken_up_after_the_servers_keep_alive_is_downloaded(make_board, folder, server):
+    with wired_network(folder, publish(folder), web_server=WEB_SERVERS[server]) as peers:
+        board, user = offer_by_dhcp(make_board, peers)
+        # At their defaults nginx ends a connection after 75 s without a request, the others after
+        # 5 s. Node sends both files in chunks.
         board.wait_until(lambda: peers.web_connections() == 0, "the server to end the connection")
         user.confirm_twice()
         user.expect_new_image()
+    assert "The server had ended the connection" in board.debug_log()
+
+
+def test_esc_calls_off_a_download(make_board, folder):
+    with wired_network(folder, publish(folder), web_server=slow_archive_server(folder)) as peers:
+        board, user = offer_by_dhcp(make_board, peers)
+        board.press("enter")
+        board.wait_for_debug_log(r"Download_File(.|\n)*MediaDataSize = [1-9]")
+        user.settle()
+        user.save("downloading")
+        board.press("esc")
+        board.wait_for_debug_log("ReceiveFile fin, Status = Aborted")
+        assert not shows_popup(user.settle())
+    assert "The server had ended the connection" not in board.debug_log()
 
 
 def test_an_update_by_pppoe(make_board, folder):

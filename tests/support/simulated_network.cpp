@@ -119,6 +119,8 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
       auto& self = *static_cast<TcpChild*>(protocol);
       self.Reachable = config && config->AccessPoint.RemoteAddress == kWebServer;
       self.Connected = false;
+      self.Closed = false;
+      self.ResetsRequest = false;
       self.Unsent = {};
       if (config) self.Network->TcpStation = config->AccessPoint.StationAddress;
       return Abort(self.Waiting);
@@ -132,7 +134,9 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     // What is sent after the server has closed is lost.
     Transmit = [](Protocol* protocol, TransmitToken* token) {
       auto& self = *static_cast<TcpChild*>(protocol);
+      if (self.Closed) return EFI_ACCESS_DENIED;
       if (self.Connected) self.Respond(SentBy(token));
+      self.Closed = self.ResetsRequest;
       return Complete(token);
     };
     Receive = [](Protocol* self, ReceiveToken* token) {
@@ -150,14 +154,34 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     Response = Network->RawResponse.value_or("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
     if (file != Network->Files.end()) {
       const bool saysClose = Network->ClosesAfterResponse && Network->HttpVersion == "HTTP/1.1";
-      Response = Network->HttpVersion + " 200 OK\r\n" + (saysClose ? "Connection: close\r\n" : "") +
-                 "Content-Length: " + std::to_string(file->second.size()) + "\r\n\r\n";
-      Response += file->second;
+      Response = Network->HttpVersion + " 200 OK\r\n" + (saysClose ? "Connection: close\r\n" : "");
+      Response += Body(file->second);
     }
     Unsent = Response;
   }
 
+  // The fields that frame a body, the empty line, and the body.
+  std::string Body(const std::string& body) const {
+    switch (Network->Framing) {
+      case Body::Length:
+        return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+      case Body::UntilClose:
+        return "\r\n" + body;
+      case Body::Chunked:
+        break;
+    }
+    std::string chunks = "Transfer-Encoding: chunked\r\n\r\n";
+    for (size_t start = 0; start < body.size(); start += Network->ChunkSize) {
+      const std::string chunk = body.substr(start, Network->ChunkSize);
+      char size[20];
+      std::snprintf(size, sizeof size, "%zX", chunk.size());
+      chunks += size + (start == 0 ? ";name=\"first\"\r\n"s : "\r\n"s) + chunk + "\r\n";
+    }
+    return chunks + "0\r\nX-Checksum: none\r\n\r\n";
+  }
+
   EFI_STATUS Serve(ReceiveToken* token) {
+    if (Closed) return EFI_ACCESS_DENIED;
     if (Unsent.empty() && !Connected) return Network->EndStatus;
     Waiting = Unsent.empty() ? token : nullptr;
     if (Waiting) return EFI_SUCCESS;
@@ -165,7 +189,8 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     size = Unsent.copy(static_cast<char*>(bytes), std::min<size_t>(size, Network->SegmentSize));
     token->Packet->DataLength = size;
     Unsent.remove_prefix(size);
-    if (Unsent.empty() && Network->ClosesAfterResponse) Connected = false;
+    const bool closes = Network->ClosesAfterResponse || Network->Framing == Body::UntilClose;
+    if (Unsent.empty() && closes) Connected = false;
     if (Response.size() - Unsent.size() <= Network->PromptBytes) {
       gBS->Stall(100);
       return Complete(token);
@@ -179,14 +204,18 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     return EFI_SUCCESS;
   }
 
-  void EndIfIdle() {
+  void EndIfIdle(Ending ending) {
     if (!Unsent.empty()) return;
     Connected = false;
+    Closed = ending == Ending::Reset;
+    ResetsRequest = ending == Ending::ResetAfterRequest;
     if (Waiting) Complete(std::exchange(Waiting, nullptr), Network->EndStatus);
   }
 
   bool Reachable = false;
   bool Connected = false;
+  bool Closed = false;  // By a reset, which the driver has handled.
+  bool ResetsRequest = false;
   firmware::VirtualClock::Alarm Arrival{};
   std::string Response;
   std::string_view Unsent;
@@ -290,9 +319,9 @@ void SimulatedNetwork::Deliver(const std::string& frame) {
   }
 }
 
-void SimulatedNetwork::EndIdleConnections() {
+void SimulatedNetwork::EndIdleConnections(Ending ending) {
   for (auto& [handle, child] : Children_) {
-    if (auto* tcp = dynamic_cast<TcpChild*>(child.get())) tcp->EndIfIdle();
+    if (auto* tcp = dynamic_cast<TcpChild*>(child.get())) tcp->EndIfIdle(ending);
   }
 }
 

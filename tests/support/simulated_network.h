@@ -31,9 +31,13 @@ class SimulatedNetwork {
   // Puts a raw frame on the wire toward the card.
   void Deliver(const std::string& frame);
 
-  // The web server closes every connection that waits for a request, as at the end of its
-  // keep-alive time.
-  void EndIdleConnections();
+  // How the card's driver hears that the web server has ended a connection that waited for a
+  // request, as at the end of its keep-alive time: by a FIN that the next receive meets; by the
+  // reset that the next request draws, handled before the client asks for the answer; or by a reset
+  // that came first, so that the request itself is refused. A connection that the driver has closed
+  // answers every call with Access Denied.
+  enum class Ending { Fin, ResetAfterRequest, Reset };
+  void EndIdleConnections(Ending ending = Ending::Fin);
 
   EFI_HANDLE Card() const { return Card_; }
 
@@ -53,6 +57,11 @@ class SimulatedNetwork {
   // Before each segment but those in the first bytes of a response.
   std::chrono::milliseconds SegmentPause{};
   size_t PromptBytes = 0;
+  // How a file's body is sent: with its Content-Length; in chunks of ChunkSize bytes with an
+  // extension and a trailer; or with neither, closing the connection after it.
+  enum class Body { Length, Chunked, UntilClose };
+  Body Framing = Body::Length;
+  size_t ChunkSize = 1000;
   // Otherwise it falls silent, and hears the next request. An HTTP/1.1 server says that it closes.
   bool ClosesAfterResponse = false;
   // What a receive gives once the server has closed; a card or driver may report other failures.

@@ -1,5 +1,7 @@
 #include "update/net/http_client.h"
 
+#include <array>
+
 #include "platform/scope.h"
 #include "update/net/http_message.h"
 
@@ -7,22 +9,30 @@ namespace net {
 namespace {
 
 constexpr size_t kMaxPathLength = 127;
+constexpr uint64_t kMillisecondsPerSecond = 1'000;
 constexpr size_t kMaxHeaderSize = size_t{16} * 1024;
 
-// The request could not be sent, or the connection ended before a byte of the response came.
-constexpr EFI_STATUS kNotAnswered = EFI_NO_RESPONSE;
-
-bool EndedByPeer(EFI_STATUS status) {
-  return status == EFI_CONNECTION_FIN || status == EFI_CONNECTION_RESET;
+// Whether a failure is the connection's own. The user who called the transfer off, or the pace that
+// gave it up, is a reason to stop, not to try another connection.
+bool ConnectionFailed(EFI_STATUS status, TransferPace& pace) {
+  return EFI_ERROR(status) && !IsCancelRequested() && !pace.Limit().Passed();
 }
 
 }  // namespace
 
 void TransferPace::Count(size_t bytes) {
   Counted_ += bytes;
+  Total_ += bytes;
   if (Counted_ < kLeastBytes) return;
   Counted_ = 0;
-  Deadline_.Restart(kWindowMilliseconds);
+  const uint64_t allowed =
+      kWindowMilliseconds + Total_ * kMillisecondsPerSecond / kLeastBytesPerSecond;
+  const uint64_t elapsed = NowMilliseconds() - Start_;
+  Deadline_.Restart(std::min(kWindowMilliseconds, allowed - std::min(allowed, elapsed)));
+}
+
+void TransferPace::LogShortfall() const {
+  DebugPrint("The server is too slow: %d bytes in %d ms\n", Total_, NowMilliseconds() - Start_);
 }
 
 EFI_STATUS HTTP_INSTANCE::Connect(EFI_HANDLE card, const EFI_IPv4_ADDRESS& server,
@@ -47,8 +57,11 @@ EFI_STATUS HTTP_INSTANCE::Fetch(std::string_view host, std::string_view path, si
   const bool reused = Connection_ == ConnectionState::Reused;
   EFI_STATUS status = Connection_ == ConnectionState::Ended ? Reopen() : EFI_SUCCESS;
   if (!EFI_ERROR(status)) status = Exchange(host, path, largest, body);
-  // A server may end an idle connection at any moment, even while the request is on its way.
-  if (status == kNotAnswered && reused) {
+  // A server may end an idle connection at any moment, even while the request is on its way. How
+  // the driver tells of it depends on when it heard: a FIN or a reset for a token, or Access Denied
+  // from a call on a connection that it has already closed.
+  if (reused && EFI_ERROR(Unanswered_)) {
+    DebugPrint("The server had ended the connection: %r\n", Unanswered_);
     status = Reopen();
     if (!EFI_ERROR(status)) status = Exchange(host, path, largest, body);
   }
@@ -60,6 +73,7 @@ EFI_STATUS HTTP_INSTANCE::Exchange(std::string_view host, std::string_view path,
                                    ByteBuffer& body) {
   // Until a whole response says that the server stays.
   Connection_ = ConnectionState::Ended;
+  Unanswered_ = EFI_SUCCESS;
   TransferPace pace;
   EFI_STATUS status = HTTP_GET(host, path, pace);
   if (Failed(status, "GET Fail\n")) return status;
@@ -89,10 +103,18 @@ EFI_STATUS HTTP_INSTANCE::GET_Idx(std::string_view host, std::string_view path) 
 
 EFI_STATUS HTTP_INSTANCE::HTTP_GET(std::string_view host, std::string_view path,
                                    TransferPace& pace) {
-  if (path.size() > kMaxPathLength) return kRequestFailed;
+  if (path.size() > kMaxPathLength) {
+    DebugPrint("The path is longer than %d characters\n", kMaxPathLength);
+    return kRequestFailed;
+  }
   const AsciiString request = BuildGetRequest(host, path);
-  if (!request) return kRequestFailed;
-  return EFI_ERROR(Session_.HttpTransmit(request, pace.Limit())) ? kNotAnswered : EFI_SUCCESS;
+  if (!request) {
+    DebugPrint("The request holds a control character, is too long, or found no memory\n");
+    return kRequestFailed;
+  }
+  const EFI_STATUS status = Session_.HttpTransmit(request, pace.Limit());
+  if (ConnectionFailed(status, pace)) Unanswered_ = status;
+  return status;
 }
 
 EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, TransferPace& pace) {
@@ -105,18 +127,23 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, Tra
   DebugPrint("~~~~~~~~~~~~~~~~~~~~\n%a~~~~~~~~~~~~~~~~~~~~\n", header);
   const auto response = ParseResponseHeader(header);
   if (!response) return kRequestFailed;
-  DebugPrint("MediaDataSize = %d\n", response->BodySize);
-  if (response->BodySize > largest) {
-    DebugPrint("MediaDataSize is over %d\n", largest);
-    return kRequestFailed;
-  }
-
+  const ByteSpan firstBytes = ByteSpan{start}.subspan(headerSize);
   ByteBuffer received;
-  if (!received.Resize(response->BodySize)) return EFI_OUT_OF_RESOURCES;
-  status = ReceiveBody(received, ByteSpan{start}.subspan(headerSize), pace);
+  bool whole = false;  // Nothing came after the body, which the next answer could then take.
+  if (response->Framing == BodyFraming::Length) {
+    DebugPrint("MediaDataSize = %d\n", response->BodySize);
+    if (response->BodySize > largest) return RefuseSize(response->BodySize, largest);
+    if (!received.Resize(response->BodySize)) return EFI_OUT_OF_RESOURCES;
+    status = ReceiveBody(received, firstBytes, pace);
+    whole = firstBytes.size() <= received.size();
+  } else {
+    DebugPrint(response->Framing == BodyFraming::Chunked ? "The body comes in chunks\n"
+                                                         : "The body ends with the connection\n");
+    status = ReceiveUnsizedBody(response->Framing, largest, firstBytes, received, whole, pace);
+  }
   if (EFI_ERROR(status)) return status;
   body = std::move(received);
-  if (response->KeepsConnection) Connection_ = ConnectionState::Reused;
+  if (response->KeepsConnection && whole) Connection_ = ConnectionState::Reused;
   return EFI_SUCCESS;
 }
 
@@ -125,7 +152,8 @@ EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
   for (MutableByteSpan room = start; !room.empty();) {
     const EFI_STATUS status = Receive(room, pace);
     if (EFI_ERROR(status)) {
-      return EndedByPeer(status) && room.size() == start.size() ? kNotAnswered : status;
+      if (room.size() == start.size() && ConnectionFailed(status, pace)) Unanswered_ = status;
+      return status;
     }
     const size_t size = start.size() - room.size();
     if (AsText(start).substr(0, size).find(kEndOfHeader) != std::string_view::npos) {
@@ -133,6 +161,7 @@ EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
       return EFI_SUCCESS;
     }
   }
+  DebugPrint("HTTP refused: the header is longer than %d bytes\n", kMaxHeaderSize);
   return kRequestFailed;
 }
 
@@ -148,10 +177,67 @@ EFI_STATUS HTTP_INSTANCE::ReceiveBody(MutableByteSpan body, ByteSpan firstBytes,
   return EFI_SUCCESS;
 }
 
+EFI_STATUS HTTP_INSTANCE::ReceiveUnsizedBody(BodyFraming framing, size_t largest,
+                                             ByteSpan firstBytes, ByteBuffer& body, bool& whole,
+                                             TransferPace& pace) {
+  const bool chunked = framing == BodyFraming::Chunked;
+  const ScopedValue progress{Progress_, {}};
+  ChunkedDecoder chunks;
+  std::array<uint8_t, TCP4_SESSION::kFragmentSize> fragment;
+  for (ByteSpan arrived = firstBytes;;) {
+    EFI_STATUS status =
+        chunked ? TakeChunks(chunks, arrived, largest, body) : AppendBody(body, arrived, largest);
+    if (EFI_ERROR(status)) return status;
+    Progress_.Received = body.size();
+    if (chunks.Ended()) {
+      whole = arrived.empty();
+      return EFI_SUCCESS;
+    }
+    MutableByteSpan room = fragment;
+    status = Receive(room, pace);
+    if (!chunked && status == EFI_CONNECTION_FIN) return EFI_SUCCESS;
+    if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
+    arrived = ByteSpan{fragment}.first(fragment.size() - room.size());
+  }
+}
+
+EFI_STATUS HTTP_INSTANCE::TakeChunks(ChunkedDecoder& chunks, ByteSpan& arrived, size_t largest,
+                                     ByteBuffer& body) {
+  while (!arrived.empty() && !chunks.Ended()) {
+    const ByteSpan data = chunks.Take(arrived);
+    // Refused as soon as a chunk announces more than there is room for.
+    if (chunks.Announced() > largest - std::min(largest, body.size() + data.size())) {
+      return RefuseSize(body.size() + data.size() + chunks.Announced(), largest);
+    }
+    const EFI_STATUS status = AppendBody(body, data, largest);
+    if (EFI_ERROR(status)) return status;
+    if (chunks.Malformed()) {
+      DebugPrint("HTTP refused: a chunk's size line or its end is malformed\n");
+      return kRequestFailed;
+    }
+  }
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS HTTP_INSTANCE::AppendBody(ByteBuffer& body, ByteSpan data, size_t largest) {
+  if (data.size() > largest - body.size()) return RefuseSize(body.size() + data.size(), largest);
+  // The buffer doubles as it fills, but never beyond the limit.
+  if (body.size() + data.size() > largest / 2 && !body.Reserve(largest)) {
+    return EFI_OUT_OF_RESOURCES;
+  }
+  return body.AppendAll(data) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
+EFI_STATUS HTTP_INSTANCE::RefuseSize(uint64_t size, size_t largest) {
+  DebugPrint("HTTP refused: a body of %d bytes is over the limit of %d\n", size, largest);
+  return kRequestFailed;
+}
+
 EFI_STATUS HTTP_INSTANCE::Receive(MutableByteSpan& room, TransferPace& pace) {
   const size_t before = room.size();
   const EFI_STATUS status = Session_.Receive(room, pace.Limit());
   pace.Count(before - room.size());
+  if (status == EFI_TIMEOUT && pace.Limit().Passed()) pace.LogShortfall();
   return status;
 }
 

@@ -2,6 +2,8 @@
 // for as long as the server keeps it.
 #pragma once
 
+#include "gui/clock.h"
+#include "update/net/http_message.h"
 #include "update/net/tcp4_session.h"
 #include "update/net/unzip.h"
 #include "update/update_index.h"
@@ -20,20 +22,27 @@ inline constexpr size_t kMaxIndexSize = size_t{256} << 10;
 inline constexpr size_t kMaxArchiveSize = kLargestImage;
 
 // Bounds a request and its response as a whole: they must bring kLeastBytes within each window of
-// time, so that a server that sends a byte now and then cannot hold the client for ever.
+// time, and kLeastBytesPerSecond on average after the first window, so that a server that sends a
+// little now and then cannot hold the client for ever. A line of 8 kbit/s still meets it.
 class TransferPace {
  public:
   static constexpr uint64_t kWindowMilliseconds = 30'000;
   static constexpr size_t kLeastBytes = 4096;
+  static constexpr uint64_t kLeastBytesPerSecond = 1024;
 
   Deadline& Limit() { return Deadline_; }
 
-  // Opens the next window once this one has brought enough.
+  // Opens the next window once this one has brought enough, as far as the average allows.
   void Count(size_t bytes);
+
+  // Logs how far the transfer had come, once the limit has passed.
+  void LogShortfall() const;
 
  private:
   Deadline Deadline_{kWindowMilliseconds};
+  uint64_t Start_ = NowMilliseconds();
   size_t Counted_ = 0;
+  uint64_t Total_ = 0;
 };
 
 class HTTP_INSTANCE : public PoolObject {
@@ -69,10 +78,20 @@ class HTTP_INSTANCE : public PoolObject {
   // Receives until `start` holds a whole header, and perhaps the first bytes of the body.
   EFI_STATUS ReceiveHeader(ByteBuffer& start, TransferPace& pace);
   EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes, TransferPace& pace);
+  // A body in chunks, or one that the connection's end ends. `whole` when nothing came after it.
+  EFI_STATUS ReceiveUnsizedBody(BodyFraming framing, size_t largest, ByteSpan firstBytes,
+                                ByteBuffer& body, bool& whole, TransferPace& pace);
+  static EFI_STATUS TakeChunks(ChunkedDecoder& chunks, ByteSpan& arrived, size_t largest,
+                               ByteBuffer& body);
+  static EFI_STATUS AppendBody(ByteBuffer& body, ByteSpan data, size_t largest);
+  static EFI_STATUS RefuseSize(uint64_t size, size_t largest);
   EFI_STATUS Receive(MutableByteSpan& room, TransferPace& pace);
 
   Endpoints Endpoints_;
   ConnectionState Connection_ = ConnectionState::Fresh;
+  // How the connection failed before a byte of the answer came, as one that the server has ended
+  // does; success while it has not.
+  EFI_STATUS Unanswered_ = EFI_SUCCESS;
   TCP4_SESSION Session_;
   UpdateIndex Index_;
   DownloadProgress Progress_;

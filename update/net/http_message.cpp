@@ -9,6 +9,12 @@ namespace {
 
 constexpr size_t kMaxRequestLength = 1039;
 constexpr uint64_t kStatusOk = 200;
+constexpr std::string_view kChunked = "chunked";
+
+// A size line with its extensions, and the trailer of fields after the last chunk.
+constexpr size_t kMaxChunkLine = 1024;
+constexpr size_t kMaxTrailer = size_t{16} * 1024;
+constexpr unsigned kHexadecimal = 16;
 
 bool HasControlCharacter(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](uint8_t c) { return c < ' ' || c == '\x7F'; });
@@ -27,15 +33,26 @@ uint64_t GetResponseCode(std::string_view statusLine) {
   return ParseUnsigned(statusLine.substr(0, statusLine.find_first_of(" \r"))).value_or(0);
 }
 
-// The first word of a field's value; `name` ends with the colon.
+// A field's value, without the blanks around it; `name` ends with the colon.
 std::optional<std::string_view> FindField(std::string_view fields, std::string_view name) {
   while (!fields.empty()) {
     const std::string_view line = TakeUpTo(fields, '\n');
     if (!StartsWithIgnoringCase(line, name)) continue;
     const std::string_view value = SkipBlanks(line.substr(name.size()));
-    return value.substr(0, value.find_first_of(" \t\r"));
+    return value.substr(0, value.find_last_not_of(" \t\r") + 1);
   }
   return std::nullopt;
+}
+
+// Logs why an answer is of no use.
+template <typename... Values>
+std::nullopt_t Refuse(std::string_view reason, const Values&... values) {
+  DebugPrint(reason, values...);
+  return std::nullopt;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view other) {
+  return text.size() == other.size() && StartsWithIgnoringCase(text, other);
 }
 
 bool KeepsConnection(std::string_view statusLine, std::string_view fields) {
@@ -61,12 +78,114 @@ AsciiString BuildGetRequest(std::string_view host, std::string_view path) {
 
 std::optional<ResponseHeader> ParseResponseHeader(std::string_view header) {
   const std::string_view statusLine = TakeUpTo(header, '\n');
-  if (GetResponseCode(statusLine) != kStatusOk) return std::nullopt;
-  if (FindField(header, "Content-Encoding:").value_or("identity") != "identity")
-    return std::nullopt;
-  const auto length = ParseUnsigned(FindField(header, "Content-Length:").value_or(""));
-  if (!length || *length > INT32_MAX) return std::nullopt;
-  return ResponseHeader{*length, KeepsConnection(statusLine, header)};
+  if (const uint64_t code = GetResponseCode(statusLine); code != kStatusOk) {
+    return Refuse("HTTP refused: the server answered %d, not 200\n", code);
+  }
+  const std::string_view encoding = FindField(header, "Content-Encoding:").value_or("identity");
+  if (!EqualsIgnoringCase(encoding, "identity")) {
+    return Refuse("HTTP refused: the body is in the encoding \"%a\", which was not asked for\n",
+                  encoding);
+  }
+  const bool keeps = KeepsConnection(statusLine, header);
+  // A transfer coding outweighs a Content-Length.
+  if (const auto coding = FindField(header, "Transfer-Encoding:")) {
+    if (!EqualsIgnoringCase(*coding, kChunked)) {
+      return Refuse("HTTP refused: the body is sent as \"%a\", of which only chunks are read\n",
+                    *coding);
+    }
+    return ResponseHeader{BodyFraming::Chunked, 0, keeps};
+  }
+  const auto lengthField = FindField(header, "Content-Length:");
+  if (!lengthField) return ResponseHeader{BodyFraming::UntilClose, 0, false};
+  const auto length = ParseUnsigned(*lengthField);
+  if (!length || *length > INT32_MAX) {
+    return Refuse("HTTP refused: the Content-Length \"%a\" is no size\n", *lengthField);
+  }
+  return ResponseHeader{BodyFraming::Length, *length, keeps};
+}
+
+ByteSpan ChunkedDecoder::Take(ByteSpan& input) {
+  while (!input.empty() && !Ended() && !Malformed()) {
+    if (State_ == State::Data) {
+      const size_t size = static_cast<size_t>(std::min<uint64_t>(Left_, input.size()));
+      const ByteSpan data = input.first(size);
+      input = input.subspan(size);
+      Left_ -= size;
+      if (Left_ == 0) State_ = State::DataEnd;
+      return data;
+    }
+    TakeFramingByte(static_cast<char>(input.front()));
+    input = input.subspan(1);
+  }
+  return {};
+}
+
+void ChunkedDecoder::TakeFramingByte(char byte) {
+  // A carriage return may only end a line.
+  if (std::exchange(CarriageReturn_, false) && byte != '\n') {
+    State_ = State::Malformed;
+    return;
+  }
+  if (byte == '\r') {
+    CarriageReturn_ = true;
+    return;
+  }
+  if (byte == '\n') return TakeLineEnd();
+  switch (State_) {
+    case State::Size:
+      return TakeSizeByte(byte);
+    case State::Extension:
+      if (++LineLength_ > kMaxChunkLine) State_ = State::Malformed;
+      return;
+    case State::Trailer:
+      ++LineLength_;
+      if (++TrailerLength_ > kMaxTrailer) State_ = State::Malformed;
+      return;
+    default:
+      State_ = State::Malformed;
+      return;
+  }
+}
+
+void ChunkedDecoder::TakeSizeByte(char byte) {
+  const auto digit = HexDigitValue(byte);
+  if (++LineLength_ > kMaxChunkLine) {
+    State_ = State::Malformed;
+  } else if (byte == ';' && Digits_) {
+    State_ = State::Extension;
+  } else if ((byte == ' ' || byte == '\t') && Digits_) {
+    DigitsEnd_ = true;
+  } else if (digit && !DigitsEnd_ && Left_ <= UINT64_MAX / kHexadecimal) {
+    Left_ = Left_ * kHexadecimal + *digit;
+    Digits_ = true;
+  } else {
+    State_ = State::Malformed;
+  }
+}
+
+void ChunkedDecoder::TakeLineEnd() {
+  const size_t lineLength = std::exchange(LineLength_, 0);
+  switch (State_) {
+    case State::Size:
+    case State::Extension:
+      if (!Digits_) {
+        State_ = State::Malformed;
+        return;
+      }
+      Digits_ = DigitsEnd_ = false;
+      State_ = Left_ == 0 ? State::Trailer : State::Data;
+      return;
+    case State::DataEnd:
+      State_ = State::Size;
+      return;
+    case State::Trailer:
+      // The empty line ends it.
+      if (lineLength == 0) State_ = State::Ended;
+      return;
+    default:
+      State_ = State::Malformed;
+      return;
+  }
 }
 
 }  // namespace net

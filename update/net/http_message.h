@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/bytes.h"
 #include "platform/text.h"
 
 namespace net {
@@ -14,14 +15,48 @@ inline constexpr std::string_view kEndOfHeader = "\r\n\r\n";
 // characters, and without memory.
 AsciiString BuildGetRequest(std::string_view host, std::string_view path);
 
+// How the end of a body is told: by its Content-Length, by a chunk of no bytes, or by the end of
+// the connection.
+enum class BodyFraming : uint8_t { Length, Chunked, UntilClose };
+
 struct ResponseHeader {
-  size_t BodySize;
+  BodyFraming Framing;
+  size_t BodySize;  // With a Content-Length.
   // Whether the server will hear a further request on the connection. One that speaks HTTP/1.0, or
   // says "Connection: close", closes it after this response.
   bool KeepsConnection;
 };
 
-// Nothing unless the status is 200 and the body is sent as it is, with a Content-Length.
+// Nothing unless the status is 200 and the body is sent as it is, or in chunks. Logs why.
 std::optional<ResponseHeader> ParseResponseHeader(std::string_view header);
+
+// Takes a chunked body apart as it arrives, in pieces of any size. The size lines, their extensions
+// and the trailer are bounded, and anything that breaks the framing ends it.
+class ChunkedDecoder {
+ public:
+  // Takes framing bytes off the front of `input` up to the next run of the body's own bytes, which
+  // it then takes and returns. Empty once `input` is used up, or the body has ended.
+  ByteSpan Take(ByteSpan& input);
+
+  bool Ended() const { return State_ == State::Ended; }
+  bool Malformed() const { return State_ == State::Malformed; }
+  // What the current chunk has announced and not brought yet.
+  uint64_t Announced() const { return State_ == State::Data ? Left_ : 0; }
+
+ private:
+  enum class State : uint8_t { Size, Extension, Data, DataEnd, Trailer, Ended, Malformed };
+
+  void TakeFramingByte(char byte);
+  void TakeSizeByte(char byte);
+  void TakeLineEnd();
+
+  State State_ = State::Size;
+  uint64_t Left_ = 0;
+  size_t LineLength_ = 0;
+  size_t TrailerLength_ = 0;
+  bool Digits_ = false;     // The size line has begun with a digit.
+  bool DigitsEnd_ = false;  // And a blank has followed them.
+  bool CarriageReturn_ = false;
+};
 
 }  // namespace net

@@ -1,6 +1,8 @@
 // The whole client against scripted peers, most of which misbehave.
 #include "update/connection.h"
 
+#include <gmock/gmock.h>
+
 #include <random>
 
 #include "platform/protocol.h"
@@ -95,10 +97,14 @@ TEST_F(Connection, ARequestAfterTheServerHasEndedTheConnectionGoesOverANewOne) {
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   fetchBoth();
   EXPECT_EQ(Network.Connections, 1U);
-  // The keep-alive time runs out while the user reads the offer.
-  Network.EndIdleConnections();
-  fetchBoth();
-  EXPECT_EQ(Network.Connections, 2U);
+  // The keep-alive time runs out while the user reads the offer, whichever way the driver hears it.
+  using enum SimulatedNetwork::Ending;
+  for (const auto ending : {Fin, ResetAfterRequest, Reset}) {
+    const size_t before = Network.Connections;
+    Network.EndIdleConnections(ending);
+    fetchBoth();
+    EXPECT_EQ(Network.Connections, before + 1) << static_cast<int>(ending);
+  }
 
   // One that closes after each answer, and says so or speaks HTTP/1.0.
   Network.ClosesAfterResponse = true;
@@ -109,6 +115,58 @@ TEST_F(Connection, ARequestAfterTheServerHasEndedTheConnectionGoesOverANewOne) {
     fetchBoth();
     EXPECT_EQ(Network.Connections, before + 1) << version;
   }
+}
+
+TEST_F(Connection, ABodyInChunksOrOneThatEndsWithTheConnectionArrivesWhole) {
+  using enum SimulatedNetwork::Body;
+  const std::tuple<SimulatedNetwork::Body, size_t, size_t> cases[] = {{Chunked, 1, 1000},
+                                                                      {Chunked, 7, 3},
+                                                                      {Chunked, 4096, 9000},
+                                                                      {UntilClose, 1, 0},
+                                                                      {UntilClose, 4096, 0}};
+  for (const auto& [framing, segment, chunk] : cases) {
+    Network.Framing = framing;
+    Network.SegmentSize = segment;
+    Network.ChunkSize = chunk;
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    const size_t before = Network.Connections;
+    ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+    ASSERT_EQ(Download(), EFI_SUCCESS);
+    EXPECT_EQ(AsText(Downloaded), Image);
+    EXPECT_EQ(GetDownloadProgress().Received, 0U);
+    // A server that sends chunks keeps the connection, and one that ends the body ends it.
+    EXPECT_EQ(Network.Connections, before + (framing == UntilClose)) << segment;
+  }
+
+  // What comes after the last chunk is no part of the next answer.
+  Network.Framing = Length;
+  Network.RawResponse =
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\nHTTP/1.1 200";
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  const size_t before = Network.Connections;
+  EXPECT_FALSE(FetchNewestImageEntry("/empty.idx")->Name);
+  EXPECT_FALSE(FetchNewestImageEntry("/empty.idx")->Name);
+  EXPECT_EQ(Network.Connections, before + 1);
+}
+
+TEST_F(Connection, ACancelOrTheTimeLimitOnAKeptConnectionIsNoReasonForAnother) {
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  const size_t connections = Network.Connections;
+
+  // The user calls the download off before the first byte of the answer comes.
+  net::SetCancelRequest([] { return true; });
+  EXPECT_EQ(Download(), EFI_ABORTED);
+  net::SetCancelRequest(nullptr);
+  EXPECT_THAT(StatusCodes.DebugLines, testing::Contains("ReceiveFile fin, Status = Aborted\n"));
+
+  // The server hears the request and says nothing.
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  Network.RawResponse = "";
+  EXPECT_EQ(DownloadImage("/silent", Downloaded), EFI_TIMEOUT);
+  EXPECT_EQ(Network.Connections, connections + 1);
+  EXPECT_EQ(Network.Requests.size(), 4U);
 }
 
 TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
@@ -123,6 +181,18 @@ TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
   ASSERT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_SUCCESS);
   EXPECT_GT(Clock.Now() - start, 40s);
   EXPECT_EQ(AsText(Downloaded), noise);
+
+  // 4 KiB just before each window ends: never too late for one, but far too slow on the whole.
+  Network.SegmentSize = 4096;
+  Network.SegmentPause = 29s;
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  StatusCodes.Clear();
+  const auto slow = Clock.Now();
+  EXPECT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_TIMEOUT);
+  EXPECT_LT(Clock.Now() - slow, 70s);
+  EXPECT_THAT(StatusCodes.DebugLines,
+              testing::Contains(testing::StartsWith("The server is too slow: 4096 bytes in ")));
 
   // A byte every few seconds, from the start or once the header is there.
   Network.SegmentSize = 1;
@@ -142,19 +212,42 @@ TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
 
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
   const std::string ok = "HTTP/1.1 200 OK\r\n";
-  const std::tuple<std::string, bool, EFI_STATUS> responses[] = {
-      {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false, net::kRequestFailed},
-      {ok + "\r\nno length", true, net::kRequestFailed},
-      {ok + "Content-Length: 2\r\ncontent-encoding: gzip\r\n\r\nxx", false, net::kRequestFailed},
-      {ok + "X: " + std::string(20'000, 'x'), false, net::kRequestFailed},
-      {ok + "Content-Length: 9\r\n\r\nshort", true, EFI_CONNECTION_FIN},
-      {ok + "Content-Length: 9\r\n\r\nstalls", false, EFI_TIMEOUT},
+  const std::string kChunked = "Transfer-Encoding: chunked\r\n\r\n";
+  // Each with the debug line that says why.
+  const std::tuple<std::string, bool, EFI_STATUS, std::string> responses[] = {
+      {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", false, net::kRequestFailed,
+       "the server answered 404, not 200"},
+      {"SSH-2.0\r\n\r\n", false, net::kRequestFailed, "the server answered 0, not 200"},
+      {ok + kChunked + "zz\r\n", false, net::kRequestFailed, "malformed"},
+      {ok + kChunked + "2\r\nxxy\r\n0\r\n\r\n", false, net::kRequestFailed, "malformed"},
+      {ok + kChunked + "2;" + std::string(2000, 'e') + "\r\n", false, net::kRequestFailed,
+       "malformed"},
+      {ok + kChunked + "10000000000000000\r\n", false, net::kRequestFailed, "malformed"},
+      {ok + kChunked + "2\r\nxx\r\n0\r\n" + std::string(20'000, 't'), false, net::kRequestFailed,
+       "malformed"},
+      {ok + kChunked + "2\r\nxx\r\nFFFFFFF\r\n", false, net::kRequestFailed,
+       "a body of 268435457 bytes is over the limit"},
+      {ok + "Transfer-Encoding: gzip, chunked\r\n\r\n", false, net::kRequestFailed,
+       "sent as \"gzip, chunked\", of which only chunks are read"},
+      {ok + kChunked + "2\r\nxx\r\n", true, EFI_CONNECTION_FIN,
+       "HTTP Receive Fail: Connection Fin"},
+      {ok + "Content-Length: 2\r\ncontent-encoding: gzip\r\n\r\nxx", false, net::kRequestFailed,
+       "the encoding \"gzip\", which was not asked for"},
+      {ok + "Content-Length: 2, 2\r\n\r\nxx", false, net::kRequestFailed,
+       "the Content-Length \"2, 2\" is no size"},
+      {ok + "X: " + std::string(20'000, 'x'), false, net::kRequestFailed,
+       "the header is longer than 16384 bytes"},
+      {ok + "Content-Length: 9\r\n\r\nshort", true, EFI_CONNECTION_FIN,
+       "HTTP Receive Fail: Connection Fin"},
+      {ok + "Content-Length: 9\r\n\r\nstalls", false, EFI_TIMEOUT, "HTTP Receive Fail: Timeout"},
   };
-  for (const auto& [response, closes, status] : responses) {
+  for (const auto& [response, closes, status, reason] : responses) {
     Network.RawResponse = response;
     Network.ClosesAfterResponse = closes;
     ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    StatusCodes.Clear();
     EXPECT_EQ(DownloadImage("/other", Downloaded), status) << response.substr(0, 60);
+    EXPECT_THAT(StatusCodes.DebugLines, testing::Contains(testing::HasSubstr(reason)));
     EXPECT_EQ(GetDownloadProgress().Received, 0U);
   }
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
@@ -174,7 +267,21 @@ TEST_F(Connection, ABodyLargerThanItsFileCanBeIsRefusedBeforeItIsAllocated) {
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   Network.RawResponse = announcing(net::kMaxArchiveSize + 1);
   EXPECT_EQ(DownloadImage("/large.zip", Downloaded), net::kRequestFailed);
+  EXPECT_THAT(StatusCodes.DebugLines,
+              testing::Contains(testing::HasSubstr("is over the limit of " +
+                                                   std::to_string(net::kMaxArchiveSize))));
   EXPECT_LT(Pool.PeakBytes(), net::kMaxArchiveSize);
+
+  // The same bounds hold for a body without a length, which grows as it comes.
+  for (const auto framing : {SimulatedNetwork::Body::Chunked, SimulatedNetwork::Body::UntilClose}) {
+    Network.RawResponse.reset();
+    Network.Framing = framing;
+    Network.Files["/large.idx"] = std::string(net::kMaxIndexSize + 1, 'i');
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    EXPECT_EQ(FetchNewestImageEntry("/large.idx"), nullptr);
+    EXPECT_LT(Pool.PeakBytes(), 3 * net::kMaxIndexSize);
+  }
+  Network.Framing = SimulatedNetwork::Body::Length;
 
   // Both bounds leave room for what a real server sends.
   Network.RawResponse.reset();

@@ -21,6 +21,8 @@ TEST_F(FormatTest, WritesEachKindOfArgument) {
       {Text(u"%g", kGlobalVariableGuid), "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"},
       {Text(u"%r, %r", EFI_SUCCESS, EFI_COMPROMISED_DATA), "Success, Compromised Data"},
       {Text(u"%r, %r", EFI_WARN_DELETE_FAILURE, kErrorBit | 0x99), "2, 8000000000000099"},
+      {Text(u"%r, %r", kErrorBit | 104, kErrorBit | 105), "Connection Fin, Connection Reset"},
+      {Text(u"%r, %r", kErrorBit | 35, kErrorBit | 120), "HTTP Error, 8000000000000078"},
       {Text(u"100%% %d", 1), "100% 1"},
   };
   for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);

@@ -35,10 +35,10 @@ class InternetUpdate : public UpdateTest {
     PressTwice(u"via Internet");
   }
 
-  // The progress box runs passes of its own.
+  // The progress box runs passes of its own, and so does the wait for the network.
   void Download() {
     ClickOn(u"OK");
-    while (PageShows(u"Downloading file")) Pass();
+    while (PageShows(u"Downloading file") || Shows(u"Downloading, please wait")) Pass();
     Settle();
   }
 
@@ -182,12 +182,13 @@ TEST_F(InternetUpdate, KeysPressedWhileTheDownloadRunsDoNotAnswerTheMessageThatF
   OpenNetworkPage();
   PressTwice(u"DHCP");
   ASSERT_TRUE(PageShows(u"new.zip"));
-  // It sends the header, and then a byte now and then, until the client gives up.
+  // It sends the header, and then a byte now and then, until the client gives up. The progress
+  // box reads the keys while it is up: these it has no use for, and the message does not get them.
   Network.SegmentSize = 1;
   Network.SegmentPause = 5s;
   Network.PromptBytes = 40;
-  Clock.After(10s, [&] { Keyboard.Press(SCAN_ESC); });
-  Clock.After(20s, [&] { Keyboard.Press(u'\r'); });
+  Clock.After(10s, [&] { Keyboard.Press(u'x'); });
+  Clock.After(20s, [&] { Keyboard.Press(SCAN_DOWN); });
   Download();
   EXPECT_TRUE(PageShows(u"File not found!"));
   ClickOn(u"OK");
@@ -200,7 +201,7 @@ TEST_F(InternetUpdate, KeysPressedWhileTheDownloadRunsDoNotAnswerTheMessageThatF
   ClickOn(u"Internet (Offline)");
   PressTwice(u"DHCP");
   Network.SegmentPause = 2ms;
-  Clock.After(1s, [&] { Keyboard.Press(SCAN_ESC); });
+  Clock.After(1s, [&] { Keyboard.Press(u'x'); });
   Download();
   EXPECT_TRUE(PageShows(u"Selected file is not a UEFI BIOS!"));
   Press(SCAN_ESC);
@@ -235,6 +236,34 @@ TEST_F(InternetUpdate, CancelBackAndEscCallOffAConnectionAtOnce) {
   EXPECT_FALSE(PageShows(u"Connecting"));
   EXPECT_LT(Clock.Now() - start, 30s);
   EXPECT_EQ(Network.ChildCount(), 0U);
+}
+
+TEST_F(InternetUpdate, CancelAndEscCallOffADownloadAtOnce) {
+  using namespace std::chrono_literals;
+  OpenNetworkPage();
+  for (const bool byKey : {false, true}) {
+    if (byKey) ClickOn(u"Internet (Offline)");
+    Network.SegmentPause = {};
+    PressTwice(u"DHCP");
+    ASSERT_TRUE(PageShows(u"new.zip"));
+    // A few bytes a second: the download would take hours.
+    Network.SegmentSize = 16;
+    Network.SegmentPause = 1s;
+    ClickOn(u"OK");
+    ASSERT_TRUE(PageShows(u"Downloading file"));
+    if (!byKey) SaveScreenshot("update_downloading");
+    const auto start = Clock.Now();
+    if (byKey) {
+      Press(SCAN_ESC);
+    } else {
+      ClickOn(u"Cancel");
+    }
+    EXPECT_LT(Clock.Now() - start, 1s);
+    EXPECT_FALSE(PageShows(u"Downloading file") || PageShows(u"File not found!"));
+    EXPECT_TRUE(Shows(u"Internet (Offline)"));
+    EXPECT_EQ(Network.ChildCount(), 0U);
+  }
+  EXPECT_FALSE(Stick.Files.Contents(u"NEW.CAP"));
 }
 
 TEST_F(InternetUpdate, YesEnablesTheStackAndLeavesAnUnreadableSetupAlone) {
