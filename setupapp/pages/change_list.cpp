@@ -158,25 +158,13 @@ WideString NameOption(const OptionFamily& family, uint16_t number) {
   return WideString::Copy(u"");
 }
 
-// The order at entry without the options deleted since, as the deletions took them out of the
-// cached order: a place that only moved up is no change of its own.
-std::optional<OptionOrder> EntryOrderWithoutDeleted(VariableCache& snapshot,
-                                                    const OptionFamily& family) {
-  auto order = ParseOptionOrder(snapshot[family.OrderVariable]);
-  if (!order) return order;
-  for (const DeletedOption& deleted : family.Deleted) {
-    if (!order->Remove(deleted.Option.Number)) order->Remove(family.Marker);
-  }
-  return order;
-}
-
 // A line for each place whose option changed, numbered as the page numbers its rows.
 bool ListOrderChanges(VariableCache& snapshot, const OptionFamily& family,
                       Vector<ChangeLine>& lines) {
   const SETUP_CONTROL* pattern =
       FindControl([&](const SETUP_CONTROL& control) { return IsOrderPattern(control, family); });
   if (!pattern || snapshot.size() <= family.OrderVariable) return true;
-  const auto before = EntryOrderWithoutDeleted(snapshot, family);
+  const auto before = ParseOptionOrder(snapshot[family.OrderVariable]);
   const auto now = ParseOptionOrder(CachedVariable(family.OrderVariable));
   if (!before || !now) return false;
   size_t number = 0;

@@ -115,6 +115,7 @@ def test_reordered_disabled_and_deleted_options_hold_across_resets(board_with):
     assert logged_changes(board) == [
         "Boot Option #1 [one.efi (Disk 1)]->[three.efi (Disk 1)]",
         "Boot Option #2 [two.efi (Disk 1)]->[Disabled]",
+        "Delete Boot Option [Choose One]->[one.efi (Disk 1)]",
     ]
 
     board.wait_for_serial("Probe: option 3,")

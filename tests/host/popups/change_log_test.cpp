@@ -196,8 +196,10 @@ TEST_F(ChangeLogTest, EveryOptionFamilysOrderAndEachDeletionGetTheirLines) {
   Press(kEnterKey);
   Press(SCAN_F10);
   SaveScreenshot("order_changes");
-  // Gamma only moved up into the deleted option's place.
-  EXPECT_THAT(Rows(), ElementsAre(u"Driver Option #1 [Network Driver]->[Disk Driver]",
+  // Each place is named as the page shows it, before and after: Gamma moved up into the deleted
+  // option's place.
+  EXPECT_THAT(Rows(), ElementsAre(u"Boot Option #2 [Beta]->[Gamma]",
+                                  u"Driver Option #1 [Network Driver]->[Disk Driver]",
                                   u"Driver Option #2 [Disk Driver]->[Network Driver]",
                                   u"Delete Boot Option [Choose One]->[Beta]"));
   Press(kEnterKey);
