@@ -73,9 +73,8 @@ constinit const Hook<void()> HOOK_AFTER_LEGACY_BOOT{
     HookRow<DeleteLastBoot, RetryLegacyGroupBoot>{}};
 
 constinit const Hook<void()> HOOK_BEFORE_EFI_BOOT{
-    Default<CancelPostTimer>{},
-    HookRow<CancelPostTimer, RestoreLogoResolution, PublishFirmwareTablesOnce,
-            NotifyPlatformBeforeBoot, BootOsLoaderOnRequest>{}};
+    Default<CancelPostTimer>{}, HookRow<CancelPostTimer, PublishFirmwareTablesOnce,
+                                        NotifyPlatformBeforeBoot, BootOsLoaderOnRequest>{}};
 
 constinit const Hook<void()> HOOK_AFTER_EFI_BOOT{HookRow<NotifyPlatformAfterBoot>{}};
 

@@ -14,6 +14,7 @@
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
 #include "platform/scope.h"
+#include "platform/uefi/console.h"
 #include "platform/update_request.h"
 #include "platform/variable.h"
 #include "post/flow/post_flow.h"
@@ -197,16 +198,21 @@ void RepaintScreen() {
   GetApplication().AddDirtyRect(GetApplication().GetScreenRect());
 }
 
+// A loader that does not clear the screen would write over the menu and the pointer.
 BootAttemptScope::BootAttemptScope() {
-  if (!gPointerProtocol) return;
-  gPointerProtocol->Stop(gPointerProtocol);
-  gPointerProtocol->Release(gPointerProtocol);
+  if (gPointerProtocol) {
+    gPointerProtocol->Stop(gPointerProtocol);
+    gPointerProtocol->Release(gPointerProtocol);
+  }
+  if (gSetupGop) BlankScreen();
+  if (auto* console = gST->ConOut) console->ClearScreen(console);
 }
 
 // The application's frame still holds what the screen showed.
 BootAttemptScope::~BootAttemptScope() {
-  if (!gPointerProtocol) return;
-  gPointerProtocol->SetMode(gPointerProtocol, PointerMode::Graphics);
-  gPointerProtocol->Restart(gPointerProtocol);
+  if (gPointerProtocol) {
+    gPointerProtocol->SetMode(gPointerProtocol, PointerMode::Graphics);
+    gPointerProtocol->Restart(gPointerProtocol);
+  }
   RepaintScreen();
 }

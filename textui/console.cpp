@@ -5,6 +5,7 @@
 
 #include "platform/protocol.h"
 #include "platform/uefi/device_path.h"
+#include "platform/uefi/hii_packages.h"
 #include "textui/screen.h"
 #include "textui/text_layout.h"
 
@@ -69,6 +70,27 @@ bool FitConsoleToDisplayMode() {
   // A console that has a display mode of its own sets it as it starts.
   NoteConsoleDisplayMode();
   if (auto* console = gST->ConOut) console->ClearScreen(console);
+  InvalidateScreenShadow();
+  return true;
+}
+
+bool SelectTextModeFilling(gfx::PictureSize resolution) {
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* const console = gST->ConOut;
+  if (!console) return false;
+  std::optional<int32_t> best;
+  size_t bestCells = 0;
+  for (int32_t mode = 0; mode < console->Mode->MaxMode; ++mode) {
+    const auto size = SizeOfMode(*console, mode);
+    if (!size || size->Columns * EFI_GLYPH_WIDTH > resolution.Width ||
+        size->Rows * EFI_GLYPH_HEIGHT > resolution.Height ||
+        size->Rows * size->Columns <= bestCells) {
+      continue;
+    }
+    best = mode;
+    bestCells = size->Rows * size->Columns;
+  }
+  if (!best || EFI_ERROR(console->SetMode(console, static_cast<size_t>(*best)))) return false;
+  console->ClearScreen(console);
   InvalidateScreenShadow();
   return true;
 }

@@ -67,8 +67,7 @@ void PrepareLegacyBoot() {
 
 void PrepareImageStart() {
   RunHook(HOOK_BEFORE_EFI_BOOT);
-  RestoreLogoResolution();
-  if (FitConsoleToDisplayMode()) EraseBootLogo();
+  PrepareDisplayForLoader();
   NotifyProtocolListeners(kBeforeImageStartGuid);
   // The loader shares the stack, and what it does with it is not ours to count.
   ReportDeepestStackUse("before a loader");
@@ -243,6 +242,19 @@ EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record) {
     if (!EFI_ERROR(tried) || status != EFI_SECURITY_VIOLATION) status = tried;
   }
   return status;
+}
+
+void PrepareDisplayForLoader() {
+  RestoreLogoResolution();
+  if (!FitConsoleToDisplayMode()) return;
+  EraseBootLogo();
+  if (!gGraphicsOutput || gLogoResolution.PixelCount() == 0) return;
+  // The console has set a mode of its own as it started again, and sets it again with each new
+  // text mode: the logo's comes back after the text mode is chosen.
+  SelectTextModeFilling(gLogoResolution);
+  RestoreLogoResolution();
+  // Starting the console again would only bring its own mode back.
+  NoteConsoleDisplayMode();
 }
 
 void RestoreLogoResolution() {

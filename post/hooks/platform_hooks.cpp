@@ -9,6 +9,7 @@
 #include "platform/uefi/storage.h"
 #include "platform/variable.h"
 #include "post/boot/image_loader.h"
+#include "post/boot/launch.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ void BootOsLoaderOnRequest() {
     const auto* blocks = HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(volume);
     if (!blocks || blocks->Media->RemovableMedia) continue;
     if (EFI_HANDLE loader = LoadImageAt(BuildFileDevicePath(volume, file)).Image) {
+      // It starts before the launch has given the display to a loader.
+      PrepareDisplayForLoader();
       NotifyProtocolListeners(kBeforeImageStartGuid);
       gBS->StartImage(loader, nullptr, nullptr);
     }

@@ -4,6 +4,7 @@
 #include "tests/firmware/acpi_tables.h"
 #include "tests/firmware/configuration_tables.h"
 #include "tests/firmware/dispatcher.h"
+#include "tests/firmware/display_console.h"
 #include "tests/firmware/driver_connector.h"
 #include "tests/firmware/graphics_display.h"
 #include "tests/firmware/hii/config_routing.h"
@@ -53,6 +54,7 @@ class Machine : Pinned {
   KeyboardDevice Keyboard{Handles, Events, Clock};
   TextConsole Console{Handles};
   GraphicsDisplay Display{Handles, Pool};
+  DisplayConsole ConsoleDriver{Handles, Display, Console};
 
   HiiDatabase Hii{Handles, Pool};
   HiiStrings Strings{Handles, Pool, Hii};

@@ -105,8 +105,10 @@ EFI_STATUS TextConsole::SetMode(size_t mode) {
   size_t columns = 0;
   size_t rows = 0;
   if (EFI_ERROR(QueryMode(&Output_, mode, &columns, &rows))) return EFI_UNSUPPORTED;
+  const bool changed = std::cmp_not_equal(Mode_.Mode, mode);
   Mode_.Mode = static_cast<int32_t>(mode);
   Rows_.assign(rows, std::vector<Cell>(columns));
+  if (changed && ModeChanged) ModeChanged();
   return ClearScreen();
 }
 

@@ -1,6 +1,8 @@
 // Simple Text Output onto a grid of cells that a test can read.
 #pragma once
 
+#include <functional>
+
 #include "platform/uefi/console.h"
 #include "tests/firmware/handle_database.h"
 
@@ -24,6 +26,9 @@ class TextConsole : public Device {
 
   // Offers 80 x 25 as mode 0 and 100 x 31 as mode 2. Mode 1, the standard's 80 x 50, is refused.
   explicit TextConsole(HandleDatabase& handles);
+
+  // Called when the mode changes, as a console laid out on a display may switch that too.
+  std::function<void()> ModeChanged;
 
   // Everything that was ever written.
   std::u16string Transcript;

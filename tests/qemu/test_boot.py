@@ -215,6 +215,23 @@ def test_secure_boot_refuses_an_unsigned_option_and_boots_the_next(board_with, f
     board.wait_for_serial("Probe: option 11,", pressing="enter")
 
 
+def shows_one_line_only(screen):
+    """The probe writes one line and does not clear the screen: nothing else may be left."""
+    lit = screen.convert("L").point(lambda level: 255 * (level > 16)).getbbox()
+    return lit is not None and lit[3] - lit[1] <= 2 * 19
+
+
+def test_a_loader_chosen_in_the_boot_menu_finds_the_screen_clear(board_with):
+    board = board_with({"probe.efi": PROBE})
+    options.add_option(board, 1, "probe.efi")
+    options.set_numbers(board, "BootOrder", 1)
+    SetupDriver(board).enter("f8")
+    board.press("enter")
+    board.wait_for_serial("Probe: option 1,")
+    board.wait_for_screen(shows_one_line_only, "the probe's line on a clear screen")
+    board.screenshot("probe")
+
+
 def test_the_boot_menu_offers_the_network_card_which_boots_over_pxe(make_board, folder):
     files = folder / "tftp"
     files.mkdir()

@@ -136,7 +136,7 @@ def is_warm(colour):
     return red > blue + 100
 
 
-def test_a_logo_larger_than_the_screen_leaves_the_loader_a_console_of_the_whole_screen(
+def test_a_logo_larger_than_the_screen_leaves_the_loader_its_mode_and_a_clear_screen(
     make_board, folder
 ):
     logo = folder / "camera.jpg"
@@ -147,13 +147,12 @@ def test_a_logo_larger_than_the_screen_leaves_the_loader_a_console_of_the_whole_
     volume.write_bytes(build_volume(manifest, FIRMWARE_BUILD))
     board = make_board(volume=volume).power_on()
 
-    # The logo switches to a mode that it fits; the console that the loader gets covers the screen
-    # that the loader gets, whose mode the console may choose as it starts again.
+    # The logo switches to a mode that it fits. The console, started again for that mode, sets a
+    # mode of its own, after which the loader gets the logo's again, with nothing of the logo left.
     board.wait_for_screen(lambda screen: screen.size == CAMERA_SIZE, "the logo's mode")
     board.screenshot("logo")
     board.wait_for_serial("Memtest86\\+")
     menu = board.wait_for_screen(lambda screen: MENU_GREY in screen.getdata(), "the loader's menu")
     board.screenshot("menu")
+    assert menu.size == CAMERA_SIZE
     assert not any(is_warm(colour) for _, colour in menu.getcolors(1 << 24)), "logo left over"
-    left, _, right, _ = menu.point(lambda level: 255 * (level == MENU_GREY[0])).getbbox()
-    assert abs((left + right) / 2 - menu.width / 2) < menu.width / 8, "the menu is in the middle"

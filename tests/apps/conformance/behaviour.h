@@ -4,6 +4,9 @@
 #include "platform/event.h"
 #include "platform/protocol.h"
 #include "platform/uefi/collation.h"
+#include "platform/uefi/console.h"
+#include "platform/uefi/device_path.h"
+#include "platform/uefi/graphics.h"
 #include "platform/uefi/hii.h"
 #include "platform/variable.h"
 
@@ -140,12 +143,47 @@ inline void CheckText(Expect expect) {
   if (image) FreePoolBlock(image->Image.Bitmap);
 }
 
+// The console lays its text out for a mode of the display that it chooses as it starts there, and
+// sets that mode again whenever its own text mode changes.
+inline void CheckConsoleOnDisplay(Expect expect) {
+  EFI_HANDLE display = nullptr;
+  for (EFI_HANDLE handle : LocateHandles(EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid)) {
+    if (HandleHasProtocol(handle, EFI_DEVICE_PATH_PROTOCOL::kGuid)) display = handle;
+  }
+  auto* output = HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(display);
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* const console = gST->ConOut;
+  if (!output || output->Mode->MaxMode < 2) {
+    expect(false, "there is a display with two modes");
+    return;
+  }
+  const uint32_t own = output->Mode->Mode;
+  const size_t text = static_cast<size_t>(console->Mode->Mode);
+  const uint32_t other = own == 0 ? 1 : 0;
+
+  output->SetMode(output, other);
+  gBS->DisconnectController(display, nullptr, nullptr);
+  gBS->ConnectController(display, nullptr, nullptr, true);
+  output = HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(display);
+  expect(output->Mode->Mode == own, "the console sets a mode of its own as it starts");
+
+  output->SetMode(output, other);
+  const size_t started = static_cast<size_t>(console->Mode->Mode);
+  console->SetMode(console, started);
+  expect(output->Mode->Mode == other, "the same text mode again keeps the display's mode");
+  // Both consoles have 80 x 25 as mode 0 and 100 x 31 as mode 2.
+  console->SetMode(console, started == 0 ? 2 : 0);
+  expect(output->Mode->Mode == own, "another text mode brings the console's display mode back");
+  console->SetMode(console, text);
+  output->SetMode(output, own);
+}
+
 inline void CheckBehaviour(Expect expect) {
   CheckHandles(expect);
   CheckVariables(expect);
   CheckStrings(expect);
   CheckConfigStrings(expect);
   CheckText(expect);
+  CheckConsoleOnDisplay(expect);
 }
 
 }  // namespace conformance

@@ -17,6 +17,7 @@
 #include "post/boot/save.h"
 #include "post/hooks/probes.h"
 #include "post/hooks/secure_boot.h"
+#include "post/logo/picture_drawing.h"
 #include "tests/host/boot/boot_test.h"
 
 namespace {
@@ -155,10 +156,15 @@ TEST_F(HooksTest, ARequestedLoaderStartsFromAFixedDiskIfItsNameEnds) {
   Handles.Install(&service);
   Esp.Files.Put(u"\\EFI\\Rescue\\Boot\\bootmgfw.efi", NewLoader(1, EFI_SUCCESS));
   AddDisk().Files.Put(u"\\EFI\\Rescue\\Boot\\bootmgfw.efi", NewLoader(2, EFI_SUCCESS));
+  // It starts before the launch would restore the logo's mode.
+  gLogoResolution = {800, 600};
+  gfx::PictureSize display;
+  OnStart = [&] { display = {Display.Width(), Display.Height()}; };
   RunHook(HOOK_BEFORE_EFI_BOOT);
   directory.assign(128, u'x');
   RunHook(HOOK_BEFORE_EFI_BOOT);
   EXPECT_THAT(Booted, ElementsAre(1));
+  EXPECT_EQ(display, gLogoResolution);
 }
 
 TEST_F(HooksTest, OnlyAnUnlockedProtectedDriveLosesItsSettingsAtTheReset) {

@@ -22,18 +22,30 @@ class LaunchTest : public BootTest {
   }
 };
 
+// What a loader finds as it starts.
+struct LoaderScreen {
+  gfx::PictureSize Display;
+  ConsoleSize Console;
+
+  bool operator==(const LoaderScreen&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const LoaderScreen& screen) {
+    return out << screen.Display.Width << " x " << screen.Display.Height << " with "
+               << screen.Console.Columns << " x " << screen.Console.Rows << " cells";
+  }
+};
+
 TEST_F(LaunchTest, ALoaderGetsItsOptionsAndTheLogosResolution) {
   const Bytes arguments = firmware::TerminatedBytes(u"quiet");
   Esp.Files.Put(u"\\a.efi", NewLoader(0, EFI_SUCCESS));
   SetOption(0, LoadOptionBytes(u"A", Esp.Location.File(u"\\a.efi"), LOAD_OPTION_ACTIVE, arguments));
   Reload();
-  gLogoResolution = {800, 600};
   bool readyToBoot = false;
   const Event group = Event::OnGroup(kEventReadyToBootGuid, SetFlagOnEvent, &readyToBoot);
+  std::vector<LoaderScreen> found;
   OnStart = [&] {
     EXPECT_TRUE(readyToBoot);
     EXPECT_EQ(Events.Tpl(), TPL_APPLICATION);
-    EXPECT_EQ(GetVideoResolution(), (gfx::PictureSize{800, 600}));
+    found.push_back({{Display.Width(), Display.Height()}, {Console.Rows(), Console.Columns()}});
   };
 
   const ScopedTpl caller{TPL_CALLBACK};
@@ -44,14 +56,23 @@ TEST_F(LaunchTest, ALoaderGetsItsOptionsAndTheLogosResolution) {
   EXPECT_EQ(gPostState, before);
   EXPECT_EQ(BootOptionByNumber(1), EFI_NOT_FOUND);
 
-  // The console lays its text out as it starts on the display, so it is started again after a
-  // switch of the mode, and only then.
-  const std::vector<EFI_HANDLE> display{FindDisplayHandle()};
-  EXPECT_EQ(Drivers.Disconnected, display);
-  EXPECT_THAT(Drivers.Connected, testing::Contains(display[0]));
-  Drivers.Disconnected.clear();
-  EXPECT_EQ(BootOptionByNumber(0), EFI_SUCCESS);
-  EXPECT_THAT(Drivers.Disconnected, IsEmpty());
+  // The console, started again for the logo's mode, comes back in its own, 1024 x 768, and
+  // brings that back with each new text mode.
+  const struct {
+    gfx::PictureSize Logo;
+    ConsoleSize Console;
+  } cases[] = {{{800, 600}, {31, 100}}, {{640, 480}, {25, 80}}, {{1280, 1024}, {31, 100}}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(testing::Message() << each.Logo.Width << " x " << each.Logo.Height);
+    gLogoResolution = each.Logo;
+    found.clear();
+    EXPECT_EQ(BootOptionByNumber(0), EFI_SUCCESS);
+    EXPECT_EQ(BootOptionByNumber(0), EFI_SUCCESS);
+    const LoaderScreen expected{each.Logo, each.Console};
+    EXPECT_THAT(found, ElementsAre(expected, expected));
+    // Once is enough: starting the console again would only bring its own mode back.
+    EXPECT_EQ(ConsoleDriver.Starts, 1 + static_cast<size_t>(&each - cases));
+  }
 }
 
 TEST_F(LaunchTest, NoLoaderStartsWithoutTheReadyToBootSignal) {

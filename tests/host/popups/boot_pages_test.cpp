@@ -30,6 +30,7 @@ class BootPagesTest : public SetupTest {
     for (const uint16_t number : {1, 2, 3, 4, 5}) {
       const auto entry = [=, this](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) {
         Booted.push_back(number);
+        ClearAtStart.push_back(ScreenIsClear());
         auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
         gop->SetMode(gop, 0);
         return EFI_ABORTED;
@@ -69,9 +70,17 @@ class BootPagesTest : public SetupTest {
     return ToNumbers(Variables.Data(kBootOrderName, kGlobalVariableGuid));
   }
 
+  // Nothing of a menu or of the pointer is left for a loader to write over.
+  bool ScreenIsClear() const {
+    const bool black =
+        std::ranges::all_of(Display.Pixels(), [](uint32_t pixel) { return pixel == 0; });
+    return black && Console.Text().find_first_not_of(" \n") == std::string::npos;
+  }
+
   static constexpr uint16_t kHidden = 4;
   static constexpr uint16_t kDisabled = 5;
   Numbers Booted;
+  std::vector<bool> ClearAtStart;
 };
 
 TEST_F(BootPagesTest, PostMenuBootsTheNamedDeviceThenTheOthersAndFallsBackToSetup) {
@@ -148,6 +157,52 @@ TEST_F(BootPagesTest, DraggedBootOrderIsStoredAndSurvivesTheNextSave) {
   EXPECT_EQ(Ended(), Ending::Reset);
   EXPECT_THAT(BootOrder(), ElementsAre(2, kHidden, 3, 1, kDisabled));
 }
+
+class MenuBootTest;
+
+// Each menu from which a device is booted, and how it is opened.
+struct BootMenu {
+  const char* Name;
+  void (*Open)(MenuBootTest& test);
+};
+
+void PrintTo(const BootMenu& menu, std::ostream* out) { *out << menu.Name; }
+
+class MenuBootTest : public BootPagesTest, public testing::WithParamInterface<BootMenu> {
+ public:
+  using BootPagesTest::BootPressing;
+  using BootPagesTest::ClickOn;
+  using BootPagesTest::EnterAdvancedMode;
+  using BootPagesTest::OpenFrontPage;
+  using BootPagesTest::RunInsideSetup;
+};
+
+TEST_P(MenuBootTest, ALoaderChosenFromTheMenuFindsTheScreenClear) {
+  AddOptions();
+  // One mode, so that no switch of it clears the screen by the way.
+  Display.SetModes({{1024, 768}});
+  GetParam().Open(*this);
+  ClickOn(u"System 2");
+  EXPECT_THAT(Booted, testing::Contains(2));
+  ASSERT_FALSE(ClearAtStart.empty());
+  EXPECT_TRUE(ClearAtStart.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, MenuBootTest,
+    testing::Values(BootMenu{"F8BeforeSetup",
+                             [](MenuBootTest& test) { test.BootPressing(SCAN_F8); }},
+                    BootMenu{"F8InSetup",
+                             [](MenuBootTest& test) {
+                               test.EnterAdvancedMode();
+                               test.RunInsideSetup(OpenBootMenu);
+                             }},
+                    BootMenu{"BbsMenuTile",
+                             [](MenuBootTest& test) {
+                               test.OpenFrontPage();
+                               test.ClickOn(u"BBS Menu");
+                             }}),
+    [](const testing::TestParamInfo<BootMenu>& info) { return std::string(info.param.Name); });
 
 TEST_F(BootPagesTest, FrontPageKeepsTheOrderOfItsTools) {
   Variables.Set(kLayoutName, kLayoutGuid, AsBytes(Numbers{9, 9, 77, 6, 7}));
