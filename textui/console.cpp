@@ -90,7 +90,6 @@ bool SelectTextModeFilling(gfx::PictureSize resolution) {
     bestCells = size->Rows * size->Columns;
   }
   if (!best || EFI_ERROR(console->SetMode(console, static_cast<size_t>(*best)))) return false;
-  console->ClearScreen(console);
   InvalidateScreenShadow();
   return true;
 }
