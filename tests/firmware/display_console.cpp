@@ -13,10 +13,14 @@ DisplayConsole::DisplayConsole(HandleDatabase& handles, GraphicsDisplay& display
   Offer(&Binding_);
   Plug();
   Binding_.ImageHandle = Binding_.DriverBindingHandle = Handle();
-  void* output = nullptr;
-  Handles_.OpenProtocol(Display_.Handle(), &EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, &output, Handle(),
-                        Display_.Handle(), EFI_OPEN_PROTOCOL_BY_DRIVER);
+  OpenDisplay();
   Console_.ModeChanged = [this] { SetOwnMode(); };
+}
+
+EFI_STATUS DisplayConsole::OpenDisplay() {
+  void* output = nullptr;
+  return Handles_.OpenProtocol(Display_.Handle(), &EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, &output,
+                               Handle(), Display_.Handle(), EFI_OPEN_PROTOCOL_BY_DRIVER);
 }
 
 void DisplayConsole::SetOwnMode() {
@@ -38,13 +42,9 @@ EFI_STATUS DisplayConsole::Supported(EFI_HANDLE controller,
   return Started_ ? EFI_ALREADY_STARTED : EFI_SUCCESS;
 }
 
-EFI_STATUS DisplayConsole::Start(EFI_HANDLE controller,
+EFI_STATUS DisplayConsole::Start(EFI_HANDLE /*controller*/,
                                  const EFI_DEVICE_PATH_PROTOCOL* /*remainingPath*/) {
-  void* output = nullptr;
-  const EFI_STATUS status =
-      Handles_.OpenProtocol(controller, &EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, &output, Handle(),
-                            controller, EFI_OPEN_PROTOCOL_BY_DRIVER);
-  if (EFI_ERROR(status)) return status;
+  if (const EFI_STATUS status = OpenDisplay(); EFI_ERROR(status)) return status;
   Started_ = true;
   ++Starts;
   SetOwnMode();

@@ -20,6 +20,8 @@ class DisplayConsole : public Device {
   size_t Starts = 0;
 
  private:
+  // As a driver that manages it, so that disconnecting the display stops this one.
+  EFI_STATUS OpenDisplay();
   void SetOwnMode();
 
   EFI_STATUS Supported(EFI_HANDLE controller, const EFI_DEVICE_PATH_PROTOCOL* remainingPath);
