@@ -36,9 +36,9 @@ void NoteConsoleDisplayMode();
 // mode of its own as it starts; it is then noted. False when nothing was done.
 bool FitConsoleToDisplayMode();
 
-// Sets the console's mode of the most cells that fit in `resolution`, which clears it. False when
-// none fits or the console refuses it.
-bool SelectTextModeFilling(gfx::PictureSize resolution);
+// Sets the console's mode of the most cells that fit in `resolution`, which clears it. Nothing
+// changes when none fits.
+void SelectTextModeFilling(gfx::PictureSize resolution);
 
 // Asks Console Control, where there is one, for the text or the graphics screen.
 void SelectConsoleScreen(ConsoleScreen screen);
