@@ -4,6 +4,8 @@ foyer_setting(DEFAULT_LANGUAGE text "en-US"
   "The language tried between the platform's and English.")
 foyer_setting(PASSWORD_MULTIPLIER uint16_t 0x6B35
   "How earlier firmware scrambled passwords, so that those it stored are still recognised.")
+foyer_setting(PASSWORD_ITERATIONS uint32_t 81920
+  "Rounds that store a password, in steps of 1024: a check should cost the board about 0.1 s.")
 foyer_setting(PCI_EXPRESS_BASE uint64_t 0xB0000000
   "Where PCI Express configuration space is mapped.")
 foyer_setting(TEST_KEY_DIGEST_1 text "0000000000000000000000000000000000000000000000000000000000000000"

@@ -113,7 +113,7 @@ constinit const Hook<void()> HOOK_SNAPSHOT_RESTORED{};
 
 constinit const Hook<void()> HOOK_BOOT_ORDER_SAVED{HookRow<CountBootOrderUpdates>{}};
 
-constinit const Hook<EFI_STATUS(std::span<char16_t>)> HOOK_ENCODE_PASSWORD{
+constinit const Hook<EFI_STATUS(std::span<char16_t>, ByteSpan)> HOOK_ENCODE_PASSWORD{
     Default<EncodePassword>{}, HookRow<EncodePassword>{}};
 
 // Input and looks.

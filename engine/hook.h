@@ -5,6 +5,8 @@
 #include <span>
 #include <type_traits>
 
+#include "platform/uefi/base.h"
+
 // What the driver does at a hook for which the board has no row.
 template <auto Function>
 struct Default {};
@@ -60,6 +62,17 @@ Result RunHook(const Hook<Result(Parameters...)>& hook,
     for (const auto function : hook.Functions()) result = function(arguments...);
     return result;
   }
+}
+
+// Runs the functions of a hook that answers a status, in order, until one fails: each works on
+// what the one before it made, so nothing may build on a failure. Success when there is none.
+template <typename... Parameters>
+EFI_STATUS RunHookUntilError(const Hook<EFI_STATUS(Parameters...)>& hook,
+                             std::type_identity_t<Parameters>... arguments) {
+  for (const auto function : hook.Functions()) {
+    if (const EFI_STATUS status = function(arguments...); EFI_ERROR(status)) return status;
+  }
+  return EFI_SUCCESS;
 }
 
 // Runs every function of the hook and tells whether any of them answered true.

@@ -5,6 +5,7 @@
 
 #include "engine/hook.h"
 #include "engine/variables/cache_entry.h"
+#include "platform/bytes.h"
 #include "platform/keys.h"
 #include "platform/uefi/base.h"
 
@@ -48,8 +49,10 @@ extern const Hook<void()> HOOK_DEFAULTS_APPLIED;
 extern const Hook<void()> HOOK_CHANGES_DISCARDED;
 extern const Hook<void()> HOOK_SNAPSHOT_RESTORED;
 extern const Hook<void()> HOOK_BOOT_ORDER_SAVED;
-// Turns a password field into its stored form, in place. An empty row stores passwords as typed.
-extern const Hook<EFI_STATUS(std::span<char16_t> password)> HOOK_ENCODE_PASSWORD;
+// Turns a password field into its stored form, in place: the form of `like`, the field that it is
+// checked against, or a new one where `like` is empty. The functions run until one fails. An
+// empty row stores passwords as typed.
+extern const Hook<EFI_STATUS(std::span<char16_t> password, ByteSpan like)> HOOK_ENCODE_PASSWORD;
 
 // Input and looks.
 extern const Hook<KeyAction(KeyRecord key)> HOOK_MAP_KEY;

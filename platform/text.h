@@ -124,6 +124,11 @@ void CopyText(std::span<char> field, std::string_view text);
 [[nodiscard]] WideString Widen(std::string_view text);
 [[nodiscard]] AsciiString Narrow(std::u16string_view text);
 
+// The characters that may be typed into any field, a password's included.
+constexpr bool IsPrintableAscii(char16_t character) {
+  return character >= u' ' && character <= u'~';
+}
+
 template <typename Char>
 constexpr bool IsDigit(Char unit) {
   return unit >= '0' && unit <= '9';

@@ -15,6 +15,8 @@ enum class BootError : EFI_STATUS_CODE_VALUE {
   OptionLoadError = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1002,
   OptionFailed = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1003,
   InvalidDrivePassword = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1004,
+  // A stored password needs the board's hashing service, which is missing or fails.
+  PasswordUncheckable = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1005,
 };
 
 inline void ReportProgress(BootProgress code) {

@@ -50,8 +50,3 @@ WrappedText WrapText(std::u16string_view text, size_t width);
 
 // The LineCount that WrapText would give.
 size_t CountWrappedLines(std::u16string_view text, size_t width);
-
-// The characters that may be typed into any field, a password's included.
-constexpr bool IsPrintableAscii(char16_t character) {
-  return character >= u' ' && character <= u'~';
-}

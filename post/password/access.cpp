@@ -56,13 +56,15 @@ void RenewPasswordField(std::u16string_view text, size_t offset, ByteSpan old) {
     CopyBytes(cached.subspan(offset), AsBytes(field));
 }
 
-bool MatchesField(std::u16string_view text, const ENGINE_SETTINGS& settings, size_t offset) {
+PasswordForm MatchField(std::u16string_view text, const ENGINE_SETTINGS& settings, size_t offset) {
   const ByteSpan field = BytesOf(settings).subspan(offset, sizeof(settings.UserPassword));
   const PasswordForm form = FindPasswordForm(text, field);
-  if (form == PasswordForm::Plain || form == PasswordForm::Old) {
-    RenewPasswordField(text, offset, field);
-  }
-  return form != PasswordForm::None;
+  if (IsOlderPasswordForm(form)) RenewPasswordField(text, offset, field);
+  return form;
+}
+
+bool Matched(PasswordForm form) {
+  return form != PasswordForm::None && form != PasswordForm::Uncheckable;
 }
 
 }  // namespace
@@ -78,14 +80,20 @@ bool MayChooseBootDevice() {
   return !installed.User || (installed.Administrator && gAccessLevel != AccessLevel::Restricted);
 }
 
-AccessLevel MatchPassword(std::u16string_view text) {
+PasswordMatch MatchPassword(std::u16string_view text) {
   const auto settings = ReadEngineSettings(SettingsSize::Exactly);
-  if (!settings) return AccessLevel::NotGranted;
+  if (!settings) return {};
   constexpr size_t kUser = offsetof(ENGINE_SETTINGS, UserPassword);
   constexpr size_t kAdministrator = offsetof(ENGINE_SETTINGS, AdministratorPassword);
-  if (MatchesField(text, *settings, kAdministrator)) return AccessLevel::Full;
-  if (!MatchesField(text, *settings, kUser)) return AccessLevel::NotGranted;
-  return AllZero(settings->AdministratorPassword) ? AccessLevel::Full : AccessLevel::Restricted;
+  const PasswordForm administrator = MatchField(text, *settings, kAdministrator);
+  if (Matched(administrator)) return {AccessLevel::Full};
+  const PasswordForm user = MatchField(text, *settings, kUser);
+  if (!Matched(user)) {
+    const bool uncheckable =
+        administrator == PasswordForm::Uncheckable || user == PasswordForm::Uncheckable;
+    return {AccessLevel::NotGranted, uncheckable};
+  }
+  return {AllZero(settings->AdministratorPassword) ? AccessLevel::Full : AccessLevel::Restricted};
 }
 
 EFI_STATUS SetSystemAccess(AccessLevel level) {

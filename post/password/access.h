@@ -21,8 +21,14 @@ InstalledPasswords GetPasswordsInstalled();
 // start-up from the boot menu, nor from setup's lists of devices.
 bool MayChooseBootDevice();
 
-// The level that typing `text` earns.
-AccessLevel MatchPassword(std::u16string_view text);
+// What typing a password earns.
+struct PasswordMatch {
+  AccessLevel Level = AccessLevel::NotGranted;
+  // Nothing, since a field that may hold it cannot be checked on this board.
+  bool Uncheckable = false;
+};
+
+PasswordMatch MatchPassword(std::u16string_view text);
 
 // Sets gAccessLevel, and publishes it for the forms.
 EFI_STATUS SetSystemAccess(AccessLevel level);

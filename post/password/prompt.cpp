@@ -15,17 +15,36 @@ namespace {
 
 constexpr size_t kFieldWidth = ENGINE_SETTINGS::kPasswordLength;
 
+// Wide enough for the field and for every word on it.
+size_t BoxWidth() {
+  size_t width = kFieldWidth;
+  for (const Str message : {Str::InvalidPassword, Str::PasswordUncheckable}) {
+    width = std::max(width, TextColumns(FetchHiiString(message)));
+  }
+  return width;
+}
+
+// After the last try the box says that the machine is halted, with the reason beneath.
+void Refuse(const PasswordMatch& match, uint64_t triesLeft, size_t width, PasswordField& field) {
+  const Str reason = match.Uncheckable ? Str::PasswordUncheckable : Str::InvalidPassword;
+  if (match.Uncheckable) ReportError(BootError::PasswordUncheckable);
+  if (triesLeft > 0) {
+    ShowPasswordStatus(width, reason, field, Acknowledge::WithEnter);
+    return;
+  }
+  field = DrawPasswordBox(static_cast<EFI_STRING_ID>(Str::PasswordHalted), width);
+  ShowPasswordStatus(width, reason, field, Acknowledge::No);
+}
+
 AccessLevel AskUntilRight(uint64_t tries) {
-  const size_t width = std::max(kFieldWidth, TextColumns(FetchHiiString(Str::InvalidPassword)));
-  const PasswordField field =
-      DrawPasswordBox(static_cast<EFI_STRING_ID>(Str::EnterPassword), width);
+  const size_t width = BoxWidth();
+  PasswordField field = DrawPasswordBox(static_cast<EFI_STRING_ID>(Str::EnterPassword), width);
   TypedPassword typed{kFieldWidth};
   while (tries > 0) {
     if (ReadMaskedInput(typed, field) == EFI_ABORTED) continue;
-    const AccessLevel level = MatchPassword(typed.Text());
-    if (level != AccessLevel::NotGranted) return level;
-    ShowPasswordStatus(kFieldWidth, Str::InvalidPassword, field,
-                       --tries > 0 ? Acknowledge::WithEnter : Acknowledge::No);
+    const PasswordMatch match = MatchPassword(typed.Text());
+    if (match.Level != AccessLevel::NotGranted) return match.Level;
+    Refuse(match, --tries, width, field);
   }
   return AccessLevel::NotGranted;
 }

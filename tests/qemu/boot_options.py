@@ -56,12 +56,38 @@ def set_timeout(board, seconds):
     board.variables.set("BootTimeout", struct.pack("<H", seconds), TIMEOUT)
 
 
-def password_field(text):
-    """A password as the driver stores it: SHA-256 of its text in capitals, then zeros."""
+ROUNDS_UNIT = 1024  # The field counts the rounds in these.
+SALTED_MARK = 0xFDD1
+KEY_SIZE = 2 * PASSWORD_LENGTH - 16
+
+
+def capitals(text):
+    return "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)[:PASSWORD_LENGTH]
+
+
+def password_field(text, salt=bytes(range(1, 13)), rounds=ROUNDS_UNIT):
+    """A password as the driver stores it: the key that PBKDF2 with HMAC-SHA256 derives from its
+    text in capitals, its salt, the number of rounds and a mark. Few rounds keep the tests quick."""
     if not text:
         return bytes(2 * PASSWORD_LENGTH)  # no password, as setup clears one
-    capitals = "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)
-    digest = hashlib.sha256(wide(capitals[:PASSWORD_LENGTH])).digest()
+    key = hashlib.pbkdf2_hmac("sha256", wide(capitals(text)), salt, rounds, KEY_SIZE)
+    return key + salt + struct.pack("<HH", rounds // ROUNDS_UNIT, SALTED_MARK)
+
+
+def holds_password(field, text):
+    """Whether a stored field holds the text, with the salt and rounds that it names."""
+    units, mark = struct.unpack("<HH", field[-4:])
+    salt = field[KEY_SIZE : KEY_SIZE + 12]
+    return (
+        mark == SALTED_MARK
+        and units > 0
+        and field == password_field(text, salt, units * ROUNDS_UNIT)
+    )
+
+
+def digest_password_field(text):
+    """The form of the firmware before: SHA-256 of the text in capitals, then zeros."""
+    digest = hashlib.sha256(wide(capitals(text))).digest()
     return digest.ljust(2 * PASSWORD_LENGTH, b"\0")
 
 

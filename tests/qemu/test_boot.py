@@ -153,16 +153,17 @@ def test_each_password_grants_its_access_and_leaves_no_trace(board_with):
         assert memory_holds(board, [needle, *traces]) == [needle]
 
 
-def test_a_password_that_earlier_firmware_stored_opens_the_machine_and_is_hashed(board_with):
+@pytest.mark.parametrize("field", [options.old_password_field, options.digest_password_field])
+def test_a_password_that_earlier_firmware_stored_opens_the_machine_and_is_salted(board_with, field):
     board = board_with({"probe.efi": PROBE})
     options.add_option(board, 1, "probe.efi")
-    options.set_passwords(board, USER, "", field=options.old_password_field)
+    options.set_passwords(board, USER, "", field=field)
     board.power_on().wait_for_serial("Enter Password")
     board.type(USER.upper())
     board.press("enter")
     board.wait_for_serial("access full")
     stored = board.variables.get("KORVEPSetup")[: 2 * options.PASSWORD_LENGTH]
-    assert stored == options.password_field(USER)
+    assert options.holds_password(stored, USER)
 
 
 def test_an_administrator_password_alone_is_not_asked_for_at_start_up(board_with):

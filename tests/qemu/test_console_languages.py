@@ -60,3 +60,6 @@ def test_password_prompt_is_legible_and_its_frame_whole(make_board, language):
     wait_for("Enter Password", row=0)
     board.press("x", "enter")
     wait_for("Invalid Password", row=2)
+    # After the third, the box says why nothing more happens.
+    board.press("enter", "x", "enter", "enter", "x", "enter")
+    wait_for("The machine is halted: restart it to try again.", row=0)

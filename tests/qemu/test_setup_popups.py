@@ -80,9 +80,9 @@ def test_a_password_is_set_changed_and_cleared(make_board):
     open_popup()
     assert not shows_popup(fill(PASSWORD, PASSWORD))
     save()
-    # Only the digest is kept, which gives nothing of the text back.
+    # Only the derived key is kept, which gives nothing of the text back.
     stored = board.variables.get("KORVEPSetup")[: 2 * options.PASSWORD_LENGTH]
-    assert stored == options.password_field(PASSWORD)
+    assert options.holds_password(stored, PASSWORD)
 
     answer_prompt(NEARLY)
     board.wait_for_serial("Invalid Password")

@@ -57,7 +57,7 @@ class FaultTest : public BootTest {
     SetBootOrder({kLegacyDisks, kFailingLoader, kWorkingLoader, kDisabledLoader});
 
     KORVEPSetup locked{.UserPassword = {}, .AdministratorPassword = {}, .QuietBoot = 1};
-    CopyBytes(MutableBytesOf(locked), HashedPasswordField(kPassword));
+    CopyBytes(MutableBytesOf(locked), DigestPasswordField(kPassword));
     Store(locked);
     Store(BootTimeout{0});
 

@@ -1,8 +1,11 @@
+#include "engine/password_derivation.h"
 #include "engine/password_encoding.h"
 #include "engine/state.h"
 #include "platform/protocols/digital_signature.h"
 #include "platform/protocols/fast_boot.h"
 #include "platform/protocols/post_screen_override.h"
+#include "platform/protocols/random.h"
+#include "platform/settings.h"
 #include "post/flow/flow_table.h"
 #include "post/password/access.h"
 #include "post/password/prompt.h"
@@ -15,9 +18,32 @@ namespace {
 const std::u16string kUser = u"user-password-123456";
 const std::u16string kAdministrator = u"Admin Password 78901";
 
+constexpr std::array<uint8_t, 12> kSalt{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+// Few rounds, so that the tests are quick: a field names its own.
+constexpr uint32_t kFewRounds = SALTED_PASSWORD_TAIL::kIterationUnit;
+
 class PasswordTest : public BootTest {
  protected:
-  static Bytes Field(std::u16string_view text) { return HashedPasswordField(text); }
+  static Bytes Field(std::u16string_view text) {
+    return text.empty() ? Bytes(40) : SaltedPasswordField(text, kSalt, kFewRounds);
+  }
+
+  static Bytes Digest(std::u16string_view text) { return DigestPasswordField(text); }
+
+  // The bytes of a field, typed as the text that they would be in the plain form.
+  static std::u16string AsTyped(const Bytes& field) {
+    std::u16string units(field.size() / 2, u'\0');
+    std::memcpy(units.data(), field.data(), field.size());
+    return std::u16string{UpToTerminator(units)};
+  }
+
+  static SALTED_PASSWORD_TAIL TailOf(const Bytes& field) {
+    return ReadAt<SALTED_PASSWORD_TAIL>(field, field.size() - sizeof(SALTED_PASSWORD_TAIL)).value();
+  }
+
+  static Bytes Head(const Bytes& settings, size_t offset = 0) {
+    return {settings.begin() + offset, settings.begin() + offset + 40};
+  }
 
   static Bytes PlainField(std::u16string text) {
     text.resize(ENGINE_SETTINGS::kPasswordLength);
@@ -53,6 +79,10 @@ TEST_F(PasswordTest, WhatEachPasswordEarns) {
   };
   const Case cases[] = {
       {Field(kUser), Field(kAdministrator), kUser, Restricted},
+      {Digest(kUser), Digest(kAdministrator), kAdministrator, Full},
+      {Digest(kUser), Digest(kAdministrator), kUser, Restricted},
+      {Field(kUser), Field(u""), AsTyped(Field(kUser)), NotGranted},
+      {Digest(kUser), Field(u""), AsTyped(Digest(kUser)), NotGranted},
       {Field(kUser), Field(kAdministrator), u"ADMIN password 78901", Full},
       {Field(kUser), Field(kAdministrator), kUser.substr(0, 19), NotGranted},
       {Field(kUser), Field(kUser), kUser, Full},
@@ -65,42 +95,74 @@ TEST_F(PasswordTest, WhatEachPasswordEarns) {
   Start();
   for (const Case& test : cases) {
     Install(test.User, test.Administrator);
-    EXPECT_EQ(MatchPassword(test.Typed), test.Level) << &test - cases;
+    const PasswordMatch match = MatchPassword(test.Typed);
+    EXPECT_EQ(match.Level, test.Level) << &test - cases;
+    EXPECT_FALSE(match.Uncheckable) << &test - cases;
   }
 }
 
-// The digest alone is kept: nothing of the text, and no way back to it.
-TEST_F(PasswordTest, APasswordIsStoredAsTheDigestOfItsCapitals) {
+TEST_F(PasswordTest, TheDerivationGivesTheKeyOfTheStandard) {
   Start();
-  Bytes digest = firmware::ToBytes(
-      AsBytes(std::span{"\xC8\xA0\xD7\xD2\x2B\x9B\x30\x8C\x8A\xD6\x65\x83\x52\xAC\xC0\x39"
-                        "\x5B\xE8\x50\xFC\x70\x11\x0F\xE6\xB2\xB0\x82\x5A\xE5\x3D\x67\xB7",
-                        kSha256Size}));
-  digest.resize(sizeof(ENGINE_SETTINGS::UserPassword));
-  EXPECT_EQ(Encoded(u"aZ1"), digest);
-  EXPECT_EQ(Encoded(u"AZ1"), digest);
-  EXPECT_EQ(Encoded(kUser), Field(kUser));
+  const std::string_view password = "passwd";
+  const std::string_view salt = "salt";
+  Bytes key(64);
+  ASSERT_EQ(DerivePasswordKey(AsBytes(password), AsBytes(salt), 1, key), EFI_SUCCESS);
+  const Bytes expected = firmware::ToBytes(
+      AsBytes(std::span{"\x55\xac\x04\x6e\x56\xe3\x08\x9f\xec\x16\x91\xc2\x25\x44\xb6\x05"
+                        "\xf9\x41\x85\x21\x6d\xde\x04\x65\xe6\x8b\x9d\x57\xc2\x0d\xac\xbc"
+                        "\x49\xca\x9c\xcc\xf1\x79\xb6\x45\x99\x16\x64\xb3\x9d\x77\xef\x31"
+                        "\x7c\x71\xb8\x45\xb1\xe3\x0b\xd5\x09\x11\x20\x41\xd3\xa1\x97\x83",
+                        64}));
+  EXPECT_EQ(key, expected);
+  EXPECT_EQ(DerivePasswordKey(AsBytes(password), AsBytes(salt), 0, key), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(key, Bytes(64));
+}
+
+// The key that the rounds derive, its salt, their number and a mark: nothing of the text, and
+// each guess costs as much as a check.
+TEST_F(PasswordTest, APasswordIsStoredSaltedAndIterated) {
+  Start();
+  const Bytes first = Encoded(u"aZ1");
+  const Bytes second = Encoded(u"AZ1");
+  EXPECT_THAT(first, HoldsPassword(u"az1"));
+  EXPECT_THAT(second, HoldsPassword(u"AZ1"));
+  EXPECT_NE(Bytes(first.begin() + 24, first.begin() + 36),
+            Bytes(second.begin() + 24, second.begin() + 36));
+  EXPECT_EQ(TailOf(first).Iterations * SALTED_PASSWORD_TAIL::kIterationUnit,
+            AlignUp(kPasswordIterations, SALTED_PASSWORD_TAIL::kIterationUnit));
+  EXPECT_TRUE(MatchesPasswordField(u"az1", first));
+  EXPECT_FALSE(MatchesPasswordField(u"az", first));
   EXPECT_EQ(Encoded(u""), Bytes(sizeof(ENGINE_SETTINGS::UserPassword)));
+
+  // The platform's generator gives the salt where there is one.
+  static constexpr EFI_RNG_PROTOCOL kRandom{nullptr, [](auto*, auto*, size_t size, uint8_t* value) {
+                                              std::fill_n(value, size, uint8_t{0xA5});
+                                              return EFI_SUCCESS;
+                                            }};
+  Handles.Install(&kRandom);
+  const Bytes salted = Encoded(u"aZ1");
+  EXPECT_EQ(Bytes(salted.begin() + 24, salted.begin() + 36), Bytes(12, 0xA5));
+  EXPECT_THAT(salted, HoldsPassword(u"AZ1"));
 }
 
 TEST_F(PasswordTest, APasswordInAnOlderFormIsStoredAnewOnceTyped) {
   Start();
-  for (const Bytes& user : {OldPasswordField(kUser), PlainField(u"USER-PASSWORD-123456")}) {
+  for (const Bytes& user :
+       {OldPasswordField(kUser), PlainField(u"USER-PASSWORD-123456"), Digest(kUser)}) {
     Install(user, Field(kAdministrator));
-    EXPECT_EQ(MatchPassword(u"wrong"), AccessLevel::NotGranted);
-    const Bytes before = Settings();
-    EXPECT_EQ(Bytes(before.begin(), before.begin() + 40), user);
-    EXPECT_EQ(MatchPassword(kUser), AccessLevel::Restricted);
+    EXPECT_EQ(MatchPassword(u"wrong").Level, AccessLevel::NotGranted);
+    EXPECT_EQ(Head(Settings()), user);
+    EXPECT_EQ(MatchPassword(kUser).Level, AccessLevel::Restricted);
     for (const Bytes& settings :
          {Settings(), firmware::ToBytes(CachedVariable(kEngineSettingsVariable))}) {
-      EXPECT_EQ(Bytes(settings.begin(), settings.begin() + 40), Field(kUser));
-      EXPECT_EQ(Bytes(settings.begin() + 40, settings.begin() + 80), Field(kAdministrator));
+      EXPECT_THAT(Head(settings), HoldsPassword(kUser));
+      EXPECT_EQ(Head(settings, 40), Field(kAdministrator));
     }
-    EXPECT_EQ(MatchPassword(kUser), AccessLevel::Restricted);
+    EXPECT_EQ(MatchPassword(kUser).Level, AccessLevel::Restricted);
   }
 }
 
-TEST_F(PasswordTest, WithoutAWorkingHashNoPasswordIsStoredAndNoDigestMatches) {
+TEST_F(PasswordTest, WithoutAWorkingHashNoPasswordIsStoredAndNoneThatNeedsItMatches) {
   static constexpr DIGITAL_SIGNATURE_PROTOCOL kFailing{
       [](auto*, auto*, auto*, auto, auto*) { return EFI_DEVICE_ERROR; }};
   Start();
@@ -108,7 +170,7 @@ TEST_F(PasswordTest, WithoutAWorkingHashNoPasswordIsStoredAndNoDigestMatches) {
   for (const bool failing : {false, true}) {
     if (failing) Handles.Install(&kFailing);
     std::u16string typed = kUser;
-    EXPECT_EQ(EncodePassword(typed), EFI_UNSUPPORTED);
+    EXPECT_EQ(EncodePassword(typed, {}), EFI_UNSUPPORTED);
     EXPECT_EQ(typed, std::u16string(kUser.size(), u'\0'));
     SecretString field = WideString::Copy(u"left over");
     EXPECT_EQ(EncodePasswordCopy(kUser, sizeof(ENGINE_SETTINGS::UserPassword), field),
@@ -116,12 +178,16 @@ TEST_F(PasswordTest, WithoutAWorkingHashNoPasswordIsStoredAndNoDigestMatches) {
     EXPECT_FALSE(field);
     EXPECT_EQ(Encoded(u""), Bytes(sizeof(ENGINE_SETTINGS::UserPassword)));
 
-    Install(Field(kUser), Field(u""));
-    EXPECT_EQ(MatchPassword(kUser), AccessLevel::NotGranted);
+    for (const Bytes& user : {Field(kUser), Digest(kUser)}) {
+      Install(user, Field(u""));
+      const PasswordMatch match = MatchPassword(kUser);
+      EXPECT_EQ(match.Level, AccessLevel::NotGranted);
+      EXPECT_TRUE(match.Uncheckable);
+    }
     Install(OldPasswordField(kUser), Field(u""));
-    EXPECT_EQ(MatchPassword(kUser), AccessLevel::Full);
-    const Bytes kept = Settings();
-    EXPECT_EQ(Bytes(kept.begin(), kept.begin() + 40), OldPasswordField(kUser));
+    EXPECT_EQ(MatchPassword(kUser).Level, AccessLevel::Full);
+    EXPECT_FALSE(MatchPassword(u"wrong").Uncheckable);
+    EXPECT_EQ(Head(Settings()), OldPasswordField(kUser));
   }
 }
 
@@ -130,7 +196,7 @@ TEST_F(PasswordTest, SettingsOfAnotherSizeHoldNoPassword) {
   Install(Field(kUser), Field(kAdministrator), 1);
   EXPECT_FALSE(GetPasswordsInstalled().User);
   EXPECT_FALSE(GetPasswordsInstalled().Administrator);
-  EXPECT_EQ(MatchPassword(kUser), AccessLevel::NotGranted);
+  EXPECT_EQ(MatchPassword(kUser).Level, AccessLevel::NotGranted);
   Install(Field(kUser), Field(kAdministrator));
   EXPECT_TRUE(GetPasswordsInstalled().User);
   EXPECT_TRUE(GetPasswordsInstalled().Administrator);
@@ -165,7 +231,27 @@ TEST_F(PasswordTest, ThreeWrongEntriesHaltTheMachine) {
             }),
             Ending::Stuck);
   EXPECT_TRUE(Console.Shows(u"Invalid Password"));
+  EXPECT_TRUE(Console.Shows(u"The machine is halted: restart it to try again."));
   EXPECT_EQ(Reports(kMajorError, 0x03051001), 1U);
+  EXPECT_EQ(Reports(kMajorError, 0x03051005), 0U);
+  EXPECT_THAT(Booted, IsEmpty());
+}
+
+// The right password, on a board that cannot check it, is not called wrong.
+TEST_F(PasswordTest, WithoutTheBoardsHashThePromptSaysSo) {
+  Clock.Patience = 5s;
+  EXPECT_EQ(Run([&] {
+              Start();
+              Install(Field(kUser), Field(u""));
+              Handles.RemoveProtocol(DIGITAL_SIGNATURE_PROTOCOL::kGuid);
+              Keyboard.Type(kUser + u"\r\r" + kUser + u"\r\r" + kUser + u"\r");
+              CheckPasswordAtPost();
+            }),
+            Ending::Stuck);
+  EXPECT_TRUE(Console.Shows(u"This board cannot check the password"));
+  EXPECT_TRUE(Console.Shows(u"The machine is halted: restart it to try again."));
+  EXPECT_EQ(Console.Transcript.find(u"Invalid Password"), std::u16string::npos);
+  EXPECT_EQ(Reports(kMajorError, 0x03051005), 3U);
   EXPECT_THAT(Booted, IsEmpty());
 }
 

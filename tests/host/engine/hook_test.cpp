@@ -33,6 +33,30 @@ TEST(Hook, TheLastFunctionAnswersAndSeesTheCallersArgument) {
   EXPECT_EQ(RunHook(Hook<int(int)>{HookRow<>{}}, 4), 0);
 }
 
+template <char Name, EFI_STATUS Answer>
+EFI_STATUS Step(std::span<char16_t> field) {
+  gCalls += Name;
+  if (EFI_ERROR(Answer)) std::ranges::fill(field, u'\0');
+  return Answer;
+}
+
+// A later function must not report success for the work of one that failed: it would store what
+// the failure left behind.
+TEST(Hook, AStatusRowStopsAtTheFirstFailure) {
+  std::u16string field = u"text";
+  using Encoding = Hook<EFI_STATUS(std::span<char16_t>)>;
+  EXPECT_EQ(RunHookUntilError(Encoding{HookRow<Step<'a', EFI_SUCCESS>, Step<'b', EFI_DEVICE_ERROR>,
+                                               Step<'c', EFI_SUCCESS>>{}},
+                              field),
+            EFI_DEVICE_ERROR);
+  EXPECT_EQ(std::exchange(gCalls, ""), "ab");
+  EXPECT_EQ(
+      RunHookUntilError(Encoding{HookRow<Step<'a', EFI_SUCCESS>, Step<'c', EFI_SUCCESS>>{}}, field),
+      EFI_SUCCESS);
+  EXPECT_EQ(std::exchange(gCalls, ""), "ac");
+  EXPECT_EQ(RunHookUntilError(Encoding{HookRow<>{}}, field), EFI_SUCCESS);
+}
+
 TEST(Hook, OneYesDoesNotStopTheOthers) {
   EXPECT_TRUE(RunHookForAny(Hook<bool()>{HookRow<Note<'a', 1>, Note<'b', 0>>{}}));
   EXPECT_EQ(gCalls, "ab");

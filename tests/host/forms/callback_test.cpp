@@ -158,7 +158,6 @@ TEST_F(CallbackTest, APasswordIsEncodedExactlyOnceAndLeavesNoTrace) {
   ASSERT_EQ(board::InstallDigitalSignature(), EFI_SUCCESS);
   SETUP_CONTROL password = Question(kGadgetSecret);
   password.VariableIndex = kEngineSettingsVariable;
-  const Bytes encoded = HashedPasswordField(u"sesame", 16);
   const auto cached = [&] { return firmware::ToBytes(SnapshotQuestionValue(password)); };
   SetControlText(password, u"");
 
@@ -170,7 +169,8 @@ TEST_F(CallbackTest, APasswordIsEncodedExactlyOnceAndLeavesNoTrace) {
   };
   SetPendingCallbackText(&password, u"sesame");
   EXPECT_EQ(InvokeQuestionCallback(password, CallbackRequest::Change), EFI_SUCCESS);
-  EXPECT_EQ(cached(), encoded);
+  const Bytes encoded = cached();
+  EXPECT_THAT(encoded, HoldsPassword(u"sesame"));
   EXPECT_EQ(Strings.Get(Driver->Handle, id), u"");
   EXPECT_FALSE(Pool.Holds(AsBytes(std::u16string_view{u"sesame"})));
 

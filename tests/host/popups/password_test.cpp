@@ -33,8 +33,6 @@ class PasswordTest : public SetupTest {
                                         sizeof(ENGINE_SETTINGS::AdministratorPassword));
     return {field.begin(), field.end()};
   }
-
-  static Bytes Encoded(std::u16string_view password) { return HashedPasswordField(password); }
 };
 
 TEST_F(PasswordTest, LongestPasswordIsSetChangedAndCleared) {
@@ -43,21 +41,21 @@ TEST_F(PasswordTest, LongestPasswordIsSetChangedAndCleared) {
   Choose(u"Administrator Password");
   EXPECT_FALSE(PageShows(u"Current"));
   Fill({std::u16string{kLongest} + u"overflow", kLongest});
-  EXPECT_EQ(Stored(), Encoded(kLongest));
+  EXPECT_THAT(Stored(), HoldsPassword(kLongest));
 
   Choose(u"Administrator Password");
   Fill({u"twenty-characters-21", u"new", u"new"});
   EXPECT_TRUE(PageShows(u"Invalid Current Password. Retry?"));
-  EXPECT_EQ(Stored(), Encoded(kLongest));
+  EXPECT_THAT(Stored(), HoldsPassword(kLongest));
   Press(kEnterKey);
   Fill({u"TWENTY-characters-20", u"new", u"NEW"});
-  EXPECT_EQ(Stored(), Encoded(u"new"));
+  EXPECT_THAT(Stored(), HoldsPassword(u"new"));
 
   Choose(u"Administrator Password");
   Fill({u"new", u"", u""});
   EXPECT_TRUE(PageShows(u"Clear Old Password. Continue?"));
   ClickOn(u"Cancel");
-  EXPECT_EQ(Stored(), Encoded(u"new"));
+  EXPECT_THAT(Stored(), HoldsPassword(u"new"));
   Fill({u"new", u"", u""});
   ClickOn(u"Ok");
   EXPECT_EQ(Stored(), none);
@@ -78,7 +76,7 @@ TEST_F(PasswordTest, BadEntriesAreRejectedAndTheFieldsEmptied) {
   expectRejected({u"ab", u"ab"});
   expectRejected({u"abcd", u"abce"});
   Fill({u"a\u00E4bcx\b", u"abc"});
-  EXPECT_EQ(Stored(), Encoded(u"abc"));
+  EXPECT_THAT(Stored(), HoldsPassword(u"abc"));
 
   Choose(u"Administrator Password");
   expectRejected({u"", u"other", u"other"});

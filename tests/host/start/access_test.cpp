@@ -48,7 +48,7 @@ class AccessTest : public SetupTest {
          {std::pair{size_t{0}, u"user-pass"}, {kPasswordFieldSize, u"admin-pass"}}) {
       std::u16string encoded = text;
       encoded.resize(ENGINE_SETTINGS::kPasswordLength);
-      EncodePassword(encoded);
+      EncodePassword(encoded, {});
       std::memcpy(settings.data() + field, encoded.data(), kPasswordFieldSize);
     }
     Variables.Set(engine.Name, engine.Guid, settings, kStoredBootOnly);

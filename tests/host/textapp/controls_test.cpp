@@ -227,7 +227,7 @@ TEST_F(ControlsTest, APasswordIsSetCheckedAndCleared) {
   Keyboard.Type(u"\rsecret").Then(Sees(u"******"));
   Press(u"\rSECRET\r");
   EXPECT_TRUE(VerifyCurrentPassword(password, u"Secret"));
-  EXPECT_EQ(Stored(u"User Password"), HashedPasswordField(u"SECRET"));
+  EXPECT_THAT(Stored(u"User Password"), HoldsPassword(u"SECRET"));
   expectRefusal(u"\rwrong\r", u"Invalid Password");
 
   Keyboard.Type(u"\rsecret\r\r").Then(Sees(u"Clear Old Password")).Type(SCAN_ESC);
