@@ -268,3 +268,13 @@ def test_only_a_save_that_happens_is_logged_once(make_board):
     board.wait_for_reset(2)
     log = board.variables.get("BiosEventLog").decode("utf-16-le").split("\0")
     assert log[0].startswith("[") and log[1:] == [f"Asset Tag []->[{TAG}]", ""]
+
+
+def test_the_front_pages_order_is_kept_as_a_tile_is_dropped(make_board):
+    board = make_board()
+    setup = SetupDriver(board).enter_advanced_mode()
+    open_front_page(setup)
+    # The BBS Menu's tile, the last, onto the first; then on, without a save.
+    drag(setup, BBS_MENU, (160, 384))
+    setup.save("front_page_order")
+    assert struct.unpack("<5H", board.variables.get("FPLayoutOrder")) == (9, 5, 6, 7, 8)
