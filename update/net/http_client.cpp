@@ -32,7 +32,8 @@ void TransferPace::Count(size_t bytes) {
 }
 
 void TransferPace::LogShortfall() const {
-  DebugPrint("The server is too slow: %d bytes in %d ms\n", Total_, NowMilliseconds() - Start_);
+  DebugPrint("The server is too slow: %d bytes of the body in %d ms\n", Total_,
+             NowMilliseconds() - Start_);
 }
 
 EFI_STATUS HTTP_INSTANCE::Connect(EFI_HANDLE card, const EFI_IPv4_ADDRESS& server,
@@ -168,10 +169,14 @@ EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
 EFI_STATUS HTTP_INSTANCE::ReceiveBody(MutableByteSpan body, ByteSpan firstBytes,
                                       TransferPace& pace) {
   const ScopedValue progress{Progress_, {.Total = body.size()}};
-  MutableByteSpan room = body.subspan(CopyBytes(body, firstBytes));
+  const size_t first = CopyBytes(body, firstBytes);
+  pace.Count(first);
+  MutableByteSpan room = body.subspan(first);
   while (!room.empty()) {
     Progress_.Received = body.size() - room.size();
+    const size_t before = room.size();
     const EFI_STATUS status = Receive(room, pace);
+    pace.Count(before - room.size());
     if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
   }
   return EFI_SUCCESS;
@@ -185,9 +190,11 @@ EFI_STATUS HTTP_INSTANCE::ReceiveUnsizedBody(BodyFraming framing, size_t largest
   ChunkedDecoder chunks;
   std::array<uint8_t, TCP4_SESSION::kFragmentSize> fragment;
   for (ByteSpan arrived = firstBytes;;) {
+    const size_t before = body.size();
     EFI_STATUS status =
         chunked ? TakeChunks(chunks, arrived, largest, body) : AppendBody(body, arrived, largest);
     if (EFI_ERROR(status)) return status;
+    pace.Count(body.size() - before);
     Progress_.Received = body.size();
     if (chunks.Ended()) {
       whole = arrived.empty();
@@ -234,9 +241,7 @@ EFI_STATUS HTTP_INSTANCE::RefuseSize(uint64_t size, size_t largest) {
 }
 
 EFI_STATUS HTTP_INSTANCE::Receive(MutableByteSpan& room, TransferPace& pace) {
-  const size_t before = room.size();
   const EFI_STATUS status = Session_.Receive(room, pace.Limit());
-  pace.Count(before - room.size());
   if (status == EFI_TIMEOUT && pace.Limit().Passed()) pace.LogShortfall();
   return status;
 }

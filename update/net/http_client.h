@@ -21,18 +21,22 @@ struct DownloadProgress {
 inline constexpr size_t kMaxIndexSize = size_t{256} << 10;
 inline constexpr size_t kMaxArchiveSize = kLargestImage;
 
-// Bounds a request and its response as a whole: they must bring kLeastBytes within each window of
-// time, and kLeastBytesPerSecond on average after the first window, so that a server that sends a
-// little now and then cannot hold the client for ever. A line of 8 kbit/s still meets it.
+// Bounds a request and its response as a whole: the response must bring kLeastBytes of its body
+// within each window of time, and kLeastBytesPerSecond on average after the first window, so that a
+// server that sends a little now and then cannot hold the client for ever. Only the body's own
+// bytes count, so that framing around next to nothing cannot keep a transfer going. A line of 8
+// kbit/s, which carries at most 1,000 bytes of a body a second, still meets it with room for lost
+// segments: 16 MiB take it under five hours.
 class TransferPace {
  public:
   static constexpr uint64_t kWindowMilliseconds = 30'000;
   static constexpr size_t kLeastBytes = 4096;
-  static constexpr uint64_t kLeastBytesPerSecond = 1024;
+  static constexpr uint64_t kLeastBytesPerSecond = 512;
 
   Deadline& Limit() { return Deadline_; }
 
-  // Opens the next window once this one has brought enough, as far as the average allows.
+  // Takes bytes of the body. Opens the next window once this one has brought enough, as far as the
+  // average allows.
   void Count(size_t bytes);
 
   // Logs how far the transfer had come, once the limit has passed.
@@ -85,6 +89,7 @@ class HTTP_INSTANCE : public PoolObject {
                                ByteBuffer& body);
   static EFI_STATUS AppendBody(ByteBuffer& body, ByteSpan data, size_t largest);
   static EFI_STATUS RefuseSize(uint64_t size, size_t largest);
+  // Receives into the front of `room`, and takes what came off it. Counts nothing for the pace.
   EFI_STATUS Receive(MutableByteSpan& room, TransferPace& pace);
 
   Endpoints Endpoints_;

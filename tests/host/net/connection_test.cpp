@@ -182,17 +182,18 @@ TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
   EXPECT_GT(Clock.Now() - start, 40s);
   EXPECT_EQ(AsText(Downloaded), noise);
 
-  // 4 KiB just before each window ends: never too late for one, but far too slow on the whole.
+  // 4 KiB twice in each window: never too late for one, but far too slow on the whole.
   Network.SegmentSize = 4096;
-  Network.SegmentPause = 29s;
+  Network.SegmentPause = 14s;
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
   StatusCodes.Clear();
   const auto slow = Clock.Now();
   EXPECT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_TIMEOUT);
-  EXPECT_LT(Clock.Now() - slow, 70s);
-  EXPECT_THAT(StatusCodes.DebugLines,
-              testing::Contains(testing::StartsWith("The server is too slow: 4096 bytes in ")));
+  EXPECT_LT(Clock.Now() - slow, 60s);
+  // The header took 42 bytes of the first segment.
+  EXPECT_THAT(StatusCodes.DebugLines, testing::Contains(testing::StartsWith(
+                                          "The server is too slow: 12246 bytes of the body in ")));
 
   // A byte every few seconds, from the start or once the header is there.
   Network.SegmentSize = 1;
@@ -208,6 +209,35 @@ TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
     EXPECT_EQ(Download(), EFI_TIMEOUT);
     EXPECT_LT(Clock.Now() - begun, 40s);
   }
+}
+
+TEST_F(Connection, ALineOf8KbitsFinishesAnArchiveAndFramingAroundNothingIsGivenUp) {
+  // What such a line carries of a body: a thousand bytes a second, for four and a half hours.
+  std::string noise(size_t{16} << 20, '\0');
+  std::ranges::generate(noise, std::mt19937{2});
+  Network.Files["/pub/large.zip"] = MakeZip("LARGE.CAP", noise);
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  Network.SegmentSize = 1000;
+  Network.SegmentPause = 1s;
+  auto start = Clock.Now();
+  ASSERT_EQ(DownloadImage("/pub/large.zip", Downloaded), EFI_SUCCESS);
+  EXPECT_GT(Clock.Now() - start, 16'000s);
+  EXPECT_EQ(Downloaded.size(), noise.size());
+  EXPECT_TRUE(AsText(Downloaded) == noise);
+
+  // As fast a line, but a byte of the body in each thousand: a chunk extension pads each byte.
+  std::string chunks = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (int i = 0; i < 3000; ++i) chunks += "1;" + std::string(992, 'e') + "\r\nx\r\n";
+  Network.RawResponse = chunks + "0\r\n\r\n";
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  StatusCodes.Clear();
+  start = Clock.Now();
+  EXPECT_EQ(DownloadImage("/padded", Downloaded), EFI_TIMEOUT);
+  EXPECT_LT(Clock.Now() - start, 40s);
+  EXPECT_THAT(
+      StatusCodes.DebugLines,
+      testing::Contains(testing::StartsWith("The server is too slow: 29 bytes of the body")));
 }
 
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
