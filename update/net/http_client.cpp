@@ -126,14 +126,13 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, Tra
   const size_t headerSize = AsText(start).find(kEndOfHeader) + kEndOfHeader.size();
   const std::string_view header = AsText(start).substr(0, headerSize);
   DebugPrint("~~~~~~~~~~~~~~~~~~~~\n%a~~~~~~~~~~~~~~~~~~~~\n", header);
-  const auto response = ParseResponseHeader(header);
+  const auto response = ParseResponseHeader(header, largest);
   if (!response) return kRequestFailed;
   const ByteSpan firstBytes = ByteSpan{start}.subspan(headerSize);
   ByteBuffer received;
   bool whole = false;  // Nothing came after the body, which the next answer could then take.
   if (response->Framing == BodyFraming::Length) {
     DebugPrint("MediaDataSize = %d\n", response->BodySize);
-    if (response->BodySize > largest) return RefuseSize(response->BodySize, largest);
     if (!received.Resize(response->BodySize)) return EFI_OUT_OF_RESOURCES;
     status = ReceiveBody(received, firstBytes, pace);
     whole = firstBytes.size() <= received.size();
@@ -213,8 +212,13 @@ EFI_STATUS HTTP_INSTANCE::TakeChunks(ChunkedDecoder& chunks, ByteSpan& arrived, 
   while (!arrived.empty() && !chunks.Ended()) {
     const ByteSpan data = chunks.Take(arrived);
     // Refused as soon as a chunk announces more than there is room for.
-    if (chunks.Announced() > largest - std::min(largest, body.size() + data.size())) {
-      return RefuseSize(body.size() + data.size() + chunks.Announced(), largest);
+    const size_t taken = body.size() + data.size();
+    if (chunks.Announced() > largest - std::min(largest, taken)) {
+      DebugPrint(
+          "HTTP refused: a chunk of %d bytes after %d bytes of the body is over the limit "
+          "of %d\n",
+          chunks.Announced() + data.size(), body.size(), largest);
+      return kRequestFailed;
     }
     const EFI_STATUS status = AppendBody(body, data, largest);
     if (EFI_ERROR(status)) return status;

@@ -33,15 +33,27 @@ uint64_t GetResponseCode(std::string_view statusLine) {
   return ParseUnsigned(statusLine.substr(0, statusLine.find_first_of(" \r"))).value_or(0);
 }
 
-// A field's value, without the blanks around it; `name` ends with the colon.
-std::optional<std::string_view> FindField(std::string_view fields, std::string_view name) {
+std::string_view TrimBlanks(std::string_view text) {
+  text = SkipBlanks(text);
+  return text.substr(0, text.find_last_not_of(" \t\r") + 1);
+}
+
+// Calls `visit` with the value of each field called `name`, which ends with the colon, without the
+// blanks around it.
+template <typename Visit>
+void ForEachField(std::string_view fields, std::string_view name, Visit visit) {
   while (!fields.empty()) {
     const std::string_view line = TakeUpTo(fields, '\n');
-    if (!StartsWithIgnoringCase(line, name)) continue;
-    const std::string_view value = SkipBlanks(line.substr(name.size()));
-    return value.substr(0, value.find_last_not_of(" \t\r") + 1);
+    if (StartsWithIgnoringCase(line, name)) visit(TrimBlanks(line.substr(name.size())));
   }
-  return std::nullopt;
+}
+
+std::optional<std::string_view> FindField(std::string_view fields, std::string_view name) {
+  std::optional<std::string_view> first;
+  ForEachField(fields, name, [&](std::string_view value) {
+    if (!first) first = value;
+  });
+  return first;
 }
 
 // Logs why an answer is of no use.
@@ -60,6 +72,27 @@ bool KeepsConnection(std::string_view statusLine, std::string_view fields) {
   return !StartsWithIgnoringCase(FindField(fields, "Connection:").value_or(""), "close");
 }
 
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, IsDigit<char>);
+}
+
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+  return digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+}
+
+// The body's length from its Content-Length field.
+std::optional<size_t> ParseLength(std::string_view fields, size_t largest) {
+  const std::optional<std::string_view> length = FindField(fields, "Content-Length:");
+  if (!IsNumber(*length))
+    return Refuse("HTTP refused: the Content-Length \"%a\" is no size\n", *length);
+  const auto size = ParseUnsigned(*length);
+  if (!size || *size > largest) {
+    return Refuse("HTTP refused: a body of %a bytes is over the limit of %d\n",
+                  WithoutLeadingZeros(*length), largest);
+  }
+  return static_cast<size_t>(*size);
+}
+
 }  // namespace
 
 AsciiString BuildGetRequest(std::string_view host, std::string_view path) {
@@ -76,7 +109,7 @@ AsciiString BuildGetRequest(std::string_view host, std::string_view path) {
   return request.size() <= kMaxRequestLength ? std::move(request) : AsciiString{};
 }
 
-std::optional<ResponseHeader> ParseResponseHeader(std::string_view header) {
+std::optional<ResponseHeader> ParseResponseHeader(std::string_view header, size_t largest) {
   const std::string_view statusLine = TakeUpTo(header, '\n');
   if (const uint64_t code = GetResponseCode(statusLine); code != kStatusOk) {
     return Refuse("HTTP refused: the server answered %d, not 200\n", code);
@@ -95,12 +128,10 @@ std::optional<ResponseHeader> ParseResponseHeader(std::string_view header) {
     }
     return ResponseHeader{BodyFraming::Chunked, 0, keeps};
   }
-  const auto lengthField = FindField(header, "Content-Length:");
-  if (!lengthField) return ResponseHeader{BodyFraming::UntilClose, 0, false};
-  const auto length = ParseUnsigned(*lengthField);
-  if (!length || *length > INT32_MAX) {
-    return Refuse("HTTP refused: the Content-Length \"%a\" is no size\n", *lengthField);
-  }
+  if (!FindField(header, "Content-Length:"))
+    return ResponseHeader{BodyFraming::UntilClose, 0, false};
+  const auto length = ParseLength(header, largest);
+  if (!length) return std::nullopt;
   return ResponseHeader{BodyFraming::Length, *length, keeps};
 }
 

@@ -27,8 +27,9 @@ struct ResponseHeader {
   bool KeepsConnection;
 };
 
-// Nothing unless the status is 200 and the body is sent as it is, or in chunks. Logs why.
-std::optional<ResponseHeader> ParseResponseHeader(std::string_view header);
+// Nothing unless the status is 200 and the body is sent as it is, or in chunks, with no more than
+// `largest` bytes announced. Logs why.
+std::optional<ResponseHeader> ParseResponseHeader(std::string_view header, size_t largest);
 
 // Takes a chunked body apart as it arrives, in pieces of any size. The size lines, their extensions
 // and the trailer are bounded, and anything that breaks the framing ends it.

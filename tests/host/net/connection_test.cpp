@@ -256,7 +256,13 @@ TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
       {ok + kChunked + "2\r\nxx\r\n0\r\n" + std::string(20'000, 't'), false, net::kRequestFailed,
        "malformed"},
       {ok + kChunked + "2\r\nxx\r\nFFFFFFF\r\n", false, net::kRequestFailed,
-       "a body of 268435457 bytes is over the limit"},
+       "a chunk of 268435455 bytes after 2 bytes of the body is over the limit of 67108864"},
+      {ok + kChunked + "ffffffffffffffff\r\n", false, net::kRequestFailed,
+       "a chunk of 18446744073709551615 bytes after 0 bytes of the body is over the limit"},
+      {ok + "Content-Length: 4294967296\r\n\r\n", false, net::kRequestFailed,
+       "a body of 4294967296 bytes is over the limit of 67108864"},
+      {ok + "Content-Length: 000123456789012345678901234567890\r\n\r\n", false, net::kRequestFailed,
+       "a body of 123456789012345678901234567890 bytes is over the limit"},
       {ok + "Transfer-Encoding: gzip, chunked\r\n\r\n", false, net::kRequestFailed,
        "sent as \"gzip, chunked\", of which only chunks are read"},
       {ok + kChunked + "2\r\nxx\r\n", true, EFI_CONNECTION_FIN,
@@ -278,6 +284,10 @@ TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
     StatusCodes.Clear();
     EXPECT_EQ(DownloadImage("/other", Downloaded), status) << response.substr(0, 60);
     EXPECT_THAT(StatusCodes.DebugLines, testing::Contains(testing::HasSubstr(reason)));
+    if (status == net::kRequestFailed) {
+      EXPECT_THAT(StatusCodes.DebugLines,
+                  testing::Contains("ReceiveFile fin, Status = HTTP Error\n"));
+    }
     EXPECT_EQ(GetDownloadProgress().Received, 0U);
   }
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
@@ -293,6 +303,9 @@ TEST_F(Connection, ABodyLargerThanItsFileCanBeIsRefusedBeforeItIsAllocated) {
   Network.RawResponse = announcing(net::kMaxIndexSize + 1);
   EXPECT_EQ(FetchNewestImageEntry("/large.idx"), nullptr);
   EXPECT_LT(Pool.PeakBytes(), net::kMaxIndexSize);
+  // The client names its own failure.
+  EXPECT_THAT(StatusCodes.DebugLines,
+              testing::Contains(testing::StartsWith("GET_Idx Status = HTTP Error\n")));
 
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   Network.RawResponse = announcing(net::kMaxArchiveSize + 1);
