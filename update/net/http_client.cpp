@@ -1,5 +1,6 @@
 #include "update/net/http_client.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/scope.h"
@@ -149,20 +150,41 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, Tra
 
 EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
   if (!start.Resize(kMaxHeaderSize)) return EFI_OUT_OF_RESOURCES;
-  for (MutableByteSpan room = start; !room.empty();) {
+  bool answered = false;
+  for (size_t size = 0; size < start.size();) {
+    MutableByteSpan room = MutableByteSpan{start}.subspan(size);
     const EFI_STATUS status = Receive(room, pace);
     if (EFI_ERROR(status)) {
-      if (room.size() == start.size() && ConnectionFailed(status, pace)) Unanswered_ = status;
+      if (!answered && ConnectionFailed(status, pace)) Unanswered_ = status;
       return status;
     }
-    const size_t size = start.size() - room.size();
-    if (AsText(start).substr(0, size).find(kEndOfHeader) != std::string_view::npos) {
+    answered = answered || room.size() < start.size() - size;
+    bool final = false;
+    size = DropInterimAnswers(start, start.size() - room.size(), final);
+    if (final) {
       start.Truncate(size);
       return EFI_SUCCESS;
     }
   }
   DebugPrint("HTTP refused: the header is longer than %d bytes\n", kMaxHeaderSize);
   return kRequestFailed;
+}
+
+size_t HTTP_INSTANCE::DropInterimAnswers(MutableByteSpan start, size_t size, bool& final) {
+  for (;;) {
+    const std::string_view received = AsText(start.first(size));
+    const size_t end = received.find(kEndOfHeader);
+    if (end == std::string_view::npos) return size;
+    const size_t headerSize = end + kEndOfHeader.size();
+    if (!IsInterimResponse(received.substr(0, headerSize))) {
+      final = true;
+      return size;
+    }
+    // An interim answer has no body: the next answer follows its empty line.
+    DebugPrint("HTTP interim answer: %a\n", received.substr(0, received.find('\r')));
+    std::copy(start.begin() + headerSize, start.begin() + size, start.begin());
+    size -= headerSize;
+  }
 }
 
 EFI_STATUS HTTP_INSTANCE::ReceiveBody(MutableByteSpan body, ByteSpan firstBytes,

@@ -79,8 +79,12 @@ class HTTP_INSTANCE : public PoolObject {
   EFI_STATUS HTTP_GET(std::string_view host, std::string_view path, TransferPace& pace);
   EFI_STATUS HTTP_RecieveFile(size_t largest, ByteBuffer& body, TransferPace& pace);
 
-  // Receives until `start` holds a whole header, and perhaps the first bytes of the body.
+  // Receives until `start` holds a whole final header, and perhaps the first bytes of the body.
+  // Interim answers before it are dropped.
   EFI_STATUS ReceiveHeader(ByteBuffer& start, TransferPace& pace);
+  // Drops the interim answers at the front of the `size` bytes of `start`. How many bytes are left,
+  // and whether they begin with a whole final header.
+  static size_t DropInterimAnswers(MutableByteSpan start, size_t size, bool& final);
   EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes, TransferPace& pace);
   // A body in chunks, or one that the connection's end ends. `whole` when nothing came after it.
   EFI_STATUS ReceiveUnsizedBody(BodyFraming framing, size_t largest, ByteSpan firstBytes,

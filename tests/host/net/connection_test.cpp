@@ -263,6 +263,14 @@ TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
        "a body of 4294967296 bytes is over the limit of 67108864"},
       {ok + "Content-Length: 000123456789012345678901234567890\r\n\r\n", false, net::kRequestFailed,
        "a body of 123456789012345678901234567890 bytes is over the limit"},
+      {ok + "Content-Length: 2\r\nContent-Length: 5\r\n\r\nxxyyy", false, net::kRequestFailed,
+       "one Content-Length says 2, another 5"},
+      {ok + "Content-Length : 2\r\n\r\nxx", false, net::kRequestFailed,
+       "the field \"Content-Length \" has blanks before its colon"},
+      {ok + "X-Other\t: 1\r\nContent-Length: 2\r\n\r\nxx", false, net::kRequestFailed,
+       "the field \"X-Other\t\" has blanks before its colon"},
+      {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\n\r\n", false, net::kRequestFailed,
+       "the server answered 101, not 200"},
       {ok + "Transfer-Encoding: gzip, chunked\r\n\r\n", false, net::kRequestFailed,
        "sent as \"gzip, chunked\", of which only chunks are read"},
       {ok + kChunked + "2\r\nxx\r\n", true, EFI_CONNECTION_FIN,
@@ -292,6 +300,35 @@ TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
   }
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   EXPECT_EQ(Download(), EFI_SUCCESS);
+}
+
+TEST_F(Connection, InterimAnswersAreSkippedAndTheConnectionsOptionsAreAList) {
+  const std::string archive = Network.Files["/pub/new%20image.zip"];
+  const std::string length = "Content-Length: " + std::to_string(archive.size()) + "\r\n";
+  const std::string interim =
+      "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n";
+  // Each answer with whether the server stays for the next request.
+  const std::pair<std::string, bool> answers[] = {
+      {interim + "HTTP/1.1 200 OK\r\n" + length + "\r\n", true},
+      {"HTTP/1.1 200 OK\r\n" + length + "Content-Length: 0" + length.substr(16) + "\r\n", true},
+      {"HTTP/1.1 200 OK\r\nConnection: keep-alive, close\r\n" + length + "\r\n", false},
+      {"HTTP/1.1 200 OK\r\nConnection: Keep-Alive\r\nconnection:CLOSE\r\n" + length + "\r\n",
+       false},
+      {"HTTP/1.1 200 OK\r\nConnection: keep-alive, closed\r\n" + length + "\r\n", true},
+  };
+  for (const size_t segment : {1, 7, 4096}) {
+    Network.SegmentSize = segment;
+    for (const auto& [answer, stays] : answers) {
+      Network.RawResponse = answer + archive;
+      ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+      const size_t before = Network.Connections;
+      for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(DownloadImage("/raw", Downloaded), EFI_SUCCESS) << answer;
+        EXPECT_EQ(AsText(Downloaded), Image);
+      }
+      EXPECT_EQ(Network.Connections, before + !stays) << answer;
+    }
+  }
 }
 
 TEST_F(Connection, ABodyLargerThanItsFileCanBeIsRefusedBeforeItIsAllocated) {
