@@ -86,8 +86,8 @@ class BootPagesTest : public SetupTest {
         0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
     constexpr EFI_GUID kCheckGuid{
         0xEF08280A, 0xBC68, 0x491B, {0xAB, 0x3B, 0x59, 0x25, 0x62, 0xDA, 0xE5, 0x83}};
-    firmware::Bytes settings = HashedPasswordField(kUserPassword);
-    firmware::Append(settings, HashedPasswordField(kAdministratorPassword));
+    firmware::Bytes settings = DigestPasswordField(kUserPassword);
+    firmware::Append(settings, DigestPasswordField(kAdministratorPassword));
     settings.push_back(0);
     Variables.Set(u"KORVEPSetup", kSettingsGuid, settings, kStoredBootOnly);
     Variables.Set(u"CheckUserPSW", kCheckGuid, firmware::Bytes{0});
