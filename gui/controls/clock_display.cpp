@@ -1,5 +1,6 @@
 #include "gui/controls/clock_display.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "gui/controls/value_text.h"
@@ -47,6 +48,23 @@ void Place(CTextElement& text, const TextSlot& slot, int32_t clockHeight) {
                    clockHeight * slot.Quarters / 4 - view.GetHeight() / 2 + ScaleY(slot.Nudge));
 }
 
+// The weekday's text size, at most its slot's, at which the language's longest weekday fits.
+int32_t FitWeekdays(const CTextElement& text) {
+  constexpr int32_t kSmallest = 6;
+  gfx::Font font{gfx::FindTypeface(text.FontGuid ? &*text.FontGuid : nullptr), text.TextSize};
+  const int32_t room = text.GetView()->GetWidth() - 2 * text.PaddingX;
+  WideString names[std::size(kWeekdayNames)];
+  for (size_t day = 0; day < std::size(kWeekdayNames); ++day) {
+    names[day] = TranslateWord(kWeekdayNames[day]);
+  }
+  const auto fits = [&] {
+    return std::ranges::all_of(
+        names, [&](const WideString& name) { return font.MeasureText(name) <= room; });
+  };
+  while (font.Size > kSmallest && !fits()) --font.Size;
+  return font.Size;
+}
+
 // Leaves an unchanged text alone, so that the clock is drawn once a minute and not at every tick.
 void Show(CTextElement& element, std::u16string_view text) {
   if (!text.empty() && text != element.GetText()) element.SetText(text);
@@ -77,6 +95,9 @@ void CClockDisplay::FinishProperties() {
   for (CTextElement* text : {DateText_, TimeText_, WeekdayText_}) {
     if (FontGuid) text->FontGuid = *FontGuid;
   }
+  WeekdayText_->TextSize = ScaleY(kWeekdaySlot.TextSize);
+  WeekdayText_->TextSize = FitWeekdays(*WeekdayText_);
+  WeekdayText_->GetView()->Invalidate();
   Place(*DateText_, kDateSlot, GetView()->GetHeight());
   Place(*TimeText_, kTimeSlot, GetView()->GetHeight());
   Place(*WeekdayText_, kWeekdaySlot, GetView()->GetHeight());

@@ -8,6 +8,7 @@
 
 #include "engine/hii/strings.h"
 #include "gui/text_element.h"
+#include "gui/upcalls.h"
 #include "platform/format.h"
 #include "platform/load_option.h"
 #include "resources/strings.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using testing::IsEmpty;
+using namespace std::chrono_literals;
 
 // As the reference board's network card offers them under QEMU.
 constexpr std::u16string_view kBootDevices[] = {
@@ -69,6 +71,24 @@ TEST_P(WholeTextsTest, OnTheStartPageAndInItsBootMenu) {
   ASSERT_NE(gCurrentPage.get(), gVyPage.get());
   Screenshot("whole_texts_boot_menu");
   EXPECT_THAT(CutTexts(gCurrentPage->View.get()), IsEmpty());
+}
+
+// The clock's box holds each day's name, of the longest weekday too.
+TEST_P(WholeTextsTest, OnTheClockOnEveryDayOfTheWeek) {
+  EnterSetup();
+  ASSERT_EQ(gCurrentPage.get(), gVyPage.get());
+  std::set<std::u16string> days;
+  for (uint8_t day = 10; day <= 16; ++day) {
+    Calendar.Set({2024, 3, day, 10, 30, 0});
+    Wait(2s);
+    EXPECT_THAT(CutTexts(gVyPage->View.get()), IsEmpty()) << "on March " << int{day};
+    for (const std::u16string& text : Texts(gVyPage->View.get())) days.insert(text);
+    if (day == 11) Screenshot("whole_texts_monday");
+  }
+  for (const std::u16string_view name :
+       {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"}) {
+    EXPECT_TRUE(days.contains(std::u16string{TranslateWord(name).view()})) << Narrow(name).view();
+  }
 }
 
 TEST_P(WholeTextsTest, InTheBootMenuBeforeSetup) {
