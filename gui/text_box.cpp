@@ -72,16 +72,6 @@ int32_t InkWidth(std::u16string_view line, const gfx::Font& font) {
   return width;
 }
 
-// Removes the first line from a text and returns it.
-std::u16string_view TakeLine(const CTextBox& box, std::u16string_view& text) {
-  const int32_t width = gfx::Round(box.Rect.Width());
-  const size_t length = box.BreakAtWords ? BreakLine(text, box.Font, width)
-                                         : CountCharsFitting(text, box.Font, width);
-  const std::u16string_view line = text.substr(0, length);
-  text.remove_prefix(length);
-  return line;
-}
-
 // Draws the lines of a box one after the other.
 class LinePainter {
  public:
@@ -152,6 +142,15 @@ size_t BreakLine(std::u16string_view text, const gfx::Font& font, int32_t width)
     return walk.Start != 0 ? walk.Start : walk.End();
   }
   return walk.End();
+}
+
+std::u16string_view TakeLine(const CTextBox& box, std::u16string_view& text) {
+  const int32_t width = gfx::Round(box.Rect.Width());
+  const size_t length = box.BreakAtWords ? BreakLine(text, box.Font, width)
+                                         : CountCharsFitting(text, box.Font, width);
+  const std::u16string_view line = text.substr(0, length);
+  text.remove_prefix(length);
+  return line;
 }
 
 int32_t CTextBox::LineHeight() const {

@@ -16,6 +16,11 @@ size_t CountCharsFitting(std::u16string_view text, const gfx::Font& font, int32_
 // The units of the first line of a text wrapped between words; at least one character.
 size_t BreakLine(std::u16string_view text, const gfx::Font& font, int32_t width);
 
+struct CTextBox;
+
+// Removes the first line, as the box lays it out, from a text and returns it.
+std::u16string_view TakeLine(const CTextBox& box, std::u16string_view& text);
+
 // A plain value that borrows its text. Colour sequences take no room and count for no position.
 struct CTextBox {
   static constexpr int32_t kCaretHeight = 16;

@@ -16,9 +16,10 @@ float AlignedOffset(Alignment alignment, float room) {
   return alignment == Alignment::End ? room : 0;
 }
 
+constexpr std::u16string_view kEllipsis = u"...";
+
 // As much of the box's text as fits with an ellipsis behind it.
 WideString Shorten(const CTextBox& box) {
-  constexpr std::u16string_view kEllipsis = u"...";
   const int32_t room = gfx::Round(box.Rect.Width()) - box.Font.MeasureText(kEllipsis);
   const size_t length = std::max<size_t>(CountCharsFitting(box.Text, box.Font, room), 1) - 1;
   return Formatted(u"%s%s", TrimTrailingBlanks(box.Text.substr(0, length)), kEllipsis);
@@ -94,9 +95,10 @@ void CTextElement::SizeView() {
   }
 }
 
-CTextBox CTextElement::MakePlacedBox() const {
+CTextBox CTextElement::MakePlacedBox(std::optional<std::u16string_view> text) const {
   const CView& view = *GetView();
   CTextBox box = MakeBox(view.GetWidth());
+  if (text) box.Text = *text;
   const float width = box.Rect.Width();
 
   // Centred and right-aligned text goes by the view's edges, not by the margins. Without text only
@@ -115,9 +117,42 @@ CTextBox CTextElement::MakePlacedBox() const {
   return box;
 }
 
+WideString CTextElement::CutToHeight() const {
+  if (Overflow != TextOverflow::Wrap || !MultiLine || Text_.empty()) return {};
+  const CTextBox box = MakeBox(GetView()->GetWidth());
+  const int32_t lineHeight = std::max(box.LineHeight(), 1);
+  // The last line needs no room for the gap that would follow it.
+  const int32_t room = GetView()->GetHeight() - 2 * PaddingY + (lineHeight - box.Font.Size);
+  const int32_t fitting = std::max(room / lineHeight, 1);
+  if (box.TextHeight() <= fitting * lineHeight) return {};
+
+  std::u16string_view rest = box.Text;
+  for (int32_t line = 1; line < fitting; ++line) TakeLine(box, rest);
+  const std::u16string_view kept = box.Text.substr(0, box.Text.size() - rest.size());
+  CTextBox last = box;
+  std::u16string_view line = TakeLine(box, rest);
+  while (!line.empty() && (line.back() == u'\n' || line.back() == u'\r' || line.back() == u' ')) {
+    line.remove_suffix(1);
+  }
+  last.Text = line;
+  last.MultiLine = false;
+  const int32_t width = gfx::Round(box.Rect.Width());
+  if (last.TextWidth() + box.Font.MeasureText(kEllipsis) <= width) {
+    return Formatted(u"%s%s%s", kept, last.Text, kEllipsis);
+  }
+  const WideString shortened = Shorten(last);
+  return shortened ? Formatted(u"%s%s", kept, shortened) : WideString{};
+}
+
+WideString CTextElement::GetShownText() const {
+  if (WideString cut = CutToHeight()) return cut;
+  return WideString::Copy(Text_);
+}
+
 void CTextElement::Paint(gfx::Canvas& canvas) {
   const CView& view = *GetView();
-  CTextBox box = MakePlacedBox();
+  const WideString cut = CutToHeight();
+  CTextBox box = cut ? MakePlacedBox(cut.view()) : MakePlacedBox();
   WideString shortened;
   if (Overflow != TextOverflow::Wrap && IsTooWide(box)) {
     if (Overflow == TextOverflow::ShowEnd) DropStart(box);

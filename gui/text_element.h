@@ -31,6 +31,9 @@ class CTextElement final : public CElement {
   int32_t GetLineHeight() const;
   // Whether all of the text is drawn: not shortened, and no line or end of one left outside.
   bool ShowsWholeText() const;
+  // The text as it is drawn. A wrapped text that is taller than the view keeps the lines that fit
+  // from its start, the last of them ending in an ellipsis.
+  WideString GetShownText() const;
 
   bool HasPaint() const override { return !GetText().empty() || ShowCaret; }
   void Paint(gfx::Canvas& canvas) override;
@@ -57,7 +60,8 @@ class CTextElement final : public CElement {
 
  private:
   CTextBox MakeBox(int32_t viewWidth) const;
-  CTextBox MakePlacedBox() const;
+  CTextBox MakePlacedBox(std::optional<std::u16string_view> text = std::nullopt) const;
+  WideString CutToHeight() const;
   void SizeView();
 
   SecretString Text_;  // it may be what someone types

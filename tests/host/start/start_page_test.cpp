@@ -6,6 +6,7 @@
 #include "forms/board.h"
 #include "gui/controls/busy_indicator.h"
 #include "gui/controls/line_graph.h"
+#include "gui/text_element.h"
 #include "platform/load_option.h"
 #include "platform/pending_variable.h"
 #include "platform/protocol.h"
@@ -276,6 +277,25 @@ TEST_F(StartPageTest, AKeyboardThatItsDriverReinstallsIsHeard) {
 }
 
 // Options A to L, of which B is hidden and L inactive.
+// A name of more lines than its row has keeps its start and ends in an ellipsis.
+TEST_F(StartPageTest, ALongBootNameKeepsItsStart) {
+  constexpr EFI_GUID kAbsentPartition{9, 8, 7, {6}};
+  const std::u16string name =
+      u"Operating System Loader on the Second Partition of Drive 2 (Recovery Copy)";
+  Variables.Set(u"Boot0001", kGlobalVariableGuid,
+                LoadOptionBytes(name, Path{}.Partition(1, kAbsentPartition).File(u"\\l.efi")));
+  Variables.Set(kBootOrderName, kGlobalVariableGuid, AsBytes(Numbers{1}));
+  EnterSetup();
+  SaveScreenshot("long_boot_name");
+  const auto* text = TextView(u"Operating System").GetControllerAs<CTextElement>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->GetText().ends_with(u"(Drive not present)"));
+  const WideString shown = text->GetShownText();
+  EXPECT_TRUE(shown.view().starts_with(u"Operating System Loader on the")) << Narrow(shown).view();
+  EXPECT_TRUE(shown.view().ends_with(u"...")) << Narrow(shown).view();
+  EXPECT_LT(shown.size(), text->GetText().size());
+}
+
 class BootListTest : public StartPageTest {
  protected:
   void SetUp() override {
