@@ -58,11 +58,19 @@ bool CTextElement::ShowsWholeText() const {
   return !IsTooWide(box) && height <= GetView()->GetHeight() - 2 * PaddingY;
 }
 
+gfx::Font CTextElement::GetFont() const {
+  return {gfx::FindTypeface(FontGuid ? &*FontGuid : nullptr),
+          TextSize > 0 ? TextSize : kDefaultTextSize};
+}
+
+int32_t CTextElement::GetLineRoom() const {
+  return GetView()->GetWidth() - 2 * PaddingX - RightInset;
+}
+
 CTextBox CTextElement::MakeBox(int32_t viewWidth) const {
   return {
       .Text = Text_,
-      .Font = {gfx::FindTypeface(FontGuid ? &*FontGuid : nullptr),
-               TextSize > 0 ? TextSize : kDefaultTextSize},
+      .Font = GetFont(),
       .Rect = gfx::ToRect({0, 0, viewWidth - 2 * PaddingX - RightInset, 0}),
       .SpacingMul = LineSpacingMul,
       .SpacingAdd = LineSpacingAdd,

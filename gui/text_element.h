@@ -26,6 +26,10 @@ class CTextElement final : public CElement {
   void SetText(std::u16string_view text);
   std::u16string_view GetText() const { return Text_; }
 
+  // The font that the text is drawn in, and the width of a line in the view.
+  gfx::Font GetFont() const;
+  int32_t GetLineRoom() const;
+
   // How many lines the text takes in the view's width, and how far apart they are.
   size_t CountLines() const;
   int32_t GetLineHeight() const;

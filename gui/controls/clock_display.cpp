@@ -51,8 +51,8 @@ void Place(CTextElement& text, const TextSlot& slot, int32_t clockHeight) {
 // The weekday's text size, at most its slot's, at which the language's longest weekday fits.
 int32_t FitWeekdays(const CTextElement& text) {
   constexpr int32_t kSmallest = 6;
-  gfx::Font font{gfx::FindTypeface(text.FontGuid ? &*text.FontGuid : nullptr), text.TextSize};
-  const int32_t room = text.GetView()->GetWidth() - 2 * text.PaddingX;
+  gfx::Font font = text.GetFont();
+  const int32_t room = text.GetLineRoom();
   WideString names[std::size(kWeekdayNames)];
   for (size_t day = 0; day < std::size(kWeekdayNames); ++day) {
     names[day] = TranslateWord(kWeekdayNames[day]);

@@ -1,5 +1,7 @@
 #include "setupapp/pages/hardware/readings.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 #include "engine/hii/strings.h"
@@ -147,10 +149,20 @@ WideString FormatHardwareValue(Reading reading, int64_t value) {
   return Formatted(u"%s%s", kWarningSequence, text);
 }
 
-WideString GetBoardText() {
+WideString GetBoardText(const gfx::Font& font, int32_t width) {
+  constexpr std::string_view kEllipsis = "...";
   const auto identity = ReadFirmwareIdentity();
-  return Formatted(FetchHiiString(Str::BoardVersionLine).view(), identity.Model,
-                   identity.MajorVersion, identity.MinorVersion);
+  const WideString format = FetchHiiString(Str::BoardVersionLine);
+  const std::string_view model = UpToTerminator(identity.Model);
+  for (size_t length = model.size();; --length) {
+    std::array<char, sizeof(identity.Model) + kEllipsis.size()> name{};
+    const std::string_view kept = model.substr(0, length);
+    std::ranges::copy(kept, name.begin());
+    if (length < model.size()) std::ranges::copy(kEllipsis, name.begin() + kept.size());
+    WideString line =
+        Formatted(format.view(), name.data(), identity.MajorVersion, identity.MinorVersion);
+    if (length == 0 || font.MeasureText(line) <= width) return line;
+  }
 }
 
 WideString GetProcessorName() {

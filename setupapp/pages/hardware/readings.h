@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gfx/font.h"
 #include "platform/text.h"
 #include "platform/uefi/base.h"
 
@@ -52,7 +53,9 @@ inline WideString GetHardwareText(Reading reading) {
   return FormatHardwareValue(reading, GetHardwareValue(reading));
 }
 
-WideString GetBoardText();
+// The board's name and the firmware's version on one line that `font` draws in `width` pixels: the
+// version whole, and the name cut short with an ellipsis where it must be.
+WideString GetBoardText(const gfx::Font& font, int32_t width);
 // On two lines if it is long.
 WideString GetProcessorName();
 WideString GetMemoryText();

@@ -1,6 +1,8 @@
 #include "setupapp/pages/start/system_cards.h"
 
 #include "engine/hii/strings.h"
+#include "gui/controls/text_label.h"
+#include "gui/text_element.h"
 #include "platform/format.h"
 #include "platform/pending_variable.h"
 #include "platform/protocols/memory_modules.h"
@@ -33,7 +35,12 @@ void AppendLine(ELEMENT_NODE* card, size_t line, std::u16string_view text) {
 
 constexpr DesignRect kInformationArea{start::kLeft, 88, kDesignWidth - 2 * start::kLeft, 54};
 
-NodeValue BoardText(const ELEMENT_NODE& /*label*/) { return GetBoardText(); }
+// The firmware's version shows whole, and a long board name gives way to it.
+NodeValue BoardText(const ELEMENT_NODE& label) {
+  const auto* widget = label.WidgetAs<CTextLabel>();
+  if (!widget) return GetBoardText({}, 0);
+  return GetBoardText(widget->GetText().GetFont(), widget->GetText().GetLineRoom());
+}
 NodeValue ProcessorText(const ELEMENT_NODE& /*label*/) { return GetProcessorName(); }
 
 WideString Prefixed(Str label, std::u16string_view value) {

@@ -9,8 +9,12 @@
 #include "engine/hii/strings.h"
 #include "gui/text_element.h"
 #include "gui/upcalls.h"
+#include "platform/firmware_identity.h"
 #include "platform/format.h"
 #include "platform/load_option.h"
+#include "platform/pool.h"
+#include "platform/settings.h"
+#include "platform/uefi/firmware_volume.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/start_page.h"
@@ -28,6 +32,30 @@ constexpr std::u16string_view kBootDevices[] = {
     u"UEFI: Network IPv6 Device (Mac: 52-54-00-12-34-56)",
     u"UEFI: HTTP IPv4 Device (Mac: 52-54-00-12-34-56)",
     u"UEFI: HTTP IPv6 Device (Mac: 52-54-00-12-34-56)"};
+
+// A board whose name fills the identity's field.
+constexpr std::string_view kLongBoardName = "ORVEX K410M-D PRO WIFI-MAX R3.0";
+static_assert(kLongBoardName.size() == sizeof(FIRMWARE_IDENTITY::Model) - 1);
+
+// A firmware volume that holds nothing but the identity of that board.
+EFI_STATUS ReadLongIdentity(const EFI_FIRMWARE_VOLUME2_PROTOCOL* /*self*/, const EFI_GUID* name,
+                            EFI_SECTION_TYPE type, size_t instance, void** buffer, size_t* size,
+                            uint32_t* authentication) {
+  if (*name != FIRMWARE_IDENTITY::kFileGuid || type != EFI_SECTION_RAW || instance != 0) {
+    return EFI_NOT_FOUND;
+  }
+  FIRMWARE_IDENTITY identity{};
+  CopyText(identity.Model, kLongBoardName);
+  CopyText(identity.MajorVersion, kMajorVersion);
+  CopyText(identity.MinorVersion, kMinorVersion);
+  CopyText(identity.Date, kReleaseDate);
+  *buffer = AllocateBootPool(sizeof(identity));
+  if (!*buffer) return EFI_OUT_OF_RESOURCES;
+  std::memcpy(*buffer, &identity, sizeof(identity));
+  *size = sizeof(identity);
+  *authentication = 0;
+  return EFI_SUCCESS;
+}
 
 class WholeTextsTest : public SetupTest, public testing::WithParamInterface<std::string> {
  protected:
@@ -89,6 +117,20 @@ TEST_P(WholeTextsTest, OnTheClockOnEveryDayOfTheWeek) {
        {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"}) {
     EXPECT_TRUE(days.contains(std::u16string{TranslateWord(name).view()})) << Narrow(name).view();
   }
+}
+
+// The firmware's version shows whole, and the board's name gives way to it.
+TEST_P(WholeTextsTest, TheVersionBesideTheLongestBoardName) {
+  static constexpr EFI_FIRMWARE_VOLUME2_PROTOCOL kVolume{.ReadSection = ReadLongIdentity};
+  Handles.Install(&kVolume);
+  EnterSetup();
+  Screenshot("whole_texts_long_board");
+  EXPECT_THAT(CutTexts(gVyPage->View.get()), IsEmpty());
+  const CView* line = FindText(u"ORVEX K410M");
+  ASSERT_NE(line, nullptr);
+  const std::u16string_view text = line->GetControllerAs<CTextElement>()->GetText();
+  const WideString version = Widen(std::string{kMajorVersion} + kMinorVersion);
+  EXPECT_TRUE(text.ends_with(version.view())) << Narrow(text).view();
 }
 
 TEST_P(WholeTextsTest, InTheBootMenuBeforeSetup) {
