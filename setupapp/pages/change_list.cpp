@@ -34,17 +34,6 @@ WideString FormatChangeLine(std::u16string_view prompt, std::u16string_view oldT
   return line;
 }
 
-// Empty when it is not known: the variable may have come after the snapshot.
-ByteBuffer ReadEntryValue(VariableCache& snapshot, const SETUP_CONTROL& question) {
-  const std::optional<ControlStorage> storage = GetControlStorage(question);
-  ByteBuffer value;
-  if (!storage || storage->Variable >= snapshot.size() || !value.Resize(storage->Width) ||
-      EFI_ERROR(ReadCacheEntry(snapshot, storage->Variable, storage->Offset, value))) {
-    return {};
-  }
-  return value;
-}
-
 // No save writes them: they hold what a question without a store keeps for this run alone.
 bool IsKeptOnlyForTheRun(uint32_t index) {
   const SETUP_VARIABLE* variable = GetSetupVariable(index);
@@ -77,6 +66,21 @@ class StoredValues {
   Vector<bool> IsRead_;
 };
 
+// A store that could not be read when setup was entered, as some drivers' stores cannot until a
+// page of theirs opens, counts from what it holds now: the save writes what differs from that.
+// Empty when neither is known.
+ByteBuffer ReadEntryValue(VariableCache& snapshot, StoredValues& stored,
+                          const SETUP_CONTROL& question) {
+  const std::optional<ControlStorage> storage = GetControlStorage(question);
+  ByteBuffer value;
+  if (!storage || !value.Resize(storage->Width)) return {};
+  if (storage->Variable < snapshot.size() && !snapshot[storage->Variable].empty() &&
+      !EFI_ERROR(ReadCacheEntry(snapshot, storage->Variable, storage->Offset, value))) {
+    return value;
+  }
+  return stored.Read(*storage);
+}
+
 // The settings that the user has edited in this run.
 constinit Vector<ControlStorage> gEditedSettings;
 
@@ -103,9 +107,8 @@ bool IsStoredChange(StoredValues& stored, const SETUP_CONTROL& question, ByteSpa
 }
 
 // Null when the user would see no difference.
-WideString DescribeChange(VariableCache& snapshot, StoredValues& stored,
-                          const SETUP_CONTROL& question, ByteSpan now) {
-  const ByteBuffer before = ReadEntryValue(snapshot, question);
+WideString DescribeChange(StoredValues& stored, const SETUP_CONTROL& question, ByteSpan before,
+                          ByteSpan now) {
   if (before.empty() || now.empty() || SameBytes(before, now)) return {};
   const WideString oldText = FormatSettingValue(question, before);
   const WideString newText = FormatSettingValue(question, now);
@@ -206,20 +209,16 @@ bool ListChange(VariableCache& snapshot, StoredValues& stored, const SETUP_CONTR
                 Vector<ChangeLine>& lines) {
   if (!IsListedSetting(question)) return true;
   const ByteBuffer now = SnapshotQuestionValue(question);
-  return AddLine(lines,
-                 {DescribeChange(snapshot, stored, question, now), GetControlStorage(question)});
+  ByteBuffer before = ReadEntryValue(snapshot, stored, question);
+  WideString text = DescribeChange(stored, question, before, now);
+  return AddLine(lines, {std::move(text), GetControlStorage(question), std::move(before)});
 }
 
-// Whether what the store holds now differs from the value at entry.
-bool IsStored(VariableCache& snapshot, StoredValues& stored, const ChangeLine& line) {
-  if (!line.Setting) return true;
-  ByteBuffer before;
-  if (!before.Resize(line.Setting->Width) ||
-      EFI_ERROR(ReadCacheEntry(snapshot, line.Setting->Variable, line.Setting->Offset, before))) {
-    return true;
-  }
+// Whether what the store holds now differs from the value that the line counted from.
+bool IsStored(StoredValues& stored, const ChangeLine& line) {
+  if (!line.Setting || line.Before.empty()) return true;
   const ByteBuffer held = stored.Read(*line.Setting);
-  return held.empty() || !SameBytes(held, before);
+  return held.empty() || !SameBytes(held, line.Before);
 }
 
 }  // namespace
@@ -249,12 +248,12 @@ Vector<ChangeLine> BuildChangeList(VariableCache& snapshot) {
   return lines;
 }
 
-Vector<WideString> ListStoredChanges(VariableCache& snapshot, const Vector<ChangeLine>& lines) {
+Vector<WideString> ListStoredChanges(const Vector<ChangeLine>& lines) {
   Vector<WideString> kept;
   StoredValues stored;
   if (!stored.Prepare()) return kept;
   for (const ChangeLine& line : lines) {
-    if (IsStored(snapshot, stored, line) && !kept.Append(WideString::Copy(line.Text))) break;
+    if (IsStored(stored, line) && !kept.Append(WideString::Copy(line.Text))) break;
   }
   return kept;
 }
