@@ -7,6 +7,7 @@
 #include "engine/questions/conditions.h"
 #include "engine/questions/options.h"
 #include "engine/questions/storage.h"
+#include "engine/questions/taken_values.h"
 #include "engine/tables/tables.h"
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
@@ -214,9 +215,28 @@ bool ListChange(VariableCache& snapshot, StoredValues& stored, const SETUP_CONTR
   return AddLine(lines, {std::move(text), GetControlStorage(question), std::move(before)});
 }
 
+// A driver acts on some values as it takes them, a TPM request say, and holds them whatever the
+// cache holds later, and whether or not its question is in sight: each is listed from the driver.
+bool ListHeldValues(VariableCache& snapshot, StoredValues& stored, Vector<ChangeLine>& lines) {
+  for (const HeldValue& held : ListValuesHeldByDrivers()) {
+    const SETUP_CONTROL& question = *held.Control;
+    const std::span<SETUP_PAGE* const> pages = GetPages();
+    if (question.PageId >= pages.size() || !IsListed(*pages[question.PageId])) continue;
+    ByteBuffer before = ReadEntryValue(snapshot, stored, question);
+    if (before.empty() || SameBytes(before, held.Value)) continue;
+    const WideString oldText = FormatSettingValue(question, before);
+    const WideString newText = FormatSettingValue(question, held.Value);
+    if (oldText == newText.view()) continue;
+    ChangeLine line{FormatChangeLine(GetSettingName(question), oldText, newText),
+                    GetControlStorage(question), std::move(before), /*HeldByDriver=*/true};
+    if (!AddLine(lines, std::move(line))) return false;
+  }
+  return true;
+}
+
 // Whether what the store holds now differs from the value that the line counted from.
 bool IsStored(StoredValues& stored, const ChangeLine& line) {
-  if (!line.Setting || line.Before.empty()) return true;
+  if (!line.Setting || line.Before.empty() || line.HeldByDriver) return true;
   const ByteBuffer held = stored.Read(*line.Setting);
   return held.empty() || !SameBytes(held, line.Before);
 }
@@ -240,6 +260,7 @@ Vector<ChangeLine> BuildChangeList(VariableCache& snapshot) {
       if (!ListChange(snapshot, stored, *question, lines)) return lines;
     }
   }
+  if (!ListHeldValues(snapshot, stored, lines)) return lines;
   if (ListOrderChanges(snapshot, kBootFamily, lines) &&
       ListOrderChanges(snapshot, kDriverFamily, lines) &&
       ListDeletions(kBootFamily, kDeleteBootOptionVariable, lines)) {

@@ -14,6 +14,8 @@ struct ChangeLine {
   // of an order.
   std::optional<ControlStorage> Setting = std::nullopt;
   ByteBuffer Before = {};
+  // A value that its driver took when it was told of it, and holds.
+  bool HeldByDriver = false;
 };
 
 // Notes that the user has given the question a value. A driver may take it at once, and the save
