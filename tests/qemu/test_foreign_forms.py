@@ -190,12 +190,19 @@ def test_values_that_a_driver_keeps_to_itself_are_no_changes(setup):
     assert logged_changes(setup.board) == [f"iSCSI Initiator Name []->[{name}]"]
 
 
-def test_defaults_that_the_drivers_drop_are_not_logged(setup):
-    # The RAM disk's size has no store, and the iSCSI and IPv6 drivers drop these defaults.
-    setup.keys("f5")
+# Where the list of the save page stands.
+SAVE_PAGE = (152, 200, 872, 560)
+
+
+def test_defaults_that_the_drivers_would_drop_are_neither_listed_nor_logged(setup):
+    # The RAM disk's size has no store; the iSCSI driver keeps an attempt's values only in an
+    # attempt, of which there is none, and the IPv6 driver its form's only through its own commit.
+    nothing = setup.press("f10").crop(SAVE_PAGE)
+    setup.keys("esc", "f5")
     setup.board.press("enter")
-    setup.keys("f10")
+    listed = setup.press("f10")
     setup.save("defaults")
+    assert same(listed.crop(SAVE_PAGE), nothing)
     setup.board.press("enter")
     setup.board.wait_for_reset()
     assert logged_changes(setup.board) == []
