@@ -339,6 +339,19 @@ TEST_F(ChangeLogTest, UnwritableLogDoesNotStopTheSave) {
   EXPECT_EQ(Variables.Value<BoardSetup>(BoardSetup::kName, BoardSetup::kGuid)->FastBoot, 1);
 }
 
+// The store refuses the variable whole; the user is told of the setting in it that changed.
+TEST_F(ChangeLogTest, ARefusedWriteIsNamedByTheSettingsThatItHeld) {
+  EnterAdvancedMode();
+  Variables.Lock(BoardSetup::kName, BoardSetup::kGuid);
+  Set(u"Fast Boot", 1);
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  SaveScreenshot("refused_setting");
+  EXPECT_THAT(PageTexts(), testing::Contains(u"These settings could not be saved (Write "
+                                             u"Protected):\nFast Boot"));
+  EXPECT_FALSE(Ended());
+}
+
 TEST_F(ChangeLogTest, RefusedSaveWritesNoLogAndStaysInSetup) {
   EnterAdvancedMode();
   Set(u"Sustained Power (W)", 250);
