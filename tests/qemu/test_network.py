@@ -20,7 +20,7 @@ from network_peers import (
 )
 
 DHCP, PPPOE, FIXED_ADDRESS = 1, 2, 3
-CONNECTED, NO_SERVER = 0, 2
+CONNECTED, LOGIN_REFUSED = 0, 3
 NAME, PASSWORD = "subscriber", "correct horse battery staple and more..."
 IMAGE_SIZE = 16 << 20
 
@@ -100,7 +100,7 @@ def test_a_download_over_pppoe_follows_a_refused_login(make_board, folder, files
     dump = ["-object", f"filter-dump,id=dump,netdev=net,maxlen=64,file={capture}"]
     with dsl_line(folder, files, method, NAME, PASSWORD) as options:
         board = start(make_board, PPPOE, extra_arguments=dump, **options)
-        expect_download(board, folder, [NO_SERVER, CONNECTED])
+        expect_download(board, folder, [LOGIN_REFUSED, CONNECTED])
 
     ipv6 = "86dd"  # OVMF's own neighbour discovery.
     assert set(ether_types(capture)) - {ipv6} == {"8863", "8864"}
@@ -126,7 +126,7 @@ def test_over_a_slow_line_discovery_answers_come_after_repeats_and_a_retry_start
         board.wait_for_debug_log("(?m)^finished$")
     log = board.debug_log()
     assert re.findall(r"(?m)^(?:connect|index|download): .*", log) == [
-        f"connect: {NO_SERVER}",
+        f"connect: {LOGIN_REFUSED}",
         f"connect: {CONNECTED}",
         "index: 5300 new.zip",
         f"download: Success, {64 << 10} bytes",

@@ -361,8 +361,8 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
   constexpr size_t kMostDiscoveryTags = 1484;
   const std::pair<std::function<void()>, ConnectResult> faults[] = {
       {[&] { Peer.Answers = false; }, NoLink},
-      {[&] { Peer.Password = "other"; }, NoServer},
-      {[&] { Peer.Password = "other", Peer.Login = PppProtocol::Chap; }, NoServer},
+      {[&] { Peer.Password = "other"; }, LoginRefused},
+      {[&] { Peer.Password = "other", Peer.Login = PppProtocol::Chap; }, LoginRefused},
       {[&] { Peer.HangsUpAtLogin = true; }, NoServer},
       {[&] { Peer.RejectsAddress = true; }, NoServer},
       {[&] { Peer.LcpRequestsToLose = 1000; }, NoServer},
@@ -387,7 +387,7 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
 TEST_F(Connection, ARetryStartsCleanWhateverTheAttemptBeforeLeftOnTheLine) {
   // A refused login, whose PADT the line then loses: the concentrator keeps the session.
   Peer.Password = "other";
-  ASSERT_EQ(Connect(ConnectionType::Pppoe), NoServer);
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), LoginRefused);
   const uint16_t stale = Peer.Session;
   const std::string padr = Peer.LastPadrTags;
   std::destroy_at(&Peer);
@@ -433,6 +433,13 @@ TEST_F(Connection, OfTwoCardsTheSecondIsTriedAndTheFirstIsLeftAlone) {
   DisconnectNetwork();
   EXPECT_EQ(second.ChildCount(), 0U);
   EXPECT_FALSE(SessionIsActive());
+
+  // The first refuses the login, and the second has no line: the refusal is what the user can mend.
+  Peer.Answers = true;
+  Peer.Password = "other";
+  secondPeer.Answers = false;
+  EXPECT_EQ(ConnectNetwork(Settings), LoginRefused);
+  EXPECT_GT(secondPeer.Padis, 0);
 }
 
 TEST_F(Connection, AnObjectionToTheLinkRequestIsMetByTheNextRequest) {
