@@ -129,9 +129,13 @@ EFI_STATUS WriteWithCheck(uint32_t index) {
 // The prompts of the last save's settings that their stores refused, one a line.
 constinit WideString gRefusedSettings;
 
+// A read-only question is no setting that the user changed, whatever its driver shows in it.
 bool DiffersFromStore(const SETUP_CONTROL& control, uint32_t index, ByteSpan stored) {
   const std::optional<ControlStorage> storage = GetControlStorage(control);
-  if (!control.Question || !storage || storage->Variable != index) return false;
+  if (!control.Question || control.Has(kControlReadOnly) || !storage ||
+      storage->Variable != index) {
+    return false;
+  }
   const auto pending = Slice(CachedVariable(index), storage->Offset, storage->Width);
   const auto held = Slice(stored, storage->Offset, storage->Width);
   return pending && (!held || !SameBytes(*pending, *held));
