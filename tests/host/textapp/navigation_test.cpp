@@ -290,8 +290,8 @@ class UserLevelTest : public NavigationTest {
     constexpr EFI_GUID kSettingsGuid{
         0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
     constexpr EFI_GUID kPartition{0x61, 0x62, 0x63, {0x64}};
-    Bytes settings = HashedPasswordField(u"user");
-    firmware::Append(settings, HashedPasswordField(u"admin"));
+    Bytes settings = DigestPasswordField(u"user");
+    firmware::Append(settings, DigestPasswordField(u"admin"));
     settings.push_back(0);
     Variables.Set(u"KORVEPSetup", kSettingsGuid, settings, kStoredBootOnly);
     firmware::Disk& disk = AddDisk(firmware::Path::SataDrive().Partition(1, kPartition));
