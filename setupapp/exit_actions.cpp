@@ -147,6 +147,12 @@ void ConfirmSaveAndReset() {
   AskConfirmation({Str::SaveAndResetTitle, Str::SaveAndResetPrompt}, SaveAndReset);
 }
 
+bool MayBootNow(BootTarget target) {
+  const BootVerdict verdict = JudgeBootFromSetup(target);
+  if (verdict == BootVerdict::SaveFirst) ConfirmSaveAndReset();
+  return verdict == BootVerdict::Boot;
+}
+
 void ConfirmLeaveSettings() {
   AskConfirmation({Str::ExitWithoutSavingTitle, Str::ExitWithoutSavingPrompt}, LeaveSettings);
 }
@@ -158,7 +164,6 @@ bool SaveSettingsForExit() {
   {
     const BusyPointer busy;
     status = SaveFavourites();
-    SaveFrontPageLayoutOrder();
   }
   // The settings are stored by now, so a list that is not must not keep the user in setup, nor be
   // told as settings that were not saved.

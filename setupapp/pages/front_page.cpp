@@ -5,6 +5,7 @@
 #include "post/boot/launch.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
+#include "setupapp/exit_actions.h"
 #include "setupapp/main_pages.h"
 #include "setupapp/model/layout.h"
 #include "setupapp/model/reorder.h"
@@ -28,7 +29,7 @@ constinit NodeRef gFrontPage;
 
 void OnFrontStartShell() {
   // As its item on the Exit page: a shell can rewrite every setting.
-  if (!HasRight(Right::LaunchShell)) return;
+  if (!MayBootNow(BootTarget::Program)) return;
   {
     const BootAttemptScope attempt;
     if (EFI_ERROR(BootFirmwareVolumeFile(kBuiltInApplicationGuid))) {
@@ -40,6 +41,18 @@ void OnFrontStartShell() {
 
 void OnFrontBbsMenu() {
   if (HasRight(Right::ChooseBootDevice)) ShowBbsMenuPage();
+}
+
+// The order is no setting of the machine's: it is kept as the user drops a tile, as leaving setup
+// from this page saves nothing. A write that fails leaves the order for this run alone.
+void KeepToolOrder(ELEMENT_NODE& stack, const ControlValue& order) {
+  FollowStackOrder(stack, order);
+  const Vector<uint16_t> tools = GetChildOrder(stack);
+  const ByteBuffer stored = ReadVariableToPool(kLayoutOrderName, kLayoutOrderGuid);
+  if (tools.empty() || SameBytes(AsBytes(tools), stored)) return;
+  const EFI_STATUS status =
+      WriteVariable(kLayoutOrderName, kLayoutOrderGuid, kStoredRuntime, AsBytes(tools));
+  if (EFI_ERROR(status)) DebugPrint("front page: %s refused: %r\n", kLayoutOrderName, status);
 }
 
 // A tool's tile is named by its number plus this.
@@ -104,7 +117,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .With(Property::SquareSize, 32).With(Property::Image, FrameImage::Emblem),
     Row(kPage, theme::kHeading).At(kStackArea.X + 48, 232, 600).Caption(Str::FrontPageTitle),
     Row(kPage, kToolStack).Named(kStack).At(kStackArea)
-        .Value(ValueKind::Option, StackOrder).OnActivate(FollowStackOrder),
+        .Value(ValueKind::Option, StackOrder).OnActivate(KeepToolOrder),
 
     Tile(kSetupTool, BuildMainPages),
     TileIcon(kSetupTool, FrontImage::Setup),
@@ -139,14 +152,4 @@ void BuildFrontPage() {
 void ShowFrontPage() {
   SetReturnPage(gFrontPage.get());
   ShowReturnPage();
-}
-
-void SaveFrontPageLayoutOrder() {
-  const ELEMENT_NODE* stack = FindElementById(gFrontPage, kStack);
-  if (!stack) return;
-  const Vector<uint16_t> order = GetChildOrder(*stack);
-  if (order.empty()) return;
-  const EFI_STATUS status =
-      WriteVariable(kLayoutOrderName, kLayoutOrderGuid, kStoredRuntime, AsBytes(order));
-  if (EFI_ERROR(status)) DebugPrint("save: %s refused: %r\n", kLayoutOrderName, status);
 }
