@@ -8,6 +8,8 @@ foyer_setting(PASSWORD_ITERATIONS uint32_t 81920
   "Rounds that store a password, in steps of 1024: a check should cost the board about 0.1 s.")
 foyer_setting(PCI_EXPRESS_BASE uint64_t 0xB0000000
   "Where PCI Express configuration space is mapped.")
+foyer_setting(ACPI_TIMER_PORT uint16_t 0x608
+  "The port of the ACPI power-management timer, which the clock is timed against; 0 for none.")
 foyer_setting(TEST_KEY_DIGEST_1 text "0000000000000000000000000000000000000000000000000000000000000000"
   "SHA-256 of a Secure Boot certificate that must not ship, which setup points out; zeros name none.")
 foyer_setting(TEST_KEY_DIGEST_2 text ""
