@@ -55,6 +55,26 @@ bool MapOpenBytes(Vector<ByteBuffer>& open) {
   return complete;
 }
 
+// Whether a question open to the user edits each of `size` bytes from `offset` on, by that map.
+bool AreOpen(ByteSpan open, size_t offset, size_t size) {
+  return offset <= open.size() && size <= open.size() - offset &&
+         std::ranges::count(open.subspan(offset, size), 0) == 0;
+}
+
+// The same map for one variable, asked once for all of the bytes that a change touches. A variable
+// that the save does not hold is the user's, all of it.
+std::optional<ByteBuffer> MapOpenBytesOf(uint32_t index) {
+  if (!IsHeldVariable(index)) {
+    ByteBuffer flags;
+    if (!flags.Resize(CachedVariable(index).size())) return std::nullopt;
+    std::ranges::fill(MutableByteSpan{flags}, 1);
+    return flags;
+  }
+  Vector<ByteBuffer> open;
+  if (!MapOpenBytes(open) || index >= open.size()) return std::nullopt;
+  return std::move(open[index]);
+}
+
 // A variable that was never stored began as its defaults.
 ByteBuffer ValueToKeep(uint32_t index) {
   ByteBuffer stored = ReadVariableByIndex(index);
@@ -104,6 +124,10 @@ std::optional<uint32_t> FindCachedVariableHolding(ByteSpan bytes) {
   return std::nullopt;
 }
 
+size_t OffsetInVariable(uint32_t index, ByteSpan bytes) {
+  return static_cast<size_t>(bytes.data() - CachedVariable(index).data());
+}
+
 bool KeepsToTheUsersEdits(ExitAction action) {
   using enum ExitAction;
   constexpr ExitAction kKeeping[] = {SaveAndExit,        ExitWithoutSaving, SaveSetupValues,
@@ -125,29 +149,18 @@ bool MayRunExitAction(ExitAction action) {
 bool MayChangeCachedBytes(ByteSpan bytes) {
   if (gAccessLevel != AccessLevel::Restricted) return true;
   const std::optional<uint32_t> index = FindCachedVariableHolding(bytes);
-  if (!index) return false;
-  // As at the save, which writes none of those.
-  if (!IsHeldVariable(*index)) return true;
-  const size_t first = static_cast<size_t>(bytes.data() - CachedVariable(*index).data());
-  Vector<uint8_t> open;
-  if (!open.Resize(bytes.size())) return false;
-  ForEachControlOfTheBoard([&](const SETUP_CONTROL& control) {
-    const auto storage = GetControlStorage(control);
-    if (!storage || storage->Variable != *index || !IsOpenToUser(control)) return;
-    const size_t begin = std::max<size_t>(storage->Offset, first);
-    const size_t end = std::min<size_t>(storage->Offset + storage->Width, first + bytes.size());
-    for (size_t offset = begin; offset < end; ++offset) open[offset - first] = 1;
-  });
-  return std::ranges::count(open, 0) == 0;
+  const auto open = index ? MapOpenBytesOf(*index) : std::nullopt;
+  return open && AreOpen(*open, OffsetInVariable(*index, bytes), bytes.size());
 }
 
 bool MayWriteCachedBytes(ByteSpan pending, ByteSpan value) {
-  if (gAccessLevel != AccessLevel::Restricted) return true;
-  if (pending.size() != value.size()) return false;
+  if (gAccessLevel != AccessLevel::Restricted || SameBytes(pending, value)) return true;
+  const std::optional<uint32_t> index = FindCachedVariableHolding(pending);
+  const auto open = index ? MapOpenBytesOf(*index) : std::nullopt;
+  if (!open || value.size() != pending.size()) return false;
+  const size_t first = OffsetInVariable(*index, pending);
   for (size_t offset = 0; offset < pending.size(); ++offset) {
-    if (pending[offset] != value[offset] && !MayChangeCachedBytes(pending.subspan(offset, 1))) {
-      return false;
-    }
+    if (pending[offset] != value[offset] && !AreOpen(*open, first + offset, 1)) return false;
   }
   return true;
 }
