@@ -14,7 +14,8 @@
 
 namespace {
 
-// The board's forms give the rights. Other drivers' forms know nothing of our access levels.
+// The board's forms give the rights. Other drivers' forms know nothing of our access levels, so
+// under the user password they are there to be read, and nobody's to change.
 bool NamesAccessRights(const SETUP_PAGE& page) { return IsBoardPage(page); }
 
 bool IsOpenToUser(const SETUP_CONTROL& control) {
@@ -29,12 +30,30 @@ void ForEachControlOfTheBoard(Visit visit) {
   }
 }
 
-// The variables of the board's forms that a save writes. The language reaches NVRAM as soon as it
-// is chosen, and is the user's.
-bool IsHeldVariable(uint32_t index) {
+bool IsBoardHandle(EFI_HII_HANDLE handle) {
+  return handle && std::ranges::any_of(GetPages(), [handle](const SETUP_PAGE* page) {
+           return page->HiiHandle == handle && NamesAccessRights(*page);
+         });
+}
+
+// Who decides which bytes of a variable the user may change.
+enum class Keeper : uint8_t {
+  User,    // nobody: the user may change all of it
+  Board,   // the questions of the board's forms
+  Driver,  // another driver's store, of which the user may change nothing
+};
+
+// The language reaches NVRAM as soon as it is chosen, and is the user's; a variable that no save
+// writes is the user's too.
+Keeper KeeperOf(uint32_t index) {
   const SETUP_VARIABLE* variable = GetSetupVariable(index);
-  return index < GetSetupData().Variables.size() && index != kLanguageVariable && variable &&
-         !variable->Has(kVariableNeverWritten | kVariableCacheOnly);
+  if (!variable || index == kLanguageVariable ||
+      variable->Has(kVariableNeverWritten | kVariableCacheOnly)) {
+    return Keeper::User;
+  }
+  const bool ofTheBoard =
+      index < GetSetupData().Variables.size() || IsBoardHandle(variable->HiiHandle);
+  return ofTheBoard ? Keeper::Board : Keeper::Driver;
 }
 
 // For each variable, a flag for each byte that a question open to the user edits.
@@ -62,13 +81,18 @@ bool AreOpen(ByteSpan open, size_t offset, size_t size) {
 }
 
 // The same map for one variable, asked once for all of the bytes that a change touches. A variable
-// that the save does not hold is the user's, all of it.
+// that the save does not hold is the user's, all of it; another driver's store is nobody's.
 std::optional<ByteBuffer> MapOpenBytesOf(uint32_t index) {
-  if (!IsHeldVariable(index)) {
-    ByteBuffer flags;
-    if (!flags.Resize(CachedVariable(index).size())) return std::nullopt;
-    std::ranges::fill(MutableByteSpan{flags}, 1);
-    return flags;
+  ByteBuffer flags;
+  switch (KeeperOf(index)) {
+    case Keeper::User:
+      if (!flags.Resize(CachedVariable(index).size())) return std::nullopt;
+      std::ranges::fill(MutableByteSpan{flags}, 1);
+      return flags;
+    case Keeper::Driver:
+      return flags;
+    case Keeper::Board:
+      break;
   }
   Vector<ByteBuffer> open;
   if (!MapOpenBytes(open) || index >= open.size()) return std::nullopt;
@@ -135,6 +159,15 @@ bool KeepsToTheUsersEdits(ExitAction action) {
   return std::ranges::find(kKeeping, action) != std::end(kKeeping);
 }
 
+// What a control shows and does not change: a text, or a link that only leads to another form.
+bool OnlyShows(const SETUP_CONTROL& control) {
+  using enum CONTROL_TYPE;
+  constexpr CONTROL_TYPE kShowing[] = {Placeholder,       Label,         Text, Subtitle,
+                                       InconsistentCheck, NoSubmitCheck, Rule};
+  return std::ranges::find(kShowing, control.Type) != std::end(kShowing) ||
+         (control.IsPageLink() && !control.IsInteractive());
+}
+
 }  // namespace
 
 bool MayRunExitAction(ExitAction action) {
@@ -165,6 +198,20 @@ bool MayWriteCachedBytes(ByteSpan pending, ByteSpan value) {
   return true;
 }
 
+bool MayChangeForm(const SETUP_PAGE& page) {
+  return gAccessLevel != AccessLevel::Restricted || !page.IsPresent() || NamesAccessRights(page);
+}
+
+bool MayUseControl(const SETUP_CONTROL& control) {
+  if (gAccessLevel != AccessLevel::Restricted || OnlyShows(control)) return true;
+  const SETUP_PAGE* page = GetPageByIndex(control.PageId);
+  return !page || MayChangeForm(*page);
+}
+
+bool MayStoreVariable(uint32_t index) {
+  return gAccessLevel != AccessLevel::Restricted || KeeperOf(index) != Keeper::Driver;
+}
+
 bool MayLaunchPrograms() {
   if (gAccessLevel != AccessLevel::Restricted) return true;
   const auto open = IsNamedItemOpen([](const SpecialControl& special) {
@@ -179,11 +226,13 @@ EFI_STATUS HoldAccessRights() {
   if (!MapOpenBytes(open)) return EFI_OUT_OF_RESOURCES;
   bool ordersHeld = false;
   for (uint32_t index = 0; index < open.size(); ++index) {
-    if (!IsHeldVariable(index) || CachedVariable(index).empty()) continue;
+    const Keeper keeper = KeeperOf(index);
+    if (keeper == Keeper::User || CachedVariable(index).empty()) continue;
     // An order keeps the markers of its disabled entries, and so goes back as a whole.
     if (IsOrderVariable(index)) {
       ordersHeld = ordersHeld || !IsAllOpen(open[index], CachedVariable(index).size());
-    } else if (PutBackClosedBytes(index, open[index])) {
+    } else if (PutBackClosedBytes(index,
+                                  keeper == Keeper::Board ? ByteSpan{open[index]} : ByteSpan{})) {
       RefreshCachedVariable(index);
     }
   }

@@ -128,7 +128,9 @@ EFI_STATUS WriteWithCheck(uint32_t index) {
 // Only what has changed: a write to another driver's store makes it reconfigure its device.
 void SaveOtherVariables(Outcome& outcome) {
   for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
-    if (IsOrderVariable(index) || CachedVariable(index).empty()) continue;
+    if (IsOrderVariable(index) || CachedVariable(index).empty() || !MayStoreVariable(index)) {
+      continue;
+    }
     const ByteBuffer stored = ReadVariableByIndex(index);
     if (SameBytes(CachedVariable(index), stored)) continue;
     outcome.Note(WriteWithCheck(index), GetSetupVariable(index)->Name);
