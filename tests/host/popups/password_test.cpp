@@ -69,8 +69,8 @@ TEST_F(PasswordTest, APasswordWithSpacesOpensTheMachineAsTyped) {
   Choose(u"Administrator Password");
   Fill({u"open sesame", u"open sesame"});
   RunInsideSetup([] {
-    EXPECT_EQ(MatchPassword(u"open sesame"), AccessLevel::Full);
-    EXPECT_EQ(MatchPassword(u"opensesame"), AccessLevel::NotGranted);
+    EXPECT_EQ(MatchPassword(u"open sesame").Level, AccessLevel::Full);
+    EXPECT_EQ(MatchPassword(u"opensesame").Level, AccessLevel::NotGranted);
   });
 }
 
