@@ -250,18 +250,21 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const testing::TestParamInfo<BootMenu>& info) { return std::string(info.param.Name); });
 
-TEST_F(BootPagesTest, FrontPageKeepsTheOrderOfItsTools) {
+// The order is kept as a tile is dropped: leaving from this page saves nothing.
+TEST_F(BootPagesTest, FrontPageKeepsTheOrderOfItsToolsAtOnce) {
   Variables.Set(kLayoutName, kLayoutGuid, AsBytes(Numbers{9, 9, 77, 6, 7}));
   OpenFrontPage();
   EXPECT_THAT(PageTexts(), ElementsAre(u"Start", u"BBS Menu", u"Continue Booting", u"UEFI Shell",
                                        u"Enter Setup", u"Boot Order", testing::_));
   DragOnto(u"Boot Order", u"BBS Menu");
+  EXPECT_THAT(ToNumbers(Variables.Data(kLayoutName, kLayoutGuid)), ElementsAre(8, 9, 6, 7, 5));
   ClickOn(u"UEFI Shell");  // there is none
-  Press(SCAN_HOME);
-  Choose(u"Enter Setup", SCAN_RIGHT);
-  if (!IsAdvancedFrame(gCurrentPage)) Press(SCAN_F7);
-  Press(SCAN_F10);
-  Press(kEnterKey);
+
+  // A store that refuses it leaves the order on the page for this run.
+  Variables.Lock(kLayoutName, kLayoutGuid);
+  DragOnto(u"Enter Setup", u"Boot Order");
+  EXPECT_THAT(PageTexts(), ElementsAre(u"Start", u"Enter Setup", u"Boot Order", u"BBS Menu",
+                                       u"Continue Booting", u"UEFI Shell", testing::_));
   EXPECT_THAT(ToNumbers(Variables.Data(kLayoutName, kLayoutGuid)), ElementsAre(8, 9, 6, 7, 5));
 }
 
