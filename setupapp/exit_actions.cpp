@@ -147,6 +147,12 @@ void ConfirmSaveAndReset() {
   AskConfirmation({Str::SaveAndResetTitle, Str::SaveAndResetPrompt}, SaveAndReset);
 }
 
+bool MayBootNow(BootTarget target) {
+  const BootVerdict verdict = JudgeBootFromSetup(target);
+  if (verdict == BootVerdict::SaveFirst) ConfirmSaveAndReset();
+  return verdict == BootVerdict::Boot;
+}
+
 void ConfirmLeaveSettings() {
   AskConfirmation({Str::ExitWithoutSavingTitle, Str::ExitWithoutSavingPrompt}, LeaveSettings);
 }

@@ -5,6 +5,7 @@
 #include "post/boot/launch.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
+#include "setupapp/exit_actions.h"
 #include "setupapp/main_pages.h"
 #include "setupapp/model/layout.h"
 #include "setupapp/model/reorder.h"
@@ -28,7 +29,7 @@ constinit NodeRef gFrontPage;
 
 void OnFrontStartShell() {
   // As its item on the Exit page: a shell can rewrite every setting.
-  if (!HasRight(Right::LaunchShell)) return;
+  if (!MayBootNow(BootTarget::Program)) return;
   {
     const BootAttemptScope attempt;
     if (EFI_ERROR(BootFirmwareVolumeFile(kBuiltInApplicationGuid))) {

@@ -2,7 +2,10 @@
 
 import socket
 
+import boot_options as options
 import pytest
+from disk_images import create_boot_disk
+from harness import application
 from PIL import Image, ImageChops
 from setup_driver import ACCENT, SetupDriver, logged_changes, same, shows_popup
 
@@ -243,6 +246,26 @@ def test_a_tpm_request_is_kept_by_a_save_and_taken_back_by_a_discard(make_board,
     board.wait_for_reset()
     setup.enter()
     assert TPM_CLEAR_PROMPT not in board.serial()
+
+
+# OVMF's TCG2 operation waits for a reset, so a boot from setup's own boot menu asks first to save
+# and reset, and no loader starts while the driver holds the request that was not saved.
+def test_a_boot_from_setup_asks_first_for_the_reset_that_a_tpm_request_needs(make_board, folder):
+    disk = create_boot_disk(
+        folder / "disk.img", {"probe.efi": application("boot_probe")}, options.PARTITION
+    )
+    board = make_board(tpm=True, disks=[disk.path])
+    options.set_timeout(board, 0)
+    options.add_option(board, 1, "probe.efi")
+    options.set_numbers(board, "BootOrder", 1)
+    setup = SetupDriver(board).enter_advanced_mode()
+    choose_tpm_clear(setup)
+    setup.keys("f7", "f8")
+    assert shows_popup(setup.press("enter"))
+    setup.save("boot_asks_for_the_reset")
+    setup.press("esc")
+    setup.save("boot_refused")
+    assert "Probe:" not in board.serial()
 
 
 # Defaults change the TPM device, which hides the operation; the driver still holds the request.
