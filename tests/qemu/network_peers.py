@@ -166,7 +166,7 @@ def answer(peer, path):
         paced(peer, chunks, 1000)
     elif mode == "slow-line":
         peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + length + b"\\r\\n")
-        paced(peer, body, 600)
+        paced(peer, body, 700)
 
 def serve(peer):
     with peer:

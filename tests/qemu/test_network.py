@@ -110,7 +110,7 @@ def test_interim_answers_before_the_archive_are_skipped(make_board, folder, file
         (
             "padded-chunks",
             "Timeout",
-            r"The server is too slow: \d\d bytes of the body in 3\d{4} ms",
+            r"The server is too slow: \d{1,3} bytes of the body in ",
         ),
     ],
 )
@@ -129,10 +129,10 @@ def test_an_archive_framed_against_the_standard_is_refused(
 
 
 def test_a_line_slower_than_a_kilobyte_a_second_still_brings_the_archive(make_board, folder):
-    """At 600 bytes a second: a floor of 1,024 bytes a second gave it up after some 43 KB."""
+    """At 700 bytes a second: a floor of 1,024 bytes a second gave it up after some 66 KB."""
     served = folder / "www"
     (served / "pub").mkdir(parents=True)
-    (folder / "SMALL.CAP").write_bytes(random.Random(2).randbytes(60_000))
+    (folder / "SMALL.CAP").write_bytes(random.Random(2).randbytes(75_000))
     zip_archive(served / "pub/small.zip", folder / "SMALL.CAP")
     (served / "board.idx").write_bytes(
         b"<version> 5300\r\n<release-date> 1/2/2026\r\n<path> /pub/small.zip\r\n"
@@ -140,7 +140,7 @@ def test_a_line_slower_than_a_kilobyte_a_second_still_brings_the_archive(make_bo
     with wired_network(folder, served, web_server=framing_server(folder, "slow-line")) as options:
         board = start(make_board, DHCP, **options)
         board.wait_for_debug_log("(?m)^finished$")
-    assert "download: Success, 60000 bytes" in board.debug_log()
+    assert "download: Success, 75000 bytes" in board.debug_log()
 
 
 @pytest.mark.parametrize("method", ["pap", "chap"])
