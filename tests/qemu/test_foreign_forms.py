@@ -33,6 +33,9 @@ OPTIONS_BELOW_THE_BOX = (521, 228, 821, 700)
 LINE_HEIGHT = 22
 BAND_MARGIN = 4
 
+# The first row of the save page's list, when the list has one.
+SAVE_PAGE = (178, 370, 846, 406)
+
 
 def area_of(picture, colour):
     difference = ImageChops.difference(picture, Image.new("RGB", picture.size, colour))
@@ -149,6 +152,25 @@ def test_a_resolution_that_the_driver_refuses_is_reported_and_discarded(setup):
     setup.board.wait_for_reset()
 
 
+def test_a_resolution_left_with_esc_is_listed_and_its_refusal_named(setup):
+    nothing = setup.press("f10").crop(SAVE_PAGE)
+    setup.keys("esc")
+    open_form_set(setup, "Platform")
+    setup.keys("home", "down", "enter", "down*3", "enter", "esc")
+    listed = setup.press("f10")
+    setup.save("listed")
+    assert not same(listed.crop(SAVE_PAGE), nothing)
+    assert shows_popup(setup.press("enter"))
+    setup.save("refusal")
+    setup.board.wait_for_debug_log("save: MainFormState refused")
+    # Setup stays, with the preference still pending: Esc on the message, then F2 drops it.
+    setup.keys("enter")
+    assert shows_popup(setup.press("f2"))
+    setup.keys("enter")
+    assert same(setup.press("f10").crop(SAVE_PAGE), nothing)
+    setup.keys("esc")
+
+
 def test_a_ram_disk_is_created(setup):
     open_form_set(setup, "RAM")
     setup.keys("home")
@@ -193,12 +215,15 @@ def test_values_that_a_driver_keeps_to_itself_are_no_changes(setup):
     assert logged_changes(setup.board) == [f"iSCSI Initiator Name []->[{name}]"]
 
 
-def test_defaults_that_the_drivers_drop_are_not_logged(setup):
-    # The RAM disk's size has no store, and the iSCSI and IPv6 drivers drop these defaults.
-    setup.keys("f5")
+def test_defaults_that_the_drivers_would_drop_are_neither_listed_nor_logged(setup):
+    # The RAM disk's size has no store; the iSCSI driver keeps an attempt's values only in an
+    # attempt, of which there is none, and the IPv6 driver its form's only through its own commit.
+    nothing = setup.press("f10").crop(SAVE_PAGE)
+    setup.keys("esc", "f5")
     setup.board.press("enter")
-    setup.keys("f10")
+    listed = setup.press("f10")
     setup.save("defaults")
+    assert same(listed.crop(SAVE_PAGE), nothing)
     setup.board.press("enter")
     setup.board.wait_for_reset()
     assert logged_changes(setup.board) == []
