@@ -29,11 +29,9 @@ EFI_STATUS BootFromSetup(Launch launch) {
 
 void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
   if (!MayBootNow(BootTarget::Program)) return;
+  const uint32_t started = CountStartedImages();
   const EFI_STATUS status = BootFromSetup([&] { return BootNamedFile(record); });
-  if (!EFI_ERROR(status)) return;
-  const bool refused = record.Has(kSpecialBootsFile) || status == EFI_SECURITY_VIOLATION ||
-                       status == EFI_ACCESS_DENIED;
-  ShowNotice({Str::WarningTitle, refused ? Str::SecureBootShellWarning : Str::NothingToLaunch});
+  if (CountStartedImages() == started) TellNothingStarted(status);
 }
 
 bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
@@ -68,6 +66,11 @@ bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
 }
 
 }  // namespace
+
+void TellNothingStarted(EFI_STATUS status) {
+  const bool refused = status == EFI_SECURITY_VIOLATION || status == EFI_ACCESS_DENIED;
+  ShowNotice({Str::WarningTitle, refused ? Str::SecureBootShellWarning : Str::NothingToLaunch});
+}
 
 bool RunNodeAction(SETUP_CONTROL& link) {
   const auto special = FindSpecialControlRecord(link);
