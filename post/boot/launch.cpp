@@ -6,6 +6,7 @@
 #include "engine/status_code.h"
 #include "engine/tables/records.h"
 #include "platform/event.h"
+#include "platform/load_option.h"
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
 #include "platform/protocols/fast_boot.h"
@@ -183,6 +184,9 @@ EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, Bo
     return status;
   }
   ReportProgress(BootProgress::ReadyToBoot);
+  // A request for the next boot only is used up by any boot, whichever way it was started: left in
+  // place, it would fire at some later and unrelated restart.
+  DeleteVariable(kBootNextName, kGlobalVariableGuid);
   FreezeHddSecurity();
   if (gBootFlowValue == BootFlow::BootAtOnce) return LaunchFastBoot(path);
 

@@ -3,6 +3,7 @@
 #include "engine/hii/strings.h"
 #include "engine/hooks.h"
 #include "engine/variables/cache.h"
+#include "platform/load_option.h"
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
 #include "platform/uefi/console.h"
@@ -15,8 +16,6 @@
 #include "textui/console.h"
 
 namespace {
-
-constexpr char16_t kBootNextName[] = u"BootNext";
 
 std::optional<uint16_t> ReadBootNext() {
   const ByteBuffer next = ReadVariableToPool(kBootNextName, kGlobalVariableGuid);

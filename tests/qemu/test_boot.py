@@ -70,6 +70,27 @@ def test_boot_next_runs_once_and_then_the_order_boots_linux(board_with, folder):
     assert board.variables.get("BootOrder") == bytes([1, 0, 2, 0, 3, 0])
 
 
+@pytest.mark.parametrize("where", ["post", "setup"])
+def test_a_boot_chosen_in_the_boot_menu_uses_boot_next_up(board_with, where):
+    board = board_with({"one.efi": PROBE, "two.efi": PROBE}, timeout=options.WAIT_FOR_EVER)
+    for number, name in enumerate(["one", "two"], 1):
+        options.add_option(board, number, f"{name}.efi", name)
+    options.set_numbers(board, "BootOrder", 1, 2)
+    options.set_numbers(board, "BootNext", 2)  # As efibootmgr -n 2 writes it.
+
+    if where == "post":
+        SetupDriver(board).enter("f8")
+    else:
+        SetupDriver(board).enter().press("f8")
+    board.screenshot(f"boot_menu_{where}")
+    board.press("enter")
+    board.wait_for_serial("Probe: option 1,")
+    board.power_off()
+    assert board.variables.get("BootNext") is None
+    options.set_timeout(board, 0)
+    board.power_on().wait_for_serial("Probe: option 1,")
+
+
 def test_a_hot_key_boots_its_option_unless_that_has_changed(board_with):
     board = board_with({"probe.efi": PROBE}, timeout=options.WAIT_FOR_EVER)
     options.add_hot_key(board, 7, "s", 1, options.add_option(board, 1, "probe.efi", "old"))

@@ -148,6 +148,35 @@ TEST_F(LaunchTest, AFileNameIsTriedOnEachVolumeUntilOneSucceeds) {
   EXPECT_EQ(Reports(kMajorError, 0x03051002), 0U);
 }
 
+// Whichever way a boot starts, and however it ends, it was the next boot that BootNext asked for.
+TEST_F(LaunchTest, AnyBootUsesUpBootNext) {
+  AddOption(1, EFI_SUCCESS);
+  AddOption(2, EFI_SUCCESS);
+  AddOption(3, EFI_ABORTED);
+  SetOption(4, LoadOptionBytes(u"Gone", Path{}.Partition(9).File(u"\\a.efi")));
+  Esp.Files.Put(u"\\shell.efi", NewLoader(9, EFI_SUCCESS));
+  Reload();
+  OnStart = [&] { EXPECT_THAT(Global(kBootNextName), IsEmpty()) << Booted.back(); };
+  struct Case {
+    const char* Way;
+    std::function<EFI_STATUS()> Boot;
+    bool UsesUp;
+  };
+  const Case cases[] = {
+      {"a menu, a tile or a row", [] { return BootDeviceByIndex(0); }, true},
+      {"a hot key", [] { return BootOptionByNumber(1); }, true},
+      {"a loader that returns", [] { return BootOptionByNumber(3); }, true},
+      {"a file that is gone", [] { return BootOptionByNumber(4); }, true},
+      {"the shell", [] { return BootShortFormDevicePath(u"\\shell.efi"); }, true},
+      {"no option at all", [] { return BootOptionByNumber(5); }, false},
+  };
+  for (const Case& test : cases) {
+    SetGlobal(kBootNextName, BytesOf(uint16_t{2}));
+    test.Boot();
+    EXPECT_EQ(Global(kBootNextName).empty(), test.UsesUp) << test.Way;
+  }
+}
+
 TEST_F(LaunchTest, ABootDeviceThatNeedsRepairIsRepairedAndTriedAgain) {
   HealthDriver driver{*this};
   driver.Manage(Esp.Handle(), EfiDriverHealthStatusRepairRequired);
