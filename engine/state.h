@@ -74,5 +74,6 @@ inline constinit bool gValueChanged = false;
 inline constinit bool gInCallback = false;
 // The text-mode page is itself looking at the queue of form-set changes.
 inline constinit bool gDeferFormSetUpdates = false;
-// The engine is loading defaults, or calling the driver of every question.
+// The browser's BrowserCallback may answer: the engine is loading defaults, calling the driver of
+// every question, or calling any one driver.
 inline constinit bool gLoadingDefaults = false;

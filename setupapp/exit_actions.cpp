@@ -158,7 +158,6 @@ bool SaveSettingsForExit() {
   {
     const BusyPointer busy;
     status = SaveFavourites();
-    SaveFrontPageLayoutOrder();
   }
   // The settings are stored by now, so a list that is not must not keep the user in setup, nor be
   // told as settings that were not saved.

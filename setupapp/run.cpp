@@ -99,11 +99,12 @@ void BuildAndRunGraphicalSetup() {
   const ScopedValue services{gPostServices, WithGraphicalPopups(gPostServices)};
   if (gPostState == PostState::BootMenuRequested) {
     gEnterSetup = false;
-    RunBootMenuFirst();
+    // Refused, the key asked for no setup either: the boot goes on as without it.
+    if (!RunBootMenuFirst()) QuitSetup();
     gEnterSetup = true;
   }
   gPostState = PostState::InSetup;
-  OpenFirstPage();
+  if (!GetUiState().QuitRequested) OpenFirstPage();
   // Without a page nothing could ever end the loop.
   if (!GetUiState().QuitRequested && gCurrentPage) RunMainLoop();
   // Whichever way setup was left, what was not saved is lost, and the drivers must know.

@@ -60,7 +60,7 @@ EFI_STATUS BootHotKeyOption() {
 }
 
 EFI_STATUS RequestBootMenu() {
-  if (!MayChooseBootDevice()) return EFI_SUCCESS;
+  if (!MayRequestBootMenu()) return EFI_SUCCESS;
   gPostState = PostState::BootMenuRequested;
   gEnterSetup = true;
   return EFI_SUCCESS;

@@ -75,6 +75,11 @@ InstalledPasswords GetPasswordsInstalled() {
 
 bool MayChooseBootDevice() {
   const InstalledPasswords installed = GetPasswordsInstalled();
+  return !installed.User || (installed.Administrator && gAccessLevel == AccessLevel::Full);
+}
+
+bool MayRequestBootMenu() {
+  const InstalledPasswords installed = GetPasswordsInstalled();
   return !installed.User || (installed.Administrator && gAccessLevel != AccessLevel::Restricted);
 }
 

@@ -18,8 +18,13 @@ struct InstalledPasswords {
 InstalledPasswords GetPasswordsInstalled();
 
 // Whoever knows only the user password may boot, but not from a device of their own choosing: at
-// start-up from the boot menu, nor from setup's lists of devices.
+// start-up from the boot menu, nor from setup's lists of devices. Where the user password is set,
+// only a level that a check has granted chooses one.
 bool MayChooseBootDevice();
+
+// Whether a request for the boot menu is heard. Before any check it is, as the menu asks for the
+// password and then for the rule above.
+bool MayRequestBootMenu();
 
 // The level that typing `text` earns.
 AccessLevel MatchPassword(std::u16string_view text);

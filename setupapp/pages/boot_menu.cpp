@@ -102,9 +102,12 @@ void OpenBootMenu() {
   ShowElementPage(gBootMenuPage.get());
 }
 
-void RunBootMenuFirst() {
+bool RunBootMenuFirst() {
   InitBootNowList();
+  // The password has been asked by now, and may have given a level that may not choose.
+  if (!HasRight(Right::ChooseBootDevice)) return false;
   RunBootDeviceListPopup();
   const BootAttemptScope attempt;
   RunHook(HOOK_BOOT_POPUP_SELECTED);
+  return true;
 }

@@ -4,5 +4,6 @@
 // The popup inside setup. It returns at once, and choosing a device boots it.
 void OpenBootMenu();
 
-// The menu that was asked for at POST. Returns when the user wants setup, or nothing has booted.
-void RunBootMenuFirst();
+// The menu that was asked for at POST. Returns when the user wants setup, or nothing has booted;
+// false, with nothing shown, when the password that it asks gives a level that may not choose.
+bool RunBootMenuFirst();

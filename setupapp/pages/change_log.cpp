@@ -20,28 +20,26 @@
 
 namespace {
 
-// Terminated texts, one after the other: blocks of a time stamp and its lines.
+// Terminated texts, one after the other: the time stamp of the last save that stored a change, and
+// a line for each change that it stored.
 constexpr char16_t kEventLogName[] = u"BiosEventLog";
 constexpr size_t kMostRows = 255;
 
 constinit VariableCache gVariableSnapshot;
-// One block for each time that this run has listed changes.
-constinit WideString gEventLogText;
-// The lines of the save page in sight, and where their block begins in the text.
+// The lines of the save page in sight: a save records those whose change the stores then hold.
 constinit Vector<ChangeLine> gShownChanges;
-constinit size_t gShownBlockStart = 0;
 
 // Only one of the two popups is open at a time.
 constinit NodeRef gChangeListPage;
 constinit Vector<WideString> gChangeLines;
 
-// A block is added whole or not at all.
-void AppendLogBlock(std::span<const WideString> lines) {
-  if (lines.empty()) return;
+// A time stamp and its lines, or empty when there is nothing to record or memory ran out.
+WideString FormatLogBlock(std::span<const WideString> lines) {
+  if (lines.empty()) return {};
   WideString block = FormatTimeStamp();
   bool whole = block && block.Append(u'\0');
   for (const WideString& line : lines) whole = whole && block.Append(line) && block.Append(u'\0');
-  if (whole) static_cast<void>(gEventLogText.Append(block));
+  return whole ? std::move(block) : WideString{};
 }
 
 // Anyone may have written the variable: it need not end in a terminator, or in a whole character.
@@ -57,24 +55,23 @@ Vector<WideString> ReadEventLog() {
   return lines;
 }
 
-// The page named what the save was to write; the log names what the stores took.
+// The page named what the save was to write; the log names what the stores took, at the time of
+// the save. A list that was called off, or a save that stored nothing, leaves the last record.
 void RecordStoredChanges() {
-  gEventLogText.Truncate(gShownBlockStart);
-  AppendLogBlock(ListStoredChanges(gVariableSnapshot, gShownChanges));
+  const WideString block = FormatLogBlock(ListStoredChanges(gVariableSnapshot, gShownChanges));
   gShownChanges.Clear();
+  if (!block) return;
+  // The settings are what matters, so a log that cannot be written is let go.
+  const BusyPointer busy;
+  const EFI_STATUS status =
+      WriteVariable(kEventLogName, kSetupToolsGuid, kStoredRuntime, AsBytes(block));
+  if (EFI_ERROR(status)) DebugPrint("save: %s refused: %r\n", kEventLogName, status);
 }
 
 void OnSaveExitOk(ELEMENT_NODE& button) {
   ClosePopup(button);
   if (!SaveSettingsForExit()) return;
   RecordStoredChanges();
-  // The settings are what matters, so a log that cannot be written is let go.
-  if (!gEventLogText.empty()) {
-    const BusyPointer busy;
-    const EFI_STATUS status =
-        WriteVariable(kEventLogName, kSetupToolsGuid, kStoredRuntime, AsBytes(gEventLogText));
-    if (EFI_ERROR(status)) DebugPrint("save: %s refused: %r\n", kEventLogName, status);
-  }
   gChangesPending = true;
   QuitSetup();
 }
@@ -142,9 +139,7 @@ void TakeVariableSnapshot() {
 void ReleaseChangeLog() {
   gVariableSnapshot.Clear();
   gChangeLines.Clear();
-  gEventLogText = {};
   gShownChanges.Clear();
-  gShownBlockStart = 0;
   ForgetEditedSettings();
 }
 
@@ -159,8 +154,6 @@ void ShowSaveChangesPage() {
   for (const ChangeLine& change : gShownChanges) {
     if (!lines.Append(WideString::Copy(change.Text))) break;
   }
-  gShownBlockStart = gEventLogText.size();
-  AppendLogBlock(lines);
   ShowLines(kSaveExitLayout, std::move(lines));
 }
 

@@ -42,6 +42,18 @@ void OnFrontBbsMenu() {
   if (HasRight(Right::ChooseBootDevice)) ShowBbsMenuPage();
 }
 
+// The order is no setting of the machine's: it is kept as the user drops a tile, as leaving setup
+// from this page saves nothing. A write that fails leaves the order for this run alone.
+void KeepToolOrder(ELEMENT_NODE& stack, const ControlValue& order) {
+  FollowStackOrder(stack, order);
+  const Vector<uint16_t> tools = GetChildOrder(stack);
+  const ByteBuffer stored = ReadVariableToPool(kLayoutOrderName, kLayoutOrderGuid);
+  if (tools.empty() || SameBytes(AsBytes(tools), stored)) return;
+  const EFI_STATUS status =
+      WriteVariable(kLayoutOrderName, kLayoutOrderGuid, kStoredRuntime, AsBytes(tools));
+  if (EFI_ERROR(status)) DebugPrint("front page: %s refused: %r\n", kLayoutOrderName, status);
+}
+
 // A tool's tile is named by its number plus this.
 enum Element : ElementId { kPage = 1, kStack, kTiles };
 
@@ -104,7 +116,7 @@ constexpr LAYOUT_RECORD kLayout[] = {
         .With(Property::SquareSize, 32).With(Property::Image, FrameImage::Emblem),
     Row(kPage, theme::kHeading).At(kStackArea.X + 48, 232, 600).Caption(Str::FrontPageTitle),
     Row(kPage, kToolStack).Named(kStack).At(kStackArea)
-        .Value(ValueKind::Option, StackOrder).OnActivate(FollowStackOrder),
+        .Value(ValueKind::Option, StackOrder).OnActivate(KeepToolOrder),
 
     Tile(kSetupTool, BuildMainPages),
     TileIcon(kSetupTool, FrontImage::Setup),
@@ -139,14 +151,4 @@ void BuildFrontPage() {
 void ShowFrontPage() {
   SetReturnPage(gFrontPage.get());
   ShowReturnPage();
-}
-
-void SaveFrontPageLayoutOrder() {
-  const ELEMENT_NODE* stack = FindElementById(gFrontPage, kStack);
-  if (!stack) return;
-  const Vector<uint16_t> order = GetChildOrder(*stack);
-  if (order.empty()) return;
-  const EFI_STATUS status =
-      WriteVariable(kLayoutOrderName, kLayoutOrderGuid, kStoredRuntime, AsBytes(order));
-  if (EFI_ERROR(status)) DebugPrint("save: %s refused: %r\n", kLayoutOrderName, status);
 }

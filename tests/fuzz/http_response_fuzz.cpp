@@ -8,8 +8,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static firmware::Machine machine;
   machine.StatusCodes.Clear();
   // An announced body is allocated whole, which is right, but slow when it is huge.
-  const auto header = net::ParseResponseHeader(AsText({data, size}));
-  if (header && header->BodySize > 1 << 20) return -1;
+  if (net::ParseResponseHeader(AsText({data, size}), size_t{1} << 20) == std::nullopt &&
+      net::ParseResponseHeader(AsText({data, size}), SIZE_MAX)) {
+    return -1;
+  }
   machine.Clock.Patience = firmware::Duration::max();
   static SimulatedNetwork network;
   network.RawResponse = AsText({data, size});

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   }
   std::printf("[==========] %zu tests, each in a process of its own\n", names.size());
   for (const std::string& name : failed) std::printf("[  FAILED  ] %s\n", name.c_str());
-  std::printf("[  %s  ] %zu of %zu\n", failed.empty() ? "PASSED" : "FAILED",
-              names.size() - failed.size(), names.size());
+  std::printf("[  PASSED  ] %zu of %zu\n", names.size() - failed.size(), names.size());
+  if (!failed.empty()) std::printf("[  FAILED  ] %zu of %zu\n", failed.size(), names.size());
   return failed.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }

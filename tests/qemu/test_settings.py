@@ -243,3 +243,38 @@ def test_a_move_of_a_driver_option_is_listed_logged_and_stored(make_board):
         "Driver Option #1 [NetDriver.efi]->[DiskDriver.efi]",
         "Driver Option #2 [DiskDriver.efi]->[NetDriver.efi]",
     ]
+
+
+def test_only_a_save_that_happens_is_logged_once(make_board):
+    board = make_board()
+    setup = SetupDriver(board).enter_advanced_mode()
+    # The asset tag, listed and called off, then taken back with F2: the save stores nothing.
+    setup.keys("end", "enter", "end", *TAG, "enter")
+    assert shows_popup(setup.press("f10"))
+    setup.keys("esc")
+    assert shows_popup(setup.press("f2"))
+    setup.keys("enter")
+    assert shows_popup(setup.press("f10"))
+    setup.save("nothing_to_save")
+    board.press("enter")
+    board.wait_for_reset()
+    setup.enter_advanced_mode()
+    assert board.variables.get("BiosEventLog") is None
+
+    setup.keys("end", "enter", "end", *TAG, "enter")
+    assert shows_popup(setup.press("f10"))
+    setup.keys("esc", "f10")
+    board.press("enter")
+    board.wait_for_reset(2)
+    log = board.variables.get("BiosEventLog").decode("utf-16-le").split("\0")
+    assert log[0].startswith("[") and log[1:] == [f"Asset Tag []->[{TAG}]", ""]
+
+
+def test_the_front_pages_order_is_kept_as_a_tile_is_dropped(make_board):
+    board = make_board()
+    setup = SetupDriver(board).enter_advanced_mode()
+    open_front_page(setup)
+    # The BBS Menu's tile, the last, onto the first; then on, without a save.
+    drag(setup, BBS_MENU, (160, 384))
+    setup.save("front_page_order")
+    assert struct.unpack("<5H", board.variables.get("FPLayoutOrder")) == (9, 5, 6, 7, 8)

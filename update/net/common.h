@@ -11,8 +11,9 @@
 
 namespace net {
 
-// The result of a request that the server or the connection refused.
-inline constexpr EFI_STATUS kRequestFailed = UINT64_MAX;
+// The result of a request that the client could not make, or of an answer that it refused. The
+// log names it.
+inline constexpr EFI_STATUS kRequestFailed = EFI_HTTP_ERROR;
 
 // Logs `format`, which may print the status, if the status is an error. Says whether it is.
 bool Failed(EFI_STATUS status, std::string_view format);

@@ -1,5 +1,6 @@
 #include "update/net/http_client.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/scope.h"
@@ -32,7 +33,8 @@ void TransferPace::Count(size_t bytes) {
 }
 
 void TransferPace::LogShortfall() const {
-  DebugPrint("The server is too slow: %d bytes in %d ms\n", Total_, NowMilliseconds() - Start_);
+  DebugPrint("The server is too slow: %d bytes of the body in %d ms\n", Total_,
+             NowMilliseconds() - Start_);
 }
 
 EFI_STATUS HTTP_INSTANCE::Connect(EFI_HANDLE card, const EFI_IPv4_ADDRESS& server,
@@ -125,14 +127,13 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, Tra
   const size_t headerSize = AsText(start).find(kEndOfHeader) + kEndOfHeader.size();
   const std::string_view header = AsText(start).substr(0, headerSize);
   DebugPrint("~~~~~~~~~~~~~~~~~~~~\n%a~~~~~~~~~~~~~~~~~~~~\n", header);
-  const auto response = ParseResponseHeader(header);
+  const auto response = ParseResponseHeader(header, largest);
   if (!response) return kRequestFailed;
   const ByteSpan firstBytes = ByteSpan{start}.subspan(headerSize);
   ByteBuffer received;
   bool whole = false;  // Nothing came after the body, which the next answer could then take.
   if (response->Framing == BodyFraming::Length) {
     DebugPrint("MediaDataSize = %d\n", response->BodySize);
-    if (response->BodySize > largest) return RefuseSize(response->BodySize, largest);
     if (!received.Resize(response->BodySize)) return EFI_OUT_OF_RESOURCES;
     status = ReceiveBody(received, firstBytes, pace);
     whole = firstBytes.size() <= received.size();
@@ -149,14 +150,18 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, Tra
 
 EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
   if (!start.Resize(kMaxHeaderSize)) return EFI_OUT_OF_RESOURCES;
-  for (MutableByteSpan room = start; !room.empty();) {
+  bool answered = false;
+  for (size_t size = 0; size < start.size();) {
+    MutableByteSpan room = MutableByteSpan{start}.subspan(size);
     const EFI_STATUS status = Receive(room, pace);
     if (EFI_ERROR(status)) {
-      if (room.size() == start.size() && ConnectionFailed(status, pace)) Unanswered_ = status;
+      if (!answered && ConnectionFailed(status, pace)) Unanswered_ = status;
       return status;
     }
-    const size_t size = start.size() - room.size();
-    if (AsText(start).substr(0, size).find(kEndOfHeader) != std::string_view::npos) {
+    answered = answered || room.size() < start.size() - size;
+    bool final = false;
+    size = DropInterimAnswers(start, start.size() - room.size(), final);
+    if (final) {
       start.Truncate(size);
       return EFI_SUCCESS;
     }
@@ -165,13 +170,34 @@ EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
   return kRequestFailed;
 }
 
+size_t HTTP_INSTANCE::DropInterimAnswers(MutableByteSpan start, size_t size, bool& final) {
+  for (;;) {
+    const std::string_view received = AsText(start.first(size));
+    const size_t end = received.find(kEndOfHeader);
+    if (end == std::string_view::npos) return size;
+    const size_t headerSize = end + kEndOfHeader.size();
+    if (!IsInterimResponse(received.substr(0, headerSize))) {
+      final = true;
+      return size;
+    }
+    // An interim answer has no body: the next answer follows its empty line.
+    DebugPrint("HTTP interim answer: %a\n", received.substr(0, received.find('\r')));
+    std::copy(start.begin() + headerSize, start.begin() + size, start.begin());
+    size -= headerSize;
+  }
+}
+
 EFI_STATUS HTTP_INSTANCE::ReceiveBody(MutableByteSpan body, ByteSpan firstBytes,
                                       TransferPace& pace) {
   const ScopedValue progress{Progress_, {.Total = body.size()}};
-  MutableByteSpan room = body.subspan(CopyBytes(body, firstBytes));
+  const size_t first = CopyBytes(body, firstBytes);
+  pace.Count(first);
+  MutableByteSpan room = body.subspan(first);
   while (!room.empty()) {
     Progress_.Received = body.size() - room.size();
+    const size_t before = room.size();
     const EFI_STATUS status = Receive(room, pace);
+    pace.Count(before - room.size());
     if (Failed(status, "HTTP Receive Fail: %r\n")) return status;
   }
   return EFI_SUCCESS;
@@ -185,9 +211,11 @@ EFI_STATUS HTTP_INSTANCE::ReceiveUnsizedBody(BodyFraming framing, size_t largest
   ChunkedDecoder chunks;
   std::array<uint8_t, TCP4_SESSION::kFragmentSize> fragment;
   for (ByteSpan arrived = firstBytes;;) {
+    const size_t before = body.size();
     EFI_STATUS status =
         chunked ? TakeChunks(chunks, arrived, largest, body) : AppendBody(body, arrived, largest);
     if (EFI_ERROR(status)) return status;
+    pace.Count(body.size() - before);
     Progress_.Received = body.size();
     if (chunks.Ended()) {
       whole = arrived.empty();
@@ -206,8 +234,13 @@ EFI_STATUS HTTP_INSTANCE::TakeChunks(ChunkedDecoder& chunks, ByteSpan& arrived, 
   while (!arrived.empty() && !chunks.Ended()) {
     const ByteSpan data = chunks.Take(arrived);
     // Refused as soon as a chunk announces more than there is room for.
-    if (chunks.Announced() > largest - std::min(largest, body.size() + data.size())) {
-      return RefuseSize(body.size() + data.size() + chunks.Announced(), largest);
+    const size_t taken = body.size() + data.size();
+    if (chunks.Announced() > largest - std::min(largest, taken)) {
+      DebugPrint(
+          "HTTP refused: a chunk of %d bytes after %d bytes of the body is over the limit "
+          "of %d\n",
+          chunks.Announced() + data.size(), body.size(), largest);
+      return kRequestFailed;
     }
     const EFI_STATUS status = AppendBody(body, data, largest);
     if (EFI_ERROR(status)) return status;
@@ -234,9 +267,7 @@ EFI_STATUS HTTP_INSTANCE::RefuseSize(uint64_t size, size_t largest) {
 }
 
 EFI_STATUS HTTP_INSTANCE::Receive(MutableByteSpan& room, TransferPace& pace) {
-  const size_t before = room.size();
   const EFI_STATUS status = Session_.Receive(room, pace.Limit());
-  pace.Count(before - room.size());
   if (status == EFI_TIMEOUT && pace.Limit().Passed()) pace.LogShortfall();
   return status;
 }

@@ -21,18 +21,22 @@ struct DownloadProgress {
 inline constexpr size_t kMaxIndexSize = size_t{256} << 10;
 inline constexpr size_t kMaxArchiveSize = kLargestImage;
 
-// Bounds a request and its response as a whole: they must bring kLeastBytes within each window of
-// time, and kLeastBytesPerSecond on average after the first window, so that a server that sends a
-// little now and then cannot hold the client for ever. A line of 8 kbit/s still meets it.
+// Bounds a request and its response as a whole: the response must bring kLeastBytes of its body
+// within each window of time, and kLeastBytesPerSecond on average after the first window, so that a
+// server that sends a little now and then cannot hold the client for ever. Only the body's own
+// bytes count, so that framing around next to nothing cannot keep a transfer going. A line of 8
+// kbit/s, which carries at most 1,000 bytes of a body a second, still meets it with room for lost
+// segments: 16 MiB take it under five hours.
 class TransferPace {
  public:
   static constexpr uint64_t kWindowMilliseconds = 30'000;
   static constexpr size_t kLeastBytes = 4096;
-  static constexpr uint64_t kLeastBytesPerSecond = 1024;
+  static constexpr uint64_t kLeastBytesPerSecond = 512;
 
   Deadline& Limit() { return Deadline_; }
 
-  // Opens the next window once this one has brought enough, as far as the average allows.
+  // Takes bytes of the body. Opens the next window once this one has brought enough, as far as the
+  // average allows.
   void Count(size_t bytes);
 
   // Logs how far the transfer had come, once the limit has passed.
@@ -75,8 +79,12 @@ class HTTP_INSTANCE : public PoolObject {
   EFI_STATUS HTTP_GET(std::string_view host, std::string_view path, TransferPace& pace);
   EFI_STATUS HTTP_RecieveFile(size_t largest, ByteBuffer& body, TransferPace& pace);
 
-  // Receives until `start` holds a whole header, and perhaps the first bytes of the body.
+  // Receives until `start` holds a whole final header, and perhaps the first bytes of the body.
+  // Interim answers before it are dropped.
   EFI_STATUS ReceiveHeader(ByteBuffer& start, TransferPace& pace);
+  // Drops the interim answers at the front of the `size` bytes of `start`. How many bytes are left,
+  // and whether they begin with a whole final header.
+  static size_t DropInterimAnswers(MutableByteSpan start, size_t size, bool& final);
   EFI_STATUS ReceiveBody(MutableByteSpan body, ByteSpan firstBytes, TransferPace& pace);
   // A body in chunks, or one that the connection's end ends. `whole` when nothing came after it.
   EFI_STATUS ReceiveUnsizedBody(BodyFraming framing, size_t largest, ByteSpan firstBytes,
@@ -85,6 +93,7 @@ class HTTP_INSTANCE : public PoolObject {
                                ByteBuffer& body);
   static EFI_STATUS AppendBody(ByteBuffer& body, ByteSpan data, size_t largest);
   static EFI_STATUS RefuseSize(uint64_t size, size_t largest);
+  // Receives into the front of `room`, and takes what came off it. Counts nothing for the pace.
   EFI_STATUS Receive(MutableByteSpan& room, TransferPace& pace);
 
   Endpoints Endpoints_;

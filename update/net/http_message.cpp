@@ -33,13 +33,43 @@ uint64_t GetResponseCode(std::string_view statusLine) {
   return ParseUnsigned(statusLine.substr(0, statusLine.find_first_of(" \r"))).value_or(0);
 }
 
-// A field's value, without the blanks around it; `name` ends with the colon.
-std::optional<std::string_view> FindField(std::string_view fields, std::string_view name) {
+constexpr uint64_t kFirstInterimCode = 100;
+constexpr uint64_t kSwitchingProtocols = 101;
+
+std::string_view TrimBlanks(std::string_view text) {
+  text = SkipBlanks(text);
+  return text.substr(0, text.find_last_not_of(" \t\r") + 1);
+}
+
+// Calls `visit` with the value of each field called `name`, which ends with the colon, without the
+// blanks around it.
+template <typename Visit>
+void ForEachField(std::string_view fields, std::string_view name, Visit visit) {
   while (!fields.empty()) {
     const std::string_view line = TakeUpTo(fields, '\n');
-    if (!StartsWithIgnoringCase(line, name)) continue;
-    const std::string_view value = SkipBlanks(line.substr(name.size()));
-    return value.substr(0, value.find_last_not_of(" \t\r") + 1);
+    if (StartsWithIgnoringCase(line, name)) visit(TrimBlanks(line.substr(name.size())));
+  }
+}
+
+std::optional<std::string_view> FindField(std::string_view fields, std::string_view name) {
+  std::optional<std::string_view> first;
+  ForEachField(fields, name, [&](std::string_view value) {
+    if (!first) first = value;
+  });
+  return first;
+}
+
+// The name of a field with blanks before its colon. The standard forbids them: one reader would
+// take "Content-Length :" for the length, and another for a field of another name.
+std::optional<std::string_view> FindBlankBeforeColon(std::string_view fields) {
+  while (!fields.empty()) {
+    const std::string_view line = TakeUpTo(fields, '\n');
+    const size_t colon = line.find(':');
+    // A line that starts with a blank continues the one before it, in an old form of folding.
+    if (colon == std::string_view::npos || line.starts_with(' ') || line.starts_with('\t'))
+      continue;
+    const std::string_view name = line.substr(0, colon);
+    if (name.ends_with(' ') || name.ends_with('\t')) return name;
   }
   return std::nullopt;
 }
@@ -55,9 +85,54 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view other) {
   return text.size() == other.size() && StartsWithIgnoringCase(text, other);
 }
 
+// Whether a field that holds a list of options, such as Connection, names `option` in any of its
+// lines.
+bool NamesOption(std::string_view fields, std::string_view name, std::string_view option) {
+  bool named = false;
+  ForEachField(fields, name, [&](std::string_view options) {
+    while (!options.empty())
+      named = EqualsIgnoringCase(TrimBlanks(TakeUpTo(options, ',')), option) || named;
+  });
+  return named;
+}
+
 bool KeepsConnection(std::string_view statusLine, std::string_view fields) {
-  if (statusLine.starts_with("HTTP/1.0")) return false;
-  return !StartsWithIgnoringCase(FindField(fields, "Connection:").value_or(""), "close");
+  return !statusLine.starts_with("HTTP/1.0") && !NamesOption(fields, "Connection:", "close");
+}
+
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, IsDigit<char>);
+}
+
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+  return digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+}
+
+// The body's length from its Content-Length fields, of which there is at least one. Two that
+// differ leave the end of the body unknown, and the next answer would start in the wrong place.
+std::optional<size_t> ParseLength(std::string_view fields, size_t largest) {
+  std::optional<std::string_view> length;
+  std::optional<std::string_view> malformed;
+  std::optional<std::string_view> differing;
+  ForEachField(fields, "Content-Length:", [&](std::string_view value) {
+    if (!IsNumber(value)) {
+      malformed = malformed.value_or(value);
+    } else if (!length) {
+      length = value;
+    } else if (WithoutLeadingZeros(value) != WithoutLeadingZeros(*length)) {
+      differing = differing.value_or(value);
+    }
+  });
+  if (malformed) return Refuse("HTTP refused: the Content-Length \"%a\" is no size\n", *malformed);
+  if (differing) {
+    return Refuse("HTTP refused: one Content-Length says %a, another %a\n", *length, *differing);
+  }
+  const auto size = ParseUnsigned(*length);
+  if (!size || *size > largest) {
+    return Refuse("HTTP refused: a body of %a bytes is over the limit of %d\n",
+                  WithoutLeadingZeros(*length), largest);
+  }
+  return static_cast<size_t>(*size);
 }
 
 }  // namespace
@@ -76,10 +151,18 @@ AsciiString BuildGetRequest(std::string_view host, std::string_view path) {
   return request.size() <= kMaxRequestLength ? std::move(request) : AsciiString{};
 }
 
-std::optional<ResponseHeader> ParseResponseHeader(std::string_view header) {
+bool IsInterimResponse(std::string_view header) {
+  const uint64_t code = GetResponseCode(TakeUpTo(header, '\n'));
+  return code >= kFirstInterimCode && code < kStatusOk && code != kSwitchingProtocols;
+}
+
+std::optional<ResponseHeader> ParseResponseHeader(std::string_view header, size_t largest) {
   const std::string_view statusLine = TakeUpTo(header, '\n');
   if (const uint64_t code = GetResponseCode(statusLine); code != kStatusOk) {
     return Refuse("HTTP refused: the server answered %d, not 200\n", code);
+  }
+  if (const auto name = FindBlankBeforeColon(header)) {
+    return Refuse("HTTP refused: the field \"%a\" has blanks before its colon\n", *name);
   }
   const std::string_view encoding = FindField(header, "Content-Encoding:").value_or("identity");
   if (!EqualsIgnoringCase(encoding, "identity")) {
@@ -95,12 +178,10 @@ std::optional<ResponseHeader> ParseResponseHeader(std::string_view header) {
     }
     return ResponseHeader{BodyFraming::Chunked, 0, keeps};
   }
-  const auto lengthField = FindField(header, "Content-Length:");
-  if (!lengthField) return ResponseHeader{BodyFraming::UntilClose, 0, false};
-  const auto length = ParseUnsigned(*lengthField);
-  if (!length || *length > INT32_MAX) {
-    return Refuse("HTTP refused: the Content-Length \"%a\" is no size\n", *lengthField);
-  }
+  if (!FindField(header, "Content-Length:"))
+    return ResponseHeader{BodyFraming::UntilClose, 0, false};
+  const auto length = ParseLength(header, largest);
+  if (!length) return std::nullopt;
   return ResponseHeader{BodyFraming::Length, *length, keeps};
 }
 

@@ -23,12 +23,17 @@ struct ResponseHeader {
   BodyFraming Framing;
   size_t BodySize;  // With a Content-Length.
   // Whether the server will hear a further request on the connection. One that speaks HTTP/1.0, or
-  // says "Connection: close", closes it after this response.
+  // names "close" among its Connection options, closes it after this response.
   bool KeepsConnection;
 };
 
-// Nothing unless the status is 200 and the body is sent as it is, or in chunks. Logs why.
-std::optional<ResponseHeader> ParseResponseHeader(std::string_view header);
+// Whether the header is that of an interim answer (1xx), which the final one follows on the same
+// connection. 101 would switch to another protocol, which no request asks for, so it is final.
+bool IsInterimResponse(std::string_view header);
+
+// Nothing unless the status is 200, every field line is well formed, and the body is sent as it
+// is, or in chunks, with no more than `largest` bytes announced. Logs why.
+std::optional<ResponseHeader> ParseResponseHeader(std::string_view header, size_t largest);
 
 // Takes a chunked body apart as it arrives, in pieces of any size. The size lines, their extensions
 // and the trailer are bounded, and anything that breaks the framing ends it.

@@ -182,17 +182,18 @@ TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
   EXPECT_GT(Clock.Now() - start, 40s);
   EXPECT_EQ(AsText(Downloaded), noise);
 
-  // 4 KiB just before each window ends: never too late for one, but far too slow on the whole.
+  // 4 KiB twice in each window: never too late for one, but far too slow on the whole.
   Network.SegmentSize = 4096;
-  Network.SegmentPause = 29s;
+  Network.SegmentPause = 14s;
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
   StatusCodes.Clear();
   const auto slow = Clock.Now();
   EXPECT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_TIMEOUT);
-  EXPECT_LT(Clock.Now() - slow, 70s);
-  EXPECT_THAT(StatusCodes.DebugLines,
-              testing::Contains(testing::StartsWith("The server is too slow: 4096 bytes in ")));
+  EXPECT_LT(Clock.Now() - slow, 60s);
+  // The header took 42 bytes of the first segment.
+  EXPECT_THAT(StatusCodes.DebugLines, testing::Contains(testing::StartsWith(
+                                          "The server is too slow: 12246 bytes of the body in ")));
 
   // A byte every few seconds, from the start or once the header is there.
   Network.SegmentSize = 1;
@@ -208,6 +209,35 @@ TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
     EXPECT_EQ(Download(), EFI_TIMEOUT);
     EXPECT_LT(Clock.Now() - begun, 40s);
   }
+}
+
+TEST_F(Connection, ALineOf8KbitsFinishesAnArchiveAndFramingAroundNothingIsGivenUp) {
+  // What such a line carries of a body: a thousand bytes a second, for four and a half hours.
+  std::string noise(size_t{16} << 20, '\0');
+  std::ranges::generate(noise, std::mt19937{2});
+  Network.Files["/pub/large.zip"] = MakeZip("LARGE.CAP", noise);
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  Network.SegmentSize = 1000;
+  Network.SegmentPause = 1s;
+  auto start = Clock.Now();
+  ASSERT_EQ(DownloadImage("/pub/large.zip", Downloaded), EFI_SUCCESS);
+  EXPECT_GT(Clock.Now() - start, 16'000s);
+  EXPECT_EQ(Downloaded.size(), noise.size());
+  EXPECT_TRUE(AsText(Downloaded) == noise);
+
+  // As fast a line, but a byte of the body in each thousand: a chunk extension pads each byte.
+  std::string chunks = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (int i = 0; i < 3000; ++i) chunks += "1;" + std::string(992, 'e') + "\r\nx\r\n";
+  Network.RawResponse = chunks + "0\r\n\r\n";
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  StatusCodes.Clear();
+  start = Clock.Now();
+  EXPECT_EQ(DownloadImage("/padded", Downloaded), EFI_TIMEOUT);
+  EXPECT_LT(Clock.Now() - start, 40s);
+  EXPECT_THAT(
+      StatusCodes.DebugLines,
+      testing::Contains(testing::StartsWith("The server is too slow: 29 bytes of the body")));
 }
 
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
@@ -226,7 +256,21 @@ TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
       {ok + kChunked + "2\r\nxx\r\n0\r\n" + std::string(20'000, 't'), false, net::kRequestFailed,
        "malformed"},
       {ok + kChunked + "2\r\nxx\r\nFFFFFFF\r\n", false, net::kRequestFailed,
-       "a body of 268435457 bytes is over the limit"},
+       "a chunk of 268435455 bytes after 2 bytes of the body is over the limit of 67108864"},
+      {ok + kChunked + "ffffffffffffffff\r\n", false, net::kRequestFailed,
+       "a chunk of 18446744073709551615 bytes after 0 bytes of the body is over the limit"},
+      {ok + "Content-Length: 4294967296\r\n\r\n", false, net::kRequestFailed,
+       "a body of 4294967296 bytes is over the limit of 67108864"},
+      {ok + "Content-Length: 000123456789012345678901234567890\r\n\r\n", false, net::kRequestFailed,
+       "a body of 123456789012345678901234567890 bytes is over the limit"},
+      {ok + "Content-Length: 2\r\nContent-Length: 5\r\n\r\nxxyyy", false, net::kRequestFailed,
+       "one Content-Length says 2, another 5"},
+      {ok + "Content-Length : 2\r\n\r\nxx", false, net::kRequestFailed,
+       "the field \"Content-Length \" has blanks before its colon"},
+      {ok + "X-Other\t: 1\r\nContent-Length: 2\r\n\r\nxx", false, net::kRequestFailed,
+       "the field \"X-Other\t\" has blanks before its colon"},
+      {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\n\r\n", false, net::kRequestFailed,
+       "the server answered 101, not 200"},
       {ok + "Transfer-Encoding: gzip, chunked\r\n\r\n", false, net::kRequestFailed,
        "sent as \"gzip, chunked\", of which only chunks are read"},
       {ok + kChunked + "2\r\nxx\r\n", true, EFI_CONNECTION_FIN,
@@ -248,10 +292,43 @@ TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
     StatusCodes.Clear();
     EXPECT_EQ(DownloadImage("/other", Downloaded), status) << response.substr(0, 60);
     EXPECT_THAT(StatusCodes.DebugLines, testing::Contains(testing::HasSubstr(reason)));
+    if (status == net::kRequestFailed) {
+      EXPECT_THAT(StatusCodes.DebugLines,
+                  testing::Contains("ReceiveFile fin, Status = HTTP Error\n"));
+    }
     EXPECT_EQ(GetDownloadProgress().Received, 0U);
   }
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   EXPECT_EQ(Download(), EFI_SUCCESS);
+}
+
+TEST_F(Connection, InterimAnswersAreSkippedAndTheConnectionsOptionsAreAList) {
+  const std::string archive = Network.Files["/pub/new%20image.zip"];
+  const std::string length = "Content-Length: " + std::to_string(archive.size()) + "\r\n";
+  const std::string interim =
+      "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n";
+  // Each answer with whether the server stays for the next request.
+  const std::pair<std::string, bool> answers[] = {
+      {interim + "HTTP/1.1 200 OK\r\n" + length + "\r\n", true},
+      {"HTTP/1.1 200 OK\r\n" + length + "Content-Length: 0" + length.substr(16) + "\r\n", true},
+      {"HTTP/1.1 200 OK\r\nConnection: keep-alive, close\r\n" + length + "\r\n", false},
+      {"HTTP/1.1 200 OK\r\nConnection: Keep-Alive\r\nconnection:CLOSE\r\n" + length + "\r\n",
+       false},
+      {"HTTP/1.1 200 OK\r\nConnection: keep-alive, closed\r\n" + length + "\r\n", true},
+  };
+  for (const size_t segment : {1, 7, 4096}) {
+    Network.SegmentSize = segment;
+    for (const auto& [answer, stays] : answers) {
+      Network.RawResponse = answer + archive;
+      ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+      const size_t before = Network.Connections;
+      for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(DownloadImage("/raw", Downloaded), EFI_SUCCESS) << answer;
+        EXPECT_EQ(AsText(Downloaded), Image);
+      }
+      EXPECT_EQ(Network.Connections, before + !stays) << answer;
+    }
+  }
 }
 
 TEST_F(Connection, ABodyLargerThanItsFileCanBeIsRefusedBeforeItIsAllocated) {
@@ -263,6 +340,9 @@ TEST_F(Connection, ABodyLargerThanItsFileCanBeIsRefusedBeforeItIsAllocated) {
   Network.RawResponse = announcing(net::kMaxIndexSize + 1);
   EXPECT_EQ(FetchNewestImageEntry("/large.idx"), nullptr);
   EXPECT_LT(Pool.PeakBytes(), net::kMaxIndexSize);
+  // The client names its own failure.
+  EXPECT_THAT(StatusCodes.DebugLines,
+              testing::Contains(testing::StartsWith("GET_Idx Status = HTTP Error\n")));
 
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
   Network.RawResponse = announcing(net::kMaxArchiveSize + 1);

@@ -3,11 +3,13 @@
 #include "gui/application.h"
 #include "platform/load_option.h"
 #include "platform/protocol.h"
+#include "platform/protocols/fast_boot.h"
 #include "platform/variable.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "setupapp/pages/boot_menu.h"
 #include "tests/support/boot_options.h"
+#include "tests/support/password_fields.h"
 #include "tests/support/setup_test.h"
 
 namespace {
@@ -30,6 +32,7 @@ class BootPagesTest : public SetupTest {
     for (const uint16_t number : {1, 2, 3, 4, 5}) {
       const auto entry = [=, this](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) {
         Booted.push_back(number);
+        if (StopAtBoot) Power.Stop();
         ClearAtStart.push_back(ScreenIsClear());
         auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
         gop->SetMode(gop, 0);
@@ -77,8 +80,26 @@ class BootPagesTest : public SetupTest {
     return black && Console.Text().find_first_not_of(" \n") == std::string::npos;
   }
 
+  // Both passwords, where the board's fast boot waives the check at start-up.
+  void WaivePasswords() {
+    constexpr EFI_GUID kSettingsGuid{
+        0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
+    constexpr EFI_GUID kCheckGuid{
+        0xEF08280A, 0xBC68, 0x491B, {0xAB, 0x3B, 0x59, 0x25, 0x62, 0xDA, 0xE5, 0x83}};
+    firmware::Bytes settings = HashedPasswordField(kUserPassword);
+    firmware::Append(settings, HashedPasswordField(kAdministratorPassword));
+    settings.push_back(0);
+    Variables.Set(u"KORVEPSetup", kSettingsGuid, settings, kStoredBootOnly);
+    Variables.Set(u"CheckUserPSW", kCheckGuid, firmware::Bytes{0});
+    Handles.Install(&kWaivingPolicy);
+  }
+
+  static constexpr FAST_BOOT_POLICY kWaivingPolicy{1, {}, 0};
+  static constexpr std::u16string_view kUserPassword = u"user";
+  static constexpr std::u16string_view kAdministratorPassword = u"admin";
   static constexpr uint16_t kHidden = 4;
   static constexpr uint16_t kDisabled = 5;
+  bool StopAtBoot = false;
   Numbers Booted;
   std::vector<bool> ClearAtStart;
 };
@@ -108,6 +129,31 @@ TEST_F(BootPagesTest, PostMenuLeadsIntoSetup) {
   ClickOn(u"Enter Setup");
   EXPECT_THAT(Booted, IsEmpty());
   EXPECT_TRUE(gAdvancedRoot);
+}
+
+// F8 is heard before any password was asked, so the menu asks it, and comes only at the level that
+// may choose a device; the user's password boots as though the key had not been pressed.
+TEST_F(BootPagesTest, PostMenuBehindAWaivedPasswordComesOnlyForTheAdministrator) {
+  AddOptions();
+  WaivePasswords();
+  StopAtBoot = true;
+  Keyboard.Type(SCAN_F8).Type(std::u16string{kUserPassword} + u"\r");
+  BootPressing(SCAN_F8);
+  EXPECT_FALSE(Shows(u"Please select boot device:"));
+  EXPECT_EQ(Ended(), Ending::Stopped);
+  EXPECT_THAT(Booted, ElementsAre(3));
+  EXPECT_EQ(gAccessLevel, AccessLevel::Restricted);
+}
+
+TEST_F(BootPagesTest, PostMenuBehindAWaivedPasswordOpensForTheAdministrator) {
+  AddOptions();
+  WaivePasswords();
+  StopAtBoot = true;
+  Keyboard.Type(SCAN_F8).Type(std::u16string{kAdministratorPassword} + u"\r");
+  BootPressing(SCAN_F8);
+  EXPECT_TRUE(Shows(u"Please select boot device:"));
+  ClickOn(u"System 1");
+  EXPECT_THAT(Booted, ElementsAre(1));
 }
 
 TEST_F(BootPagesTest, BootMenuStartsItsRowAndRestoresTheScreen) {
@@ -204,18 +250,21 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const testing::TestParamInfo<BootMenu>& info) { return std::string(info.param.Name); });
 
-TEST_F(BootPagesTest, FrontPageKeepsTheOrderOfItsTools) {
+// The order is kept as a tile is dropped: leaving from this page saves nothing.
+TEST_F(BootPagesTest, FrontPageKeepsTheOrderOfItsToolsAtOnce) {
   Variables.Set(kLayoutName, kLayoutGuid, AsBytes(Numbers{9, 9, 77, 6, 7}));
   OpenFrontPage();
   EXPECT_THAT(PageTexts(), ElementsAre(u"Start", u"BBS Menu", u"Continue Booting", u"UEFI Shell",
                                        u"Enter Setup", u"Boot Order", testing::_));
   DragOnto(u"Boot Order", u"BBS Menu");
+  EXPECT_THAT(ToNumbers(Variables.Data(kLayoutName, kLayoutGuid)), ElementsAre(8, 9, 6, 7, 5));
   ClickOn(u"UEFI Shell");  // there is none
-  Press(SCAN_HOME);
-  Choose(u"Enter Setup", SCAN_RIGHT);
-  if (!IsAdvancedFrame(gCurrentPage)) Press(SCAN_F7);
-  Press(SCAN_F10);
-  Press(kEnterKey);
+
+  // A store that refuses it leaves the order on the page for this run.
+  Variables.Lock(kLayoutName, kLayoutGuid);
+  DragOnto(u"Enter Setup", u"Boot Order");
+  EXPECT_THAT(PageTexts(), ElementsAre(u"Start", u"Enter Setup", u"Boot Order", u"BBS Menu",
+                                       u"Continue Booting", u"UEFI Shell", testing::_));
   EXPECT_THAT(ToNumbers(Variables.Data(kLayoutName, kLayoutGuid)), ElementsAre(8, 9, 6, 7, 5));
 }
 

@@ -126,24 +126,36 @@ TEST_F(ChangeLogTest, EachKindOfVisibleChangeGetsItsLine) {
                                            u"Asset Tag []->[sixteen-letters!]"));
 }
 
-TEST_F(ChangeLogTest, LogHoldsABlockForEachListThatHadChanges) {
+// A list that was called off records nothing; the save records its own lines, once, at its time.
+TEST_F(ChangeLogTest, OnlyTheSaveIsLoggedOnceWithItsOwnTime) {
   EnterAdvancedMode();
   EXPECT_THAT(ListAndCancel(), ElementsAre(kNoChanges));
   Set(u"Fast Boot", 1);
   EXPECT_THAT(ListAndCancel(), ElementsAre(u"Fast Boot [Disabled]->[Enabled]"));
   Set(u"Fast Boot", 0);
-  EXPECT_THAT(ListAndCancel(), ElementsAre(kNoChanges));
   Set(u"Start-up Delay (s)", 7);
+  EXPECT_THAT(ListAndCancel(), ElementsAre(u"Start-up Delay (s) [3]->[7]"));
+  Calendar.Set({2025, 6, 7, 8, 9, 10});
   Press(SCAN_F10);
   Press(kEnterKey);
   EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_THAT(LoggedLines(), ElementsAre(u"[2025/06/07 08:09:10]", u"Start-up Delay (s) [3]->[7]"));
+}
 
-  std::u16string log = StoredLog();
-  std::ranges::replace(log, u'\0', u'|');
-  const std::string stamp = R"(\[[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9:]{8}\]\|)";
-  EXPECT_THAT(
-      std::string(log.begin(), log.end()),
-      testing::MatchesRegex(stamp + R"(Fast Boot [^|]*\|)" + stamp + R"(Start-up [^|]*\|)"));
+// Nothing was stored, so the last save's record stands.
+TEST_F(ChangeLogTest, ACancelledListThenASaveOfNothingKeepsTheEarlierLog) {
+  const std::u16string earlier = u"[stamp]\0Line [a]->[b]\0"s;
+  Variables.Set(kLogName, kSetupToolsGuid, AsBytes(earlier));
+  EnterAdvancedMode();
+  SetControlText(Control(u"Asset Tag"), u"typed");
+  EXPECT_THAT(ListAndCancel(), ElementsAre(u"Asset Tag []->[typed]"));
+  Press(SCAN_F2);
+  ClickOn(u"Ok");
+  Press(SCAN_F10);
+  EXPECT_THAT(Rows(), ElementsAre(kNoChanges));
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_EQ(StoredLog(), earlier);
 }
 
 // The page numbers its rows past a hidden option, and so does the list.
@@ -260,10 +272,8 @@ TEST_F(ChangeLogTest, ADriversOwnValuesAndValuesThatItDropsAreNoStoredChanges) {
   EXPECT_EQ(Ended(), Ending::Reset);
   EXPECT_EQ(keeper.Stored.Timeout, 5);
   EXPECT_EQ(keeper.Stored.Speed, 1);
-  // The first block stays as the list showed it, since it was cancelled.
   const auto stamp = testing::Truly([](const std::u16string& line) { return line[0] == u'['; });
-  EXPECT_THAT(LoggedLines(), ElementsAre(stamp, u"Link Speed [Slow]->[Turbo]", u"Timeout [0]->[5]",
-                                         stamp, u"Timeout [0]->[5]"));
+  EXPECT_THAT(LoggedLines(), ElementsAre(stamp, u"Timeout [0]->[5]"));
 }
 
 TEST_F(ChangeLogTest, SaveWithoutChangesKeepsTheEarlierLogWhateverItsShape) {

@@ -52,15 +52,9 @@ class AccessTest : public SetupTest {
       std::memcpy(settings.data() + field, encoded.data(), kPasswordFieldSize);
     }
     Variables.Set(engine.Name, engine.Guid, settings, kStoredBootOnly);
-    RunInsideSetup([level] {
-      RefreshCachedVariable(kEngineSettingsVariable);
-      SetSystemAccess(level);
-      const auto access = FindSetupVariable(
-          [](const SETUP_VARIABLE& variable) { return variable.NameView() == u"SystemAccess"; });
-      ASSERT_TRUE(access);
-      RefreshCachedVariable(*access);
-      RefreshMainPages();
-    });
+    RunInsideSetup([] { RefreshCachedVariable(kEngineSettingsVariable); });
+    GrantAccessInsideSetup(level);
+    RunInsideSetup(RefreshMainPages);
   }
 
   Bytes Stored(const char16_t* name, const EFI_GUID& guid) const {
