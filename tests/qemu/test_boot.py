@@ -186,6 +186,23 @@ def test_a_password_that_earlier_firmware_stored_opens_the_machine_and_is_hashed
     assert stored == options.password_field(USER)
 
 
+def test_a_user_whose_loaders_all_return_is_told_so_before_each_new_pass(board_with):
+    board = board_with({"return.efi": application("boot_and_return")})
+    options.add_option(board, 1, "return.efi")
+    options.add_option(board, 2, "missing.efi")
+    options.set_numbers(board, "BootOrder", 1, 2)
+    options.set_passwords(board, USER, ADMINISTRATOR)
+    board.power_on().wait_for_serial("Enter Password")
+    board.type(USER)
+    board.press("enter")
+
+    for passes in 1, 2:
+        board.wait_for_serial("No option to boot to.")
+        board.screenshot(f"nothing_booted_{passes}")
+        assert board.debug_log().count("started from port") == passes
+        board.press("x")
+
+
 def test_an_administrator_password_alone_is_not_asked_for_at_start_up(board_with):
     board = board_with({"probe.efi": PROBE})
     options.add_option(board, 1, "probe.efi")

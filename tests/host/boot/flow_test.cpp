@@ -205,6 +205,36 @@ TEST_F(FlowTest, ARestrictedUsersRequestForSetupGivesTheLegacyBiosNoTurn) {
   EXPECT_THAT(Booted, ElementsAre(0, 0, 0));
 }
 
+// Setup is closed to such a user, so nothing but a key stands between one pass and the next.
+TEST_F(FlowTest, ARestrictedUserWhoseLoadersAllReturnIsToldSoBeforeEachNewPass) {
+  Start();
+  gAccessLevel = AccessLevel::Restricted;
+  const LegacyBiosSimulation bios{*this};
+  const auto nothingBooted = [&] {
+    EXPECT_TRUE(Console.Shows(u"No option to boot to.")) << Console.Text();
+    EXPECT_EQ(bios.Boots.size(), size_t{1} + (Booted.size() > 2));
+  };
+  Apart([&] {  // Not even an option to try.
+    Keyboard.Then(nothingBooted).Type(u'x').Then([&] { Power.Stop(); });
+    EXPECT_EQ(Boot(), Ending::Stopped);
+    EXPECT_EQ(bios.Boots.size(), 2U);
+  });
+
+  AddOption(0, EFI_SUCCESS);
+  AddOption(1);
+  SetBootOrder({0, 1});
+  OnStart = [&] {
+    if (Booted.size() > 4) Power.Stop();
+  };
+  Keyboard.Then(nothingBooted).Type(u'x').Then([&] {
+    nothingBooted();
+    Power.Stop();
+  });
+  EXPECT_EQ(Boot(), Ending::Stopped);
+  EXPECT_THAT(Booted, ElementsAre(0, 1, 0, 1));
+  EXPECT_TRUE(Keyboard.Done());
+}
+
 TEST_F(FlowTest, AFastBootThatFailsOrIsCalledOffGivesWayToANormalOne) {
   AddOption(0, kStaysUp);
   AddOption(1, kStaysUp);
