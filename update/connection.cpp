@@ -83,14 +83,17 @@ ConnectResult TryCards(const Vector<EFI_HANDLE>& cards, Attempt attempt) {
   const size_t attempts =
       cards.size() == kCardsWithFallback ? kCardsWithFallback : std::min<size_t>(cards.size(), 1);
   ConnectResult result = ConnectResult::NoLink;
+  bool refused = false;
   for (size_t index = 0;
        index < attempts && result != ConnectResult::Connected && !net::IsCancelRequested();
        ++index) {
     DisconnectNetwork();
     gLink.CardIndex = index;
     result = attempt(cards[index]);
+    refused |= result == ConnectResult::LoginRefused;
   }
-  return result;
+  // The user can mend a refused login; a second card without a line says less.
+  return refused && result != ConnectResult::Connected ? ConnectResult::LoginRefused : result;
 }
 
 ConnectResult StartDhcp(EFI_HANDLE card) {
@@ -109,6 +112,8 @@ ConnectResult StartPppoe(EFI_HANDLE card, const net::PPPOE_LOGIN_CONFIG& login) 
   gLink.Config.SubnetMask = kHostMask;
   const EFI_STATUS status =
       pppoe.Session(&pppoe, gLink.Pppoe, &gLink.Config.StationAddress, &gLink.NameServer);
+  // The session says so of a PAP or CHAP refusal, and of nothing else.
+  if (status == EFI_INVALID_PARAMETER) return ConnectResult::LoginRefused;
   return EFI_ERROR(status) ? ConnectResult::NoServer : ConnectResult::Connected;
 }
 

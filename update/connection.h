@@ -23,12 +23,13 @@ struct ConnectionSettings {
 
 enum class ConnectResult {
   Connected,
-  NoLink,    // No card, no lease or no concentrator; with a fixed address, any failure.
-  NoServer,  // The login, the name lookup or the connection to the server failed.
+  NoLink,        // No card, no lease or no concentrator; with a fixed address, any failure.
+  NoServer,      // The name lookup or the connection to the server failed, or the link went down.
+  LoginRefused,  // The PPPoE concentrator refused the account or its password.
 };
 
 // Replaces any earlier connection. A failure leaves nothing running. With exactly two cards, the
-// second is tried when the first has no link.
+// second is tried when the first has no link; a refused login on either is what is reported then.
 ConnectResult ConnectNetwork(const ConnectionSettings& settings);
 void DisconnectNetwork();
 bool IsNetworkConnected();

@@ -82,9 +82,9 @@ void OpenNetworkUpdatePage() {
 void ConnectAndLookForUpdate(ConnectionSettings& settings) {
   BeginNetworkWait();
   settings.Host = ChooseServer().Host;
-  if (ConnectNetwork(settings) != ConnectResult::Connected) {
-    return GiveUp(NetworkResult::ConnectionFailed);
-  }
+  const ConnectResult result = ConnectNetwork(settings);
+  if (result == ConnectResult::LoginRefused) return GiveUp(NetworkResult::LoginRefused);
+  if (result != ConnectResult::Connected) return GiveUp(NetworkResult::ConnectionFailed);
   FetchUpdateIndex();
 }
 

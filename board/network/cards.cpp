@@ -28,7 +28,8 @@ class SessionFilter {
     ByteBuffer Wrapped;  // Empty when nothing went to the card.
   };
 
-  const PPPOE_DATA* ActiveSession() const;
+  // The session on this card, while it is active or until the driver lets go of it.
+  const PPPOE_DATA* Session() const;
   EFI_STATUS Transmit(size_t headerSize, size_t size, void* buffer, EFI_MAC_ADDRESS* source,
                       EFI_MAC_ADDRESS* destination, uint16_t* protocol);
   EFI_STATUS Receive(size_t* headerSize, size_t* size, void* buffer, EFI_MAC_ADDRESS* source,
@@ -62,17 +63,17 @@ void SessionFilter::Attach(Snp& card) {
   card.GetStatus = Forward<&SessionFilter::GetStatus>;
 }
 
-const PPPOE_DATA* SessionFilter::ActiveSession() const {
+const PPPOE_DATA* SessionFilter::Session() const {
   const auto* session = LocateProtocol<PPPOE_DATA>();
-  const bool active = session && session->Active &&
-                      session->ClientAddress == MacAddressOf(Card_->Mode->CurrentAddress);
-  return active ? session : nullptr;
+  const bool ours = session && session->ServerAddress != MacAddress{} &&
+                    session->ClientAddress == MacAddressOf(Card_->Mode->CurrentAddress);
+  return ours ? session : nullptr;
 }
 
 EFI_STATUS SessionFilter::Transmit(size_t headerSize, size_t size, void* buffer,
                                    EFI_MAC_ADDRESS* source, EFI_MAC_ADDRESS* destination,
                                    uint16_t* protocol) {
-  const PPPOE_DATA* session = ActiveSession();
+  const PPPOE_DATA* session = Session();
   ByteReader frame{{static_cast<const uint8_t*>(buffer), size}};
   uint16_t type = 0;
   if (const auto header = session ? frame.Read<ETHERNET_HEADER>() : std::nullopt) {
@@ -84,6 +85,9 @@ EFI_STATUS SessionFilter::Transmit(size_t headerSize, size_t size, void* buffer,
   }
 
   if (!Sending_.Append({buffer})) return EFI_NOT_READY;
+  // The session has ended, and what the stack still sends for it goes nowhere, as over a line that
+  // is down: as plain traffic it would reach the concentrator from an address that it never gave.
+  if (!session->Active) return EFI_SUCCESS;
   if (type == kEtherTypeArp) {
     ByteBuffer reply = AnswerArp(*session, frame.Rest());
     if (reply.empty() || ArpReplies_.Append(std::move(reply))) return EFI_SUCCESS;
@@ -107,8 +111,8 @@ EFI_STATUS SessionFilter::Receive(size_t* headerSize, size_t* size, void* buffer
   } else {
     const EFI_STATUS status =
         Original_.Receive(Card_, headerSize, size, buffer, source, destination, protocol);
-    const PPPOE_DATA* session = EFI_ERROR(status) ? nullptr : ActiveSession();
-    if (!session) return status;
+    const PPPOE_DATA* session = EFI_ERROR(status) ? nullptr : Session();
+    if (!session || !session->Active) return status;
     *size = UnwrapIpv4(*session, room.first(*size));
   }
 

@@ -110,6 +110,15 @@ void NoteValueTakenByDriver(const SETUP_CONTROL& control) {
   }
 }
 
+Vector<HeldValue> ListValuesHeldByDrivers() {
+  Vector<HeldValue> held;
+  for (const TakenValue& taken : gTaken) {
+    const SETUP_CONTROL* control = FindTakingControl(taken);
+    if (control && !held.Append({control, taken.Value})) break;
+  }
+  return held;
+}
+
 void ForgetValuesTakenByDrivers() { gTaken = {}; }
 
 void GiveBackValuesTakenByDrivers() { GiveBackTaken(/*refusedToo=*/true); }

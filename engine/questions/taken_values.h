@@ -8,6 +8,14 @@
 // Called once the control's driver has accepted the value that the cache now holds.
 void NoteValueTakenByDriver(const SETUP_CONTROL& control);
 
+struct HeldValue {
+  const SETUP_CONTROL* Control;
+  ByteSpan Value;  // Until the next callback.
+};
+
+// What the drivers took and hold now, whether or not the cache still holds it.
+Vector<HeldValue> ListValuesHeldByDrivers();
+
 // After a save that stored every variable: what the drivers took is what the stores hold.
 void ForgetValuesTakenByDrivers();
 

@@ -7,6 +7,7 @@
 #include "engine/questions/conditions.h"
 #include "engine/questions/options.h"
 #include "engine/questions/storage.h"
+#include "engine/questions/taken_values.h"
 #include "engine/tables/tables.h"
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
@@ -32,17 +33,6 @@ WideString FormatChangeLine(std::u16string_view prompt, std::u16string_view oldT
   WideString line = Formatted(u"%s [%s]->[%s]", prompt, oldText, newText);
   line.Truncate(kLongestSettingLine);
   return line;
-}
-
-// Empty when it is not known: the variable may have come after the snapshot.
-ByteBuffer ReadEntryValue(VariableCache& snapshot, const SETUP_CONTROL& question) {
-  const std::optional<ControlStorage> storage = GetControlStorage(question);
-  ByteBuffer value;
-  if (!storage || storage->Variable >= snapshot.size() || !value.Resize(storage->Width) ||
-      EFI_ERROR(ReadCacheEntry(snapshot, storage->Variable, storage->Offset, value))) {
-    return {};
-  }
-  return value;
 }
 
 // No save writes them: they hold what a question without a store keeps for this run alone.
@@ -77,6 +67,21 @@ class StoredValues {
   Vector<bool> IsRead_;
 };
 
+// A store that could not be read when setup was entered, as some drivers' stores cannot until a
+// page of theirs opens, counts from what it holds now: the save writes what differs from that.
+// Empty when neither is known.
+ByteBuffer ReadEntryValue(VariableCache& snapshot, StoredValues& stored,
+                          const SETUP_CONTROL& question) {
+  const std::optional<ControlStorage> storage = GetControlStorage(question);
+  ByteBuffer value;
+  if (!storage || !value.Resize(storage->Width)) return {};
+  if (storage->Variable < snapshot.size() && !snapshot[storage->Variable].empty() &&
+      !EFI_ERROR(ReadCacheEntry(snapshot, storage->Variable, storage->Offset, value))) {
+    return value;
+  }
+  return stored.Read(*storage);
+}
+
 // The settings that the user has edited in this run.
 constinit Vector<ControlStorage> gEditedSettings;
 
@@ -103,9 +108,8 @@ bool IsStoredChange(StoredValues& stored, const SETUP_CONTROL& question, ByteSpa
 }
 
 // Null when the user would see no difference.
-WideString DescribeChange(VariableCache& snapshot, StoredValues& stored,
-                          const SETUP_CONTROL& question, ByteSpan now) {
-  const ByteBuffer before = ReadEntryValue(snapshot, question);
+WideString DescribeChange(StoredValues& stored, const SETUP_CONTROL& question, ByteSpan before,
+                          ByteSpan now) {
   if (before.empty() || now.empty() || SameBytes(before, now)) return {};
   const WideString oldText = FormatSettingValue(question, before);
   const WideString newText = FormatSettingValue(question, now);
@@ -206,20 +210,35 @@ bool ListChange(VariableCache& snapshot, StoredValues& stored, const SETUP_CONTR
                 Vector<ChangeLine>& lines) {
   if (!IsListedSetting(question)) return true;
   const ByteBuffer now = SnapshotQuestionValue(question);
-  return AddLine(lines,
-                 {DescribeChange(snapshot, stored, question, now), GetControlStorage(question)});
+  ByteBuffer before = ReadEntryValue(snapshot, stored, question);
+  WideString text = DescribeChange(stored, question, before, now);
+  return AddLine(lines, {std::move(text), GetControlStorage(question), std::move(before)});
 }
 
-// Whether what the store holds now differs from the value at entry.
-bool IsStored(VariableCache& snapshot, StoredValues& stored, const ChangeLine& line) {
-  if (!line.Setting) return true;
-  ByteBuffer before;
-  if (!before.Resize(line.Setting->Width) ||
-      EFI_ERROR(ReadCacheEntry(snapshot, line.Setting->Variable, line.Setting->Offset, before))) {
-    return true;
+// A driver acts on some values as it takes them, a TPM request say, and holds them whatever the
+// cache holds later, and whether or not its question is in sight: each is listed from the driver.
+bool ListHeldValues(VariableCache& snapshot, StoredValues& stored, Vector<ChangeLine>& lines) {
+  for (const HeldValue& held : ListValuesHeldByDrivers()) {
+    const SETUP_CONTROL& question = *held.Control;
+    const std::span<SETUP_PAGE* const> pages = GetPages();
+    if (question.PageId >= pages.size() || !IsListed(*pages[question.PageId])) continue;
+    ByteBuffer before = ReadEntryValue(snapshot, stored, question);
+    if (before.empty() || SameBytes(before, held.Value)) continue;
+    const WideString oldText = FormatSettingValue(question, before);
+    const WideString newText = FormatSettingValue(question, held.Value);
+    if (oldText == newText.view()) continue;
+    ChangeLine line{FormatChangeLine(GetSettingName(question), oldText, newText),
+                    GetControlStorage(question), std::move(before), /*HeldByDriver=*/true};
+    if (!AddLine(lines, std::move(line))) return false;
   }
+  return true;
+}
+
+// Whether what the store holds now differs from the value that the line counted from.
+bool IsStored(StoredValues& stored, const ChangeLine& line) {
+  if (!line.Setting || line.Before.empty() || line.HeldByDriver) return true;
   const ByteBuffer held = stored.Read(*line.Setting);
-  return held.empty() || !SameBytes(held, before);
+  return held.empty() || !SameBytes(held, line.Before);
 }
 
 }  // namespace
@@ -241,6 +260,7 @@ Vector<ChangeLine> BuildChangeList(VariableCache& snapshot) {
       if (!ListChange(snapshot, stored, *question, lines)) return lines;
     }
   }
+  if (!ListHeldValues(snapshot, stored, lines)) return lines;
   if (ListOrderChanges(snapshot, kBootFamily, lines) &&
       ListOrderChanges(snapshot, kDriverFamily, lines) &&
       ListDeletions(kBootFamily, kDeleteBootOptionVariable, lines)) {
@@ -249,12 +269,12 @@ Vector<ChangeLine> BuildChangeList(VariableCache& snapshot) {
   return lines;
 }
 
-Vector<WideString> ListStoredChanges(VariableCache& snapshot, const Vector<ChangeLine>& lines) {
+Vector<WideString> ListStoredChanges(const Vector<ChangeLine>& lines) {
   Vector<WideString> kept;
   StoredValues stored;
   if (!stored.Prepare()) return kept;
   for (const ChangeLine& line : lines) {
-    if (IsStored(snapshot, stored, line) && !kept.Append(WideString::Copy(line.Text))) break;
+    if (IsStored(stored, line) && !kept.Append(WideString::Copy(line.Text))) break;
   }
   return kept;
 }

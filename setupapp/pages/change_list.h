@@ -10,8 +10,12 @@
 
 struct ChangeLine {
   WideString Text;
-  // The bytes of the setting whose change it names; none for a line of an order.
+  // The bytes of the setting whose change it names, and what they held before; none for a line
+  // of an order.
   std::optional<ControlStorage> Setting = std::nullopt;
+  ByteBuffer Before = {};
+  // A value that its driver took when it was told of it, and holds.
+  bool HeldByDriver = false;
 };
 
 // Notes that the user has given the question a value. A driver may take it at once, and the save
@@ -22,10 +26,10 @@ void ForgetEditedSettings();
 // One line for each, as "Prompt [old]->[new]"; none twice. Every form set's questions count, and
 // each place of the boot order whose option changed, but only what is stored: a value that a driver
 // put into its store itself, or that no store keeps beyond this run, is no change. `snapshot` is
-// a copy of the variable cache; an entry that it lacks is read from its store. Without memory the
-// list ends early.
+// a copy of the variable cache; an entry that it lacks counts from what its store holds now.
+// Without memory the list ends early.
 Vector<ChangeLine> BuildChangeList(VariableCache& snapshot);
 
 // After the save: the texts of those lines whose change the stores now hold. A driver may take a
 // value and keep another.
-Vector<WideString> ListStoredChanges(VariableCache& snapshot, const Vector<ChangeLine>& lines);
+Vector<WideString> ListStoredChanges(const Vector<ChangeLine>& lines);

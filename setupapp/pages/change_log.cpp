@@ -58,7 +58,7 @@ Vector<WideString> ReadEventLog() {
 // The page named what the save was to write; the log names what the stores took, at the time of
 // the save. A list that was called off, or a save that stored nothing, leaves the last record.
 void RecordStoredChanges() {
-  const WideString block = FormatLogBlock(ListStoredChanges(gVariableSnapshot, gShownChanges));
+  const WideString block = FormatLogBlock(ListStoredChanges(gShownChanges));
   gShownChanges.Clear();
   if (!block) return;
   // The settings are what matters, so a log that cannot be written is let go.

@@ -256,7 +256,16 @@ class Initramfs:
             subprocess.run(command, shell=True, cwd=self.root, stdout=output, check=True)
 
 
-def build_concentrator(folder, files, kernel_version, method, name, password):
+def hang_up_once_busy(program, carried):
+    """A guest's command that kills `program` once a session has carried `carried` bytes to the
+    client."""
+    if program is None:
+        return ""
+    sent = "$(cat /sys/class/net/ppp0/statistics/tx_bytes 2>/dev/null || echo 0)"
+    return f"(until [ {sent} -gt {carried} ]; do sleep 0.05; done; killall {program}) &"
+
+
+def build_concentrator(folder, files, kernel_version, method, name, password, hang_up=None):
     guest = Initramfs(folder / "guest", kernel_version)
     modules = ["virtio_pci", "virtio_net", "ppp_async"]
     guest.add_modules(*modules)
@@ -283,12 +292,14 @@ def build_concentrator(folder, files, kernel_version, method, name, password):
         "/init",
         f"""#!/bin/busybox sh
         /bin/busybox --install -s /bin; export PATH=/bin:/usr/sbin FOLDER=/tmp
-        mkdir -p /proc /dev /var/run; mount -t proc proc /proc; mount -t devtmpfs dev /dev
+        mkdir -p /proc /sys /dev /var/run; mount -t proc proc /proc; mount -t sysfs sys /sys
+        mount -t devtmpfs dev /dev
         mkdir /dev/pts; mount -t devpts pts /dev/pts
         modprobe -a {" ".join(modules)}; ip link set eth0 up
         {start_servers()}
         pppoe-server -F -I eth0 -S BIOS -L 10.64.0.1 -R 10.64.0.100 &
         until grep -q ' 8863 ' /proc/net/packet; do sleep 0.1; done
+        {hang_up_once_busy(hang_up, 4 << 20)}
         echo peers are ready; wait
         """,
     )
@@ -329,11 +340,13 @@ def lossy_wire(sockets, loss, delay):
 
 
 @contextlib.contextmanager
-def dsl_line(folder, files, method, name, password, loss=None, delay="0"):
+def dsl_line(folder, files, method, name, password, loss=None, delay="0", hang_up=None):
     """A second guest as the access concentrator, since the host's kernel need not have PPP. With
-    `loss`, the line loses and delays frames as lossy_wire says."""
+    `loss`, the line loses and delays frames as lossy_wire says. With `hang_up`, that program of the
+    concentrator's is killed once a session has carried 4 MiB."""
     kernel = max(Path("/boot").glob("vmlinuz-*"))
-    build_concentrator(folder, files, kernel.name.removeprefix("vmlinuz-"), method, name, password)
+    version = kernel.name.removeprefix("vmlinuz-")
+    build_concentrator(folder, files, version, method, name, password, hang_up)
     with tempfile.TemporaryDirectory() as sockets, contextlib.ExitStack() as stack:
         if loss is None:
             # Datagram sockets in the file system: no port to collide over, and no frame is lost.

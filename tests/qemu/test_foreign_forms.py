@@ -243,3 +243,17 @@ def test_a_tpm_request_is_kept_by_a_save_and_taken_back_by_a_discard(make_board,
     board.wait_for_reset()
     setup.enter()
     assert TPM_CLEAR_PROMPT not in board.serial()
+
+
+# Defaults change the TPM device, which hides the operation; the driver still holds the request.
+def test_a_tpm_request_that_defaults_hide_is_listed_and_logged(make_board):
+    board = make_board(tpm=True)
+    setup = SetupDriver(board).enter_advanced_mode()
+    choose_tpm_clear(setup)
+    assert shows_popup(setup.press("f5"))
+    board.press("enter")
+    assert shows_popup(setup.press("f10"))
+    setup.save("held_after_defaults")
+    board.press("enter")
+    board.wait_for_serial(TPM_CLEAR_PROMPT)
+    assert any("Clear" in line for line in logged_changes(board))

@@ -4,6 +4,7 @@ import random
 import re
 import socket
 import struct
+import time
 
 import pytest
 from harness import application
@@ -20,7 +21,7 @@ from network_peers import (
 )
 
 DHCP, PPPOE, FIXED_ADDRESS = 1, 2, 3
-CONNECTED, NO_SERVER = 0, 2
+CONNECTED, LOGIN_REFUSED = 0, 3
 NAME, PASSWORD = "subscriber", "correct horse battery staple and more..."
 IMAGE_SIZE = 16 << 20
 
@@ -100,7 +101,7 @@ def test_a_download_over_pppoe_follows_a_refused_login(make_board, folder, files
     dump = ["-object", f"filter-dump,id=dump,netdev=net,maxlen=64,file={capture}"]
     with dsl_line(folder, files, method, NAME, PASSWORD) as options:
         board = start(make_board, PPPOE, extra_arguments=dump, **options)
-        expect_download(board, folder, [NO_SERVER, CONNECTED])
+        expect_download(board, folder, [LOGIN_REFUSED, CONNECTED])
 
     ipv6 = "86dd"  # OVMF's own neighbour discovery.
     assert set(ether_types(capture)) - {ipv6} == {"8863", "8864"}
@@ -126,9 +127,35 @@ def test_over_a_slow_line_discovery_answers_come_after_repeats_and_a_retry_start
         board.wait_for_debug_log("(?m)^finished$")
     log = board.debug_log()
     assert re.findall(r"(?m)^(?:connect|index|download): .*", log) == [
-        f"connect: {NO_SERVER}",
+        f"connect: {LOGIN_REFUSED}",
         f"connect: {CONNECTED}",
         "index: 5300 new.zip",
         f"download: Success, {64 << 10} bytes",
     ]
     assert "PADS for a session that is not taken up" in log
+
+
+@pytest.mark.parametrize("program", ["pppoe-server", "pppd"])
+def test_a_download_ends_with_the_session_that_the_concentrator_ends(
+    make_board, folder, files, program
+):
+    """Killed 4 MiB into the download, the concentrator ends the session. The transfer ends with it,
+    and what the stack still sends for it never leaves the card as plain IPv4."""
+    capture = folder / "line.pcap"
+    dump = ["-object", f"filter-dump,id=dump,netdev=net,maxlen=64,file={capture}"]
+    with dsl_line(folder, files, "chap", NAME, PASSWORD, hang_up=program) as options:
+        board = start(make_board, PPPOE, extra_arguments=dump, **options)
+        board.wait_for_debug_log("The link is lost: ")
+        lost = time.monotonic()
+        board.wait_for_debug_log("(?m)^finished$")
+        assert time.monotonic() - lost < 15  # Well within the transfer's 30 s window.
+    log = board.debug_log()
+    assert re.findall(r"(?m)^(?:connect|index|download): .*", log) == [
+        f"connect: {LOGIN_REFUSED}",
+        f"connect: {CONNECTED}",
+        "index: 5300 new.zip",
+        "download: No Media, 0 bytes",
+    ]
+    assert "The server is too slow" not in log
+    ipv6 = "86dd"  # OVMF's own neighbour discovery.
+    assert set(ether_types(capture)) - {ipv6} == {"8863", "8864"}

@@ -6,6 +6,7 @@ namespace net {
 namespace {
 
 constinit CancelRequest gCancelRequest = nullptr;
+constinit bool gLinkLost = false;
 
 }  // namespace
 
@@ -23,6 +24,14 @@ void Deadline::Restart(uint64_t milliseconds) {
 void SetCancelRequest(CancelRequest request) { gCancelRequest = request; }
 
 bool IsCancelRequested() { return gCancelRequest && gCancelRequest(); }
+
+void ReportLinkLost(std::string_view reason) {
+  if (!std::exchange(gLinkLost, true)) DebugPrint("The link is lost: %a\n", reason);
+}
+
+void ClearLinkLost() { gLinkLost = false; }
+
+bool IsLinkLost() { return gLinkLost; }
 
 bool Failed(EFI_STATUS status, std::string_view format) {
   if (EFI_ERROR(status)) DebugPrint(format, status);

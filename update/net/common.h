@@ -60,13 +60,21 @@ using CancelRequest = bool (*)();
 void SetCancelRequest(CancelRequest request);
 bool IsCancelRequested();
 
+// Said by the layer that carries the connection when the link under it has gone, as when the
+// concentrator ends a PPPoE session: nothing that is waited for can come any more. It logs the
+// reason, and holds until the link is taken down.
+void ReportLinkLost(std::string_view reason);
+void ClearLinkLost();
+bool IsLinkLost();
+
 // Calls `done` until it answers true, with a pause between calls. EFI_TIMEOUT when the deadline
-// passes first, EFI_ABORTED when the user calls the wait off.
+// passes first, EFI_ABORTED when the user calls the wait off, EFI_NO_MEDIA when the link is lost.
 template <typename Condition>
 [[nodiscard]] EFI_STATUS PollUntil(Deadline& deadline, uint64_t pauseMilliseconds, Condition done) {
   while (!done()) {
     if (deadline.Passed()) return done() ? EFI_SUCCESS : EFI_TIMEOUT;
     if (IsCancelRequested()) return EFI_ABORTED;
+    if (IsLinkLost()) return EFI_NO_MEDIA;
     if (pauseMilliseconds != 0) DelayMilliseconds(pauseMilliseconds);
   }
   return EFI_SUCCESS;

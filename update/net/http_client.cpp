@@ -13,10 +13,10 @@ constexpr size_t kMaxPathLength = 127;
 constexpr uint64_t kMillisecondsPerSecond = 1'000;
 constexpr size_t kMaxHeaderSize = size_t{16} * 1024;
 
-// Whether a failure is the connection's own. The user who called the transfer off, or the pace that
-// gave it up, is a reason to stop, not to try another connection.
+// Whether a failure is the connection's own. The user who called the transfer off, the pace that
+// gave it up, or a link that has gone under it, is a reason to stop, not to try another connection.
 bool ConnectionFailed(EFI_STATUS status, TransferPace& pace) {
-  return EFI_ERROR(status) && !IsCancelRequested() && !pace.Limit().Passed();
+  return EFI_ERROR(status) && !IsCancelRequested() && !IsLinkLost() && !pace.Limit().Passed();
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ struct ResultTexts {
 // By NetworkResult.
 constexpr ResultTexts kResultTexts[] = {{Str::ConnectionFailed, Str::CheckConnection},
                                         {Str::UpdateNotFound, Str::ServerFailed},
-                                        {Str::UpToDateTitle, Str::UpToDate}};
+                                        {Str::UpToDateTitle, Str::UpToDate},
+                                        {Str::LoginRefusedTitle, Str::CheckLogin}};
 
 // Buttons, and the boxes and rows that report to the page.
 bool TakesInput(const ELEMENT_NODE& node) {

@@ -41,7 +41,7 @@ void OnNetworkCancel();
 // Goes back to the flash page.
 void CloseNetworkPage();
 
-enum class NetworkResult : uint8_t { ConnectionFailed, NotFound, UpToDate };
+enum class NetworkResult : uint8_t { ConnectionFailed, NotFound, UpToDate, LoginRefused };
 void ShowNetworkResult(NetworkResult result);
 
 // Names the newest image, and asks whether to fetch it.

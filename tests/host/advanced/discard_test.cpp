@@ -3,6 +3,7 @@
 #include "forms/requests.h"
 #include "forms/requests_data.h"
 #include "platform/protocol.h"
+#include "setupapp/pages/change_log.h"
 #include "tests/host/advanced/advanced_test.h"
 
 namespace {
@@ -17,12 +18,13 @@ constexpr uint8_t kEnable = 6;  // What the driver gives for a defaults load.
 // The driver's own state, which survives no reset.
 constinit uint8_t gHeld = kNoAction;
 constinit bool gRefusing = false;
+constinit bool gNoDefault = false;  // It leaves a defaults load to the form.
 
 EFI_STATUS OnRequest(const EFI_HII_CONFIG_ACCESS_PROTOCOL* /*self*/, EFI_BROWSER_ACTION action,
                      EFI_QUESTION_ID id, uint8_t /*type*/, EFI_IFR_TYPE_VALUE* value,
                      EFI_BROWSER_ACTION_REQUEST* /*request*/) {
   if (id != forms::requests::question::kRequestOperation || !value) return EFI_UNSUPPORTED;
-  if (action == EFI_BROWSER_ACTION_DEFAULT_STANDARD) {
+  if (action == EFI_BROWSER_ACTION_DEFAULT_STANDARD && !gNoDefault) {
     value->u8 = gHeld = kEnable;
     return EFI_SUCCESS;
   }
@@ -40,6 +42,7 @@ class DiscardTest : public AdvancedTest {
   void SetUp() override {
     gHeld = kNoAction;
     gRefusing = false;
+    gNoDefault = false;
     Variables.Set(Request::kName, Request::kGuid, BytesOf(Request{}));
     ASSERT_EQ(PowerOn(), EFI_SUCCESS);
     const EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(9, 0));
@@ -134,6 +137,25 @@ TEST_F(DiscardTest, ADriverThatKeepsItsRequestIsNamedAndShown) {
   Answer(u"Ok");
   EXPECT_EQ(gHeld, kClear);
   EXPECT_TRUE(PageShows(u"Clear"));
+}
+
+// The cache holds the form's default, and the driver still holds the request that it acted on.
+TEST_F(DiscardTest, ARequestThatTheDriverHoldsIsListedAndLoggedWhateverTheCacheHolds) {
+  gNoDefault = true;
+  ChooseClear();
+  Press(SCAN_F5);
+  Answer(u"Ok");
+  ASSERT_EQ(Pending(u"Operation"), kNoAction);
+  Press(SCAN_F10);
+  SaveScreenshot("held_request");
+  EXPECT_TRUE(PageShows(u"Operation [No Action]->[Clear]"));
+  Answer(u"Ok");
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_EQ(gHeld, kClear);
+  const firmware::Bytes log = Variables.Data(u"BiosEventLog", kSetupToolsGuid);
+  std::u16string text(log.size() / sizeof(char16_t), u'\0');
+  CopyBytes(AsMutableBytes(text), log);
+  EXPECT_NE(text.find(u"Operation [No Action]->[Clear]"), std::u16string::npos);
 }
 
 }  // namespace

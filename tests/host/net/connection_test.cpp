@@ -441,8 +441,8 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
   constexpr size_t kMostDiscoveryTags = 1484;
   const std::pair<std::function<void()>, ConnectResult> faults[] = {
       {[&] { Peer.Answers = false; }, NoLink},
-      {[&] { Peer.Password = "other"; }, NoServer},
-      {[&] { Peer.Password = "other", Peer.Login = PppProtocol::Chap; }, NoServer},
+      {[&] { Peer.Password = "other"; }, LoginRefused},
+      {[&] { Peer.Password = "other", Peer.Login = PppProtocol::Chap; }, LoginRefused},
       {[&] { Peer.HangsUpAtLogin = true; }, NoServer},
       {[&] { Peer.RejectsAddress = true; }, NoServer},
       {[&] { Peer.LcpRequestsToLose = 1000; }, NoServer},
@@ -467,7 +467,7 @@ TEST_F(Connection, EachPppoeFaultEndsTheAttemptAndARetryWorks) {
 TEST_F(Connection, ARetryStartsCleanWhateverTheAttemptBeforeLeftOnTheLine) {
   // A refused login, whose PADT the line then loses: the concentrator keeps the session.
   Peer.Password = "other";
-  ASSERT_EQ(Connect(ConnectionType::Pppoe), NoServer);
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), LoginRefused);
   const uint16_t stale = Peer.Session;
   const std::string padr = Peer.LastPadrTags;
   std::destroy_at(&Peer);
@@ -513,6 +513,13 @@ TEST_F(Connection, OfTwoCardsTheSecondIsTriedAndTheFirstIsLeftAlone) {
   DisconnectNetwork();
   EXPECT_EQ(second.ChildCount(), 0U);
   EXPECT_FALSE(SessionIsActive());
+
+  // The first refuses the login, and the second has no line: the refusal is what the user can mend.
+  Peer.Answers = true;
+  Peer.Password = "other";
+  secondPeer.Answers = false;
+  EXPECT_EQ(ConnectNetwork(Settings), LoginRefused);
+  EXPECT_GT(secondPeer.Padis, 0);
 }
 
 TEST_F(Connection, AnObjectionToTheLinkRequestIsMetByTheNextRequest) {
@@ -561,6 +568,53 @@ TEST_F(Connection, AnOpenLinkAnswersThePeerAndEndsOnlyAtItsWord) {
   Peer.SendPpp(PppProtocol::Lcp, net::kTerminateRequest, 3, "");
   EXPECT_EQ(Peer.Heard(PppProtocol::Lcp, net::kTerminateAck).size(), 1U);
   EXPECT_FALSE(SessionIsActive());
+}
+
+TEST_F(Connection, ATransferEndsWithTheSessionThatThePeerEnds) {
+  std::string noise(size_t{64} << 10, '\0');
+  std::ranges::generate(noise, std::mt19937{2});
+  Network.Files["/pub/noise.zip"] = MakeZip("NOISE.CAP", noise);
+  const std::string reason = "Child pppd process terminated\x1B";
+  const std::string padtTags = "\2\3"s + std::string{AsText(BytesOf(BigEndian16{30}))} + reason;
+  // The concentrator goes, or else only pppd, which first ends the link. Each with the lines that
+  // say why, the concentrator's own reason cut to what is plain text.
+  const std::pair<std::function<void()>, std::vector<std::string>> endings[] = {
+      {[&] { Peer.SendDiscovery(PppoeCode::Padt, Peer.Session, padtTags); },
+       {"The link is lost: the concentrator has ended the PPPoE session\n",
+        " (Generic-Error: Child pppd process terminated?)\n"}},
+      {[&] { Peer.SendPpp(PppProtocol::Lcp, net::kTerminateRequest, 7, ""); },
+       {"The link is lost: the peer has ended the PPP link\n"}},
+  };
+  for (const auto& [ending, logged] : endings) {
+    Network.SegmentPause = {};
+    ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+    ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+    Network.SegmentSize = 1024;
+    Network.SegmentPause = 1s;
+    StatusCodes.Clear();
+    Clock.After(3s, ending);
+    const auto start = Clock.Now();
+    EXPECT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_NO_MEDIA);
+    EXPECT_LT(Clock.Now() - start, 5s);
+    for (const std::string& line : logged)
+      EXPECT_THAT(StatusCodes.DebugLines, testing::Contains(line));
+    EXPECT_THAT(StatusCodes.DebugLines,
+                testing::Not(testing::Contains(testing::HasSubstr("The server is too slow"))));
+    EXPECT_THAT(StatusCodes.DebugLines,
+                testing::Not(testing::Contains(testing::HasSubstr("The server had ended"))));
+    // Until the service lets go, the record keeps the session, so that the card holds what the
+    // stack still sends for it.
+    const auto* session = LocateProtocol<PPPOE_DATA>();
+    EXPECT_FALSE(session->Active);
+    EXPECT_EQ(session->ServerAddress, SimulatedConcentrator::kAddress);
+    DisconnectNetwork();
+    EXPECT_EQ(session->ServerAddress, MacAddress{});
+  }
+  // The next connection waits as long as it must.
+  Network.SegmentPause = {};
+  ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+  EXPECT_EQ(Download(), EFI_SUCCESS);
 }
 
 TEST_F(Connection, AnyFailedAllocationEndsCleanly) {

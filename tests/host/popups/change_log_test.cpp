@@ -276,6 +276,21 @@ TEST_F(ChangeLogTest, ADriversOwnValuesAndValuesThatItDropsAreNoStoredChanges) {
   EXPECT_THAT(LoggedLines(), ElementsAre(stamp, u"Timeout [0]->[5]"));
 }
 
+// The save writes what differs from what the store holds, so the list names it.
+TEST_F(ChangeLogTest, AStoreThatCameAfterSetupBeganCountsFromWhatItHeld) {
+  EnterAdvancedMode();
+  Keeper keeper;
+  keeper.Stored.Port = 3260;
+  Press(SCAN_RIGHT);  // a pass of the loop takes in the new form set
+  Set(u"Timeout", 5);
+  EXPECT_THAT(ListAndCancel(), ElementsAre(u"Timeout [0]->[5]"));
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_EQ(keeper.Stored.Timeout, 5);
+  EXPECT_THAT(LoggedLines(), ElementsAre(testing::_, u"Timeout [0]->[5]"));
+}
+
 TEST_F(ChangeLogTest, SaveWithoutChangesKeepsTheEarlierLogWhateverItsShape) {
   const std::u16string earlier = u"[stamp]\0Line [a]->[b]\0Unterminated"s;
   Variables.Set(kLogName, kSetupToolsGuid, AsBytes(earlier).first(earlier.size() * 2 - 1));

@@ -87,7 +87,8 @@ TEST_F(InternetUpdate, APppoeLoginMayBeCorrected) {
   SaveScreenshot("update_pppoe");
   EXPECT_FALSE(PageShows(u"wrong"));
   ClickOn(u"OK");
-  EXPECT_TRUE(PageShows(u"Connection Failed."));
+  EXPECT_TRUE(PageShows(u"Login Refused.") &&
+              PageShows(u"The PPPoE account or password was refused."));
   SaveScreenshot("update_result");
   ClickOn(u"OK");
 

@@ -1,16 +1,31 @@
 #include "update/net/pppoe/discovery.h"
 
+#include <algorithm>
+#include <array>
+
 namespace net {
 namespace {
 
 constexpr std::string_view kServiceName = "BIOS";
 constexpr uint32_t kMaxRepeats = 5;
+constexpr size_t kMaxLoggedReason = 80;
 
 bool IsUsableOffer(const PppoeFrame& frame, const DiscoveryTags& tags) {
   if (frame.SessionId != 0) return Drop("PADO with nonzero session id\n");
   if (!tags.AcName) return Drop("ACName == NULL\n");
   if (!tags.Error.empty()) return Drop("ERROR Type\n");
   return tags.OffersWantedService || Drop("CheckPassFlag = %x\n", 0);
+}
+
+// Why the concentrator ends a session, as far as that is plain text: it is the peer's to choose.
+void LogReason(const DiscoveryTags& tags) {
+  if (tags.Error.empty()) return;
+  std::array<char, kMaxLoggedReason> reason{};
+  const ByteSpan text = tags.ErrorText.first(std::min(tags.ErrorText.size(), reason.size()));
+  std::ranges::transform(text, reason.begin(), [](uint8_t byte) {
+    return byte >= ' ' && byte <= '~' ? static_cast<char>(byte) : '?';
+  });
+  DebugPrint(" (%a: %a)\n", tags.Error, std::string_view{reason.data(), text.size()});
 }
 
 }  // namespace
@@ -75,7 +90,7 @@ void PppoeDiscovery::Receive(const PppoeFrame& frame) {
   } else if (frame.Code == PppoeCode::Pads) {
     if (!Expects(frame, State::PadrSent) || !ReceivePads(frame, *tags)) EndUnusedSession(frame);
   } else if (frame.Code == PppoeCode::Padt) {
-    if (Expects(frame, State::Session)) ReceivePadt(frame);
+    if (Expects(frame, State::Session)) ReceivePadt(frame, *tags);
   } else {
     DebugPrint("PPPOE Debug Message: unkown packet code 0x%x\n", frame.Code);
   }
@@ -133,9 +148,11 @@ void PppoeDiscovery::EndUnusedSession(const PppoeFrame& frame) {
   EndStraySession(frame.Ethernet.Source, frame.SessionId);
 }
 
-void PppoeDiscovery::ReceivePadt(const PppoeFrame& frame) {
+void PppoeDiscovery::ReceivePadt(const PppoeFrame& frame, const DiscoveryTags& tags) {
   DebugPrint(frame.SessionId == 0 ? "PADT with 0 session id\n" : "PPPOEReceivePADT");
-  if (frame.SessionId != 0 && frame.SessionId == SessionId_) State_ = State::EndedByPeer;
+  if (frame.SessionId == 0 || frame.SessionId != SessionId_) return;
+  LogReason(tags);
+  State_ = State::EndedByPeer;
 }
 
 }  // namespace net

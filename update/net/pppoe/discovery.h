@@ -42,7 +42,7 @@ class PppoeDiscovery {
   void ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags);
   // Whether it took the session up, or ended it itself.
   bool ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags);
-  void ReceivePadt(const PppoeFrame& frame);
+  void ReceivePadt(const PppoeFrame& frame, const DiscoveryTags& tags);
   void EndUnusedSession(const PppoeFrame& frame);
 
   PppoePort& Port_;

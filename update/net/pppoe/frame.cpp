@@ -32,12 +32,15 @@ void NoteTag(DiscoveryTags& tags, PppoeTag tag, ByteSpan value, std::string_view
       break;
     case PppoeTag::ServiceNameError:
       tags.Error = "Service-Name-Error";
+      tags.ErrorText = value;
       break;
     case PppoeTag::AcSystemError:
       tags.Error = "AC-System-Error";
+      tags.ErrorText = value;
       break;
     case PppoeTag::GenericError:
       tags.Error = "Generic-Error";
+      tags.ErrorText = value;
       break;
     case PppoeTag::EndOfList:
       break;

@@ -48,6 +48,7 @@ struct DiscoveryTags {
   std::optional<ByteSpan> HostUniq;
   ByteSpan AcCookie;
   std::string_view Error;  // The name of an error tag, or empty.
+  ByteSpan ErrorText;      // What the error tag says, which may be any bytes.
 };
 
 }  // namespace net

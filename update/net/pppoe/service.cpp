@@ -34,6 +34,9 @@ PPPOE_SERVICE::~PPPOE_SERVICE() {
   Discovery_.PPPOETerminate();
   DiscoveryPort_.StopListening();
   SessionPort_.StopListening();
+  // The card may carry plain traffic again, and nothing waits on this link any more.
+  if (Published_) *std::exchange(Published_, nullptr) = {};
+  ClearLinkLost();
 }
 
 EFI_STATUS PPPOE_SERVICE::Open(EFI_HANDLE card) {
@@ -137,8 +140,10 @@ EFI_STATUS PPPOE_SERVICE::Publish() {
   return EFI_SUCCESS;
 }
 
+// The record keeps the session's addresses until the service ends: until then the network stack may
+// still send for it, and that must not leave the card as plain traffic.
 void PPPOE_SERVICE::Withdraw() {
-  if (Published_) std::exchange(Published_, nullptr)->Active = false;
+  if (Published_) Published_->Active = false;
 }
 
 void PPPOE_SERVICE::OnFrame(const PppoeFrame& frame) {
@@ -149,7 +154,12 @@ void PPPOE_SERVICE::OnFrame(const PppoeFrame& frame) {
   }
   const PPP_CONTEXT::Status link = Ppp_.CurrentStatus();
   const bool alive = link == PPP_CONTEXT::Status::Up || link == PPP_CONTEXT::Status::Negotiating;
-  if (!InSession() || !alive) Withdraw();
+  if (InSession() && alive) return;
+  if (Published_ && Published_->Active) {
+    ReportLinkLost(InSession() ? "the peer has ended the PPP link"
+                               : "the concentrator has ended the PPPoE session");
+  }
+  Withdraw();
 }
 
 bool PPPOE_SERVICE::BelongsToSession(const PppoeFrame& frame) {
