@@ -98,6 +98,10 @@ TEST_F(FlowTest, KeysCountBeforeAndDuringTheWait) {
     for (const firmware::Duration delay : {0s, 2s}) {
       Apart([&] {
         Clock.After(delay, [&] { Keyboard.Press(test.Key); });
+        // A hot key's option that does not boot is the user's choice, and is explained.
+        if (test.Booted.size() > 1) {
+          Keyboard.Await([&] { return Console.Shows(u"Option 1 could not be booted"); }).Type(u'\r');
+        }
         Clock.Advance(600ms);
         EXPECT_EQ(Boot(), Ending::Stopped);
         EXPECT_EQ(Booted, test.Booted) << &test - cases;

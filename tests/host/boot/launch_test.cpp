@@ -177,6 +177,49 @@ TEST_F(LaunchTest, AnyBootUsesUpBootNext) {
   }
 }
 
+// The boot order goes on with its next option, while a user who chose the option learns why the
+// machine is still here. The log names the option either way.
+TEST_F(LaunchTest, AFailedBootIsExplainedToTheUserWhoChoseIt) {
+  AddOption(0, EFI_SUCCESS);
+  AddOption(1, EFI_ABORTED);
+  SetOption(2, LoadOptionBytes(u"Gone", Path{}.Partition(9).File(u"\\a.efi")));
+  SetBootOrder({0, 1, 2});
+  Reload();
+  struct Case {
+    const char* Way;
+    std::function<EFI_STATUS()> Boot;
+    std::u16string Message;  // Empty for none.
+    std::string Logged;
+  };
+  const Case cases[] = {
+      {"a menu that boots", [] { return BootDeviceByIndex(0); }, u"", ""},
+      {"a menu", [] { return BootDeviceByIndex(1); }, u"Option 1 could not be booted (Aborted).",
+       "boot: Option 1 (Boot0001) did not boot: Aborted\n"},
+      {"a row, for a partition that is gone", [] { return BootDeviceByIndex(2); },
+       u"Gone could not be booted (Not Found).", "boot: Gone (Boot0002) did not boot: Not Found\n"},
+      {"a hot key", [] { return BootOptionByNumber(1, {}, BootRequest::Chosen); },
+       u"Option 1 could not be booted (Aborted).",
+       "boot: Option 1 (Boot0001) did not boot: Aborted\n"},
+      {"the boot order", [] { return BootOptionByNumber(1); }, u"",
+       "boot: Option 1 (Boot0001) did not boot: Aborted\n"},
+      {"the devices after the one chosen", [] { return BootDeviceByIndex(2, BootRequest::InTurn); },
+       u"", "boot: Gone (Boot0002) did not boot: Not Found\n"},
+  };
+  for (const Case& test : cases) {
+    StatusCodes.Clear();
+    const size_t shown = Console.Transcript.size();
+    if (!test.Message.empty()) Answer(test.Message);
+    test.Boot();
+    const std::u16string transcript = Console.Transcript.substr(shown);
+    EXPECT_EQ(transcript.find(u"could not be booted") != std::u16string::npos,
+              !test.Message.empty())
+        << test.Way;
+    EXPECT_EQ(std::ranges::count(StatusCodes.DebugLines, test.Logged), !test.Logged.empty())
+        << test.Way;
+  }
+  EXPECT_TRUE(Keyboard.Done());
+}
+
 TEST_F(LaunchTest, ABootDeviceThatNeedsRepairIsRepairedAndTriedAgain) {
   HealthDriver driver{*this};
   driver.Manage(Esp.Handle(), EfiDriverHealthStatusRepairRequired);
