@@ -9,7 +9,7 @@ from disk_images import SYSTEMD_BOOT, create_boot_disk, tool
 from harness import application
 from machine import FIRMWARE_BUILD, OVMF
 from network_peers import wired_network
-from setup_driver import SetupDriver, logged_changes
+from setup_driver import SetupDriver, logged_changes, shows_popup
 
 GRUB = Path("/usr/lib/grub/x86_64-efi/monolithic/grubx64.efi")
 TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
@@ -89,6 +89,29 @@ def test_a_boot_chosen_in_the_boot_menu_uses_boot_next_up(board_with, where):
     assert board.variables.get("BootNext") is None
     options.set_timeout(board, 0)
     board.power_on().wait_for_serial("Probe: option 1,")
+
+
+@pytest.mark.parametrize("where", ["post", "setup"])
+def test_a_boot_chosen_in_the_boot_menu_that_fails_says_so(board_with, where):
+    board = board_with({"return.efi": application("boot_and_return")}, timeout=options.WAIT_FOR_EVER)
+    options.add_option(board, 1, "missing.efi")
+    options.add_option(board, 2, "return.efi")
+    options.set_numbers(board, "BootOrder", 1, 2)
+    name, status = ("missing.efi", "Not Found") if where == "post" else ("return.efi", "Aborted")
+    row = 0 if where == "post" else 1
+
+    setup = SetupDriver(board)
+    if where == "post":
+        setup.enter("f8")
+    else:
+        setup.enter().press("f8")
+    setup.keys(*["down"] * row)
+    board.press("enter")
+    board.wait_for_debug_log(rf"boot: {name} \(Disk 1\) \(Boot000{row + 1}\) did not boot: {status}")
+    board.wait_for_screen(shows_popup, "the message")
+    board.screenshot(f"boot_failed_{where}")
+    board.press("enter")
+    setup.wait_for_page()
 
 
 def test_a_hot_key_boots_its_option_unless_that_has_changed(board_with):
@@ -285,3 +308,23 @@ def test_the_boot_menu_offers_the_network_card_which_boots_over_pxe(make_board, 
         ]
         board.press("enter")
         board.wait_for_serial("Probe: option 0,")
+
+
+def test_an_option_that_the_operating_system_disabled_stays_disabled(make_board, folder):
+    files = folder / "tftp"
+    files.mkdir()
+    (files / "probe.efi").write_bytes(PROBE.read_bytes())
+    with wired_network(folder, files, boot_file="probe.efi") as peer:
+        board = make_board(disks=[], **peer)
+        board.power_on().wait_for_serial("Probe: option 0,")
+        board.power_off()
+        # What efibootmgr -A -b 0001 and then -o 0,2,3 write. OVMF deletes an option that
+        # BootOrder does not name before the board starts.
+        disabled = bytearray(board.variables.get("Boot0001"))
+        disabled[0] &= ~options.ACTIVE
+        board.variables.set("Boot0001", bytes(disabled))
+        options.set_numbers(board, "BootOrder", 0, 2, 3)
+
+        board.power_on().wait_for_serial("Probe: option 0,")
+        assert board.variables.get("Boot0001")[0] & options.ACTIVE == 0
+        assert board.variables.get("BootOrder") == bytes([0, 0, 2, 0, 3, 0, 1, 0])
