@@ -181,28 +181,29 @@ bool ListsPath(ByteSpan list, DevicePathView wanted) {
   }
 }
 
-// Written only when it changes, as it is read at every boot.
-void RememberDevices(const Vector<StoredOption>& options, const Vector<BootableDevice>& devices,
-                     ByteSpan remembered) {
-  ByteWriter list;
-  for (const BootableDevice& device : devices) {
-    const DevicePathView path = device.Path.view();
-    if (std::ranges::count(options, path, &StoredOption::Path) > 0) list.WriteBytes(path.Bytes());
+// False when memory ran out.
+bool ForgetPath(ByteBuffer& list, DevicePathView forgotten) {
+  ByteWriter kept;
+  for (ByteSpan rest = list;;) {
+    const DevicePathView path{rest};
+    if (!path.IsValid()) break;
+    if (!(path == forgotten)) kept.WriteBytes(path.Bytes());
+    rest = rest.subspan(path.Bytes().size());
   }
-  const auto known = list.Finish();
-  if (known && !SameBytes(*known, remembered)) {
-    UpdateVariable(kKnownDevicesName, kBoardBootOptionsGuid, kStoredBootOnly, *known);
-  }
+  auto left = kept.Finish();
+  if (!left) return false;
+  list = std::move(*left);
+  return true;
 }
 
-void AddOption(const BootableDevice& device, uint32_t attributes, Vector<StoredOption>& options) {
+bool AddOption(const BootableDevice& device, uint32_t attributes, Vector<StoredOption>& options) {
   uint16_t number = 0;
   while (std::ranges::count(options, number, &StoredOption::Number) > 0) ++number;
   auto bytes = BuildLoadOption(
       {attributes, AsBytes(device.Description), device.Path.view().Bytes(), {}});
-  if (!bytes || !options.Append({number, std::move(*bytes)})) return;
-  WriteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid, kStoredRuntime,
-                options.back().Bytes);
+  if (!bytes || !options.Append({number, std::move(*bytes)})) return false;
+  return !EFI_ERROR(WriteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid,
+                                  kStoredRuntime, options.back().Bytes));
 }
 
 }  // namespace
@@ -218,18 +219,31 @@ void RemoveHostFirmwareMenu() {
 void UpdateBootOptions() {
   auto options = ReadNumberedVariables(kBootPrefix);
   if (!options) return;
-  options->RemoveIf([](const StoredOption& option) {
-    return IsMediaOption(option) && IsMediumGone(option) && DeleteOption(option.Number);
-  });
-  const ByteBuffer known = ReadVariableToPool(kKnownDevicesName, kBoardBootOptionsGuid);
-  const Vector<BootableDevice> devices = FindBootableDevices();
-  for (const BootableDevice& device : devices) {
-    const DevicePathView path = device.Path.view();
-    if (std::ranges::count(*options, path, &StoredOption::Path) == 0) {
-      AddOption(device, ListsPath(known, path) ? 0 : LOAD_OPTION_ACTIVE, *options);
+  ByteBuffer known;
+  const EFI_STATUS read = GetVariableAlloc(kKnownDevicesName, kBoardBootOptionsGuid, known);
+  // A list that could not be read is not empty, and must not be replaced.
+  ByteBuffer stored;
+  bool keep = (!EFI_ERROR(read) || read == EFI_NOT_FOUND) && stored.AppendAll(known);
+
+  options->RemoveIf([&](const StoredOption& option) {
+    if (!IsMediaOption(option) || !IsMediumGone(option) || !DeleteOption(option.Number)) {
+      return false;
     }
+    // The board took it away itself: a medium that comes back gets an active option again.
+    keep = keep && ForgetPath(known, option.Path());
+    return true;
+  });
+  for (const BootableDevice& device : FindBootableDevices()) {
+    const DevicePathView path = device.Path.view();
+    const bool listed = ListsPath(known, path);
+    const bool hasOption = std::ranges::count(*options, path, &StoredOption::Path) > 0 ||
+                           AddOption(device, listed ? 0 : LOAD_OPTION_ACTIVE, *options);
+    if (hasOption && !listed) keep = keep && known.AppendAll(path.Bytes());
   }
-  RememberDevices(*options, devices, known);
+  // Written only when it changes, as it is read at every boot.
+  if (keep && !SameBytes(known, stored)) {
+    UpdateVariable(kKnownDevicesName, kBoardBootOptionsGuid, kStoredBootOnly, known);
+  }
 }
 
 }  // namespace board
