@@ -6,6 +6,8 @@ foyer_setting(PASSWORD_MULTIPLIER uint16_t 0x6B35
   "How earlier firmware scrambled passwords, so that those it stored are still recognised.")
 foyer_setting(PCI_EXPRESS_BASE uint64_t 0xB0000000
   "Where PCI Express configuration space is mapped.")
+foyer_setting(ACPI_TIMER_PORT uint16_t 0x608
+  "The port of the ACPI power-management timer, which the clock is timed against; 0 for none.")
 foyer_setting(TEST_KEY_DIGEST_1 text "0000000000000000000000000000000000000000000000000000000000000000"
   "SHA-256 of a Secure Boot certificate that must not ship, which setup points out; zeros name none.")
 foyer_setting(TEST_KEY_DIGEST_2 text ""

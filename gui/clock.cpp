@@ -3,26 +3,30 @@
 #include <algorithm>
 #include <bit>
 
+#include "gui/tsc_calibration.h"
 #include "platform/processor.h"
-#include "platform/services.h"
 
 namespace {
 
 constexpr uint64_t kMillisecondsPerSecond = 1'000;
+constexpr uint64_t kMicrosecondsPerSecond = 1'000'000;
 constexpr uint64_t kMicrosecondsPerMillisecond = 1'000;
 constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
 
 // A number of this many bits can be multiplied by a thousand million without overflow.
 constexpr int kSafeRemainderBits = 34;
 
-uint64_t MeasureTicksPerSecond() {
-  const uint64_t start = ReadTimeStampCounter();
-  gBS->Stall(kMicrosecondsPerMillisecond);
-  return std::max<uint64_t>(ReadTimeStampCounter() - start, 1) * kMillisecondsPerSecond;
-}
+// The time is BaseMicroseconds plus the counter's ticks since BaseTicks at TicksPerSecond. A new
+// rate starts a new base where the clock stands, so that the clock never jumps.
+struct Clock {
+  uint64_t TicksPerSecond = 0;  // 0 until the first call has measured it.
+  uint64_t BaseTicks = 0;
+  uint64_t BaseMicroseconds = 0;
+};
 
-uint64_t ConvertTicks(uint64_t ticks, uint64_t unitsPerSecond) {
-  const uint64_t frequency = GetTscTicksPerSecond();
+constinit Clock gClock;
+
+uint64_t ConvertTicks(uint64_t ticks, uint64_t unitsPerSecond, uint64_t frequency) {
   const uint64_t remainder = ticks % frequency;
   const int shift =
       std::max<int>(0, static_cast<int>(std::bit_width(remainder)) - kSafeRemainderBits);
@@ -30,15 +34,40 @@ uint64_t ConvertTicks(uint64_t ticks, uint64_t unitsPerSecond) {
          (remainder >> shift) * unitsPerSecond / (frequency >> shift);
 }
 
+uint64_t MicrosecondsAt(uint64_t ticks) {
+  // A counter that started again, as on a machine that was powered on anew, starts a new base.
+  if (ticks < gClock.BaseTicks) gClock.BaseTicks = ticks;
+  return gClock.BaseMicroseconds +
+         ConvertTicks(ticks - gClock.BaseTicks, kMicrosecondsPerSecond, gClock.TicksPerSecond);
+}
+
+void FollowChecks(uint64_t now) {
+  const uint64_t checked = CheckTscRate(gClock.TicksPerSecond, now);
+  if (checked == 0 || checked == gClock.TicksPerSecond) return;
+  gClock.BaseMicroseconds = MicrosecondsAt(now);
+  gClock.BaseTicks = now;
+  gClock.TicksPerSecond = checked;
+}
+
 }  // namespace
 
 uint64_t GetTscTicksPerSecond() {
-  static const uint64_t frequency = MeasureTicksPerSecond();
-  return frequency;
+  // The clock counts from the counter's start, as if it had run at the first rate all along.
+  if (gClock.TicksPerSecond == 0) gClock = {.TicksPerSecond = MeasureTscRate()};
+  return gClock.TicksPerSecond;
 }
 
-uint64_t TicksToMilliseconds(uint64_t ticks) { return ConvertTicks(ticks, kMillisecondsPerSecond); }
+uint64_t TicksToMilliseconds(uint64_t ticks) {
+  return ConvertTicks(ticks, kMillisecondsPerSecond, GetTscTicksPerSecond());
+}
 
-uint64_t TicksToNanoseconds(uint64_t ticks) { return ConvertTicks(ticks, kNanosecondsPerSecond); }
+uint64_t TicksToNanoseconds(uint64_t ticks) {
+  return ConvertTicks(ticks, kNanosecondsPerSecond, GetTscTicksPerSecond());
+}
 
-uint64_t NowMilliseconds() { return TicksToMilliseconds(ReadTimeStampCounter()); }
+uint64_t NowMilliseconds() {
+  GetTscTicksPerSecond();
+  const uint64_t now = ReadTimeStampCounter();
+  FollowChecks(now);
+  return MicrosecondsAt(now) / kMicrosecondsPerMillisecond;
+}

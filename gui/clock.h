@@ -1,13 +1,16 @@
-// The time base of the user interface: the processor's time-stamp counter.
+// The time base of the user interface: the processor's time-stamp counter, timed against a clock
+// that a descheduled processor cannot skew.
 #pragma once
 
 #include <cstdint>
 
-// Measured over one millisecond at the first call. Never 0.
+// Measured at the first call, which waits for 10 ms on a board with an ACPI timer and for about
+// 60 ms on one without. Checked again from then on. Never 0.
 uint64_t GetTscTicksPerSecond();
 
-// Converts a reading of the counter, or the difference of two.
+// Converts a difference of two readings of the counter.
 uint64_t TicksToMilliseconds(uint64_t ticks);
 uint64_t TicksToNanoseconds(uint64_t ticks);
 
+// Milliseconds since the counter started. Never goes back, not even when a check corrects the rate.
 uint64_t NowMilliseconds();

@@ -23,7 +23,9 @@ void CCompositor::RenderView(CView& view, const gfx::IntRect& parentBounds) {
   const gfx::IntRect bounds = view.GetBoundsIn(parentBounds);
   const bool culled = IsCulled(view, bounds);
   if (std::exchange(view.Culled_, culled) != culled) {
-    TouchShown(view);  // it joins or leaves the subtree caches above it
+    // It joins or leaves the subtree caches above it. A view that comes back, by moving onto the
+    // screen, was culled when it moved, so only here is the area known that it now covers.
+    GetApplication().AddDirtyRect(TouchShown(view));
     if (culled) view.ReleaseLayers();
   }
   if (culled) return;

@@ -12,6 +12,7 @@ struct CpuidResult {
 };
 
 uint8_t ReadPort8(uint16_t port);
+uint32_t ReadPort32(uint16_t port);
 void WritePort8(uint16_t port, uint8_t value);
 
 uint64_t ReadMsr(uint32_t index);

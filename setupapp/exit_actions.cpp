@@ -147,6 +147,12 @@ void ConfirmSaveAndReset() {
   AskConfirmation({Str::SaveAndResetTitle, Str::SaveAndResetPrompt}, SaveAndReset);
 }
 
+bool MayBootNow(BootTarget target) {
+  const BootVerdict verdict = JudgeBootFromSetup(target);
+  if (verdict == BootVerdict::SaveFirst) ConfirmSaveAndReset();
+  return verdict == BootVerdict::Boot;
+}
+
 void ConfirmLeaveSettings() {
   AskConfirmation({Str::ExitWithoutSavingTitle, Str::ExitWithoutSavingPrompt}, LeaveSettings);
 }
@@ -162,7 +168,7 @@ bool SaveSettingsForExit() {
   // The settings are stored by now, so a list that is not must not keep the user in setup, nor be
   // told as settings that were not saved.
   if (EFI_ERROR(status)) {
-    ShowNotice(FetchHiiString(Str::SaveFailedTitle).c_str(),
+    ShowNotice(FetchHiiString(Str::FavouritesSaveFailedTitle).c_str(),
                Formatted(FetchHiiString(Str::FavouritesSaveFailedText).view(), status).c_str());
   }
   return true;

@@ -4,12 +4,17 @@
 #include <cstdint>
 
 #include "engine/questions/access_rights.h"
+#include "post/boot/setup_boots.h"
 
 // Returns at once, with the question on the screen. An unknown code does nothing.
 void RunExitAction(ExitAction action);
 
 // Ok saves and resets.
 void ConfirmSaveAndReset();
+
+// Asks the rule of every boot from setup. Where settings wait for a reset, offers to save them and
+// reset; nothing boots then.
+bool MayBootNow(BootTarget target);
 // Ok discards the changes and shows the front page.
 void ConfirmLeaveSettings();
 

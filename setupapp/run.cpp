@@ -143,6 +143,8 @@ void BuildAndRunGraphicalSetup() {
   if (!GetUiState().QuitRequested && gCurrentPage) RunMainLoop();
   // Whichever way setup was left, what was not saved is lost, and the drivers must know.
   GiveBackUnsavedValuesTakenByDrivers();
+  // Nor may a connection outlive it: a PPPoE concentrator would hold the session for the account.
+  CloseFlashUpdateUtility();
 }
 
 EFI_STATUS RunWithPictures() {

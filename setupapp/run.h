@@ -2,6 +2,7 @@
 // RunGraphicalSetup and BeginSetupEntry, are declared in the upcalls of the engine and of POST.
 #pragma once
 
+#include "engine/questions/taken_values.h"
 #include "platform/protocols/pointer.h"
 #include "platform/uefi/graphics.h"
 #include "setupapp/model/node.h"
@@ -22,11 +23,16 @@ void QuitSetup();
 // Draws the whole screen again, in the run's video mode, after something else may have used it.
 void RepaintScreen();
 
-// Gives the screen and the pointer to a boot loader, and takes them back if that returns.
+// Gives the screen and the pointer to a boot loader, and takes them back if that returns. No
+// driver holds an unsaved edit meanwhile.
 class [[nodiscard]] BootAttemptScope {
  public:
   BootAttemptScope();
   BootAttemptScope(const BootAttemptScope&) = delete;
   BootAttemptScope& operator=(const BootAttemptScope&) = delete;
   ~BootAttemptScope();
+
+ private:
+  // First, so that a driver that keeps its value is named on the screen that the user knows.
+  UnsavedValuesWithheld Withheld_;
 };

@@ -5,3 +5,6 @@
 
 // Shows the flash utility's page.
 void OpenFlashUpdateUtility();
+
+// Ends what the flash utility keeps while setup runs: the internet update's connection.
+void CloseFlashUpdateUtility();

@@ -15,6 +15,7 @@
 #include "setupapp/popups/message_popup.h"
 #include "setupapp/upcalls.h"
 #include "update/capsule.h"
+#include "update/connection.h"
 #include "update/flash_driver.h"
 #include "update/flashing.h"
 #include "update/pages/flash_page.h"
@@ -117,11 +118,16 @@ void UpdateFromFile(const VOLUME_LIST& drives, std::u16string_view path) {
   OfferImage(image, ImageSource::File);
 }
 
+void CloseFlashUpdateUtility() { DisconnectNetwork(); }
+
 void UpdateFromDownload(ByteSpan image) { OfferImage(image, ImageSource::Download); }
 
 void LeaveFlashUpdateUtility() {
   if (!Ask(Str::FlashTitle, Str::ConfirmLeaveFlash)) return;
-  if (IsUpdateBoot()) ResetSystemNow();
+  if (IsUpdateBoot()) {
+    DisconnectNetwork();
+    ResetSystemNow();
+  }
   SetReturnPage(gFlashSavedPage.get(), gFlashSavedContext.get());
   ShowReturnPage();
 }

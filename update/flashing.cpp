@@ -11,6 +11,7 @@
 #include "resources/strings.h"
 #include "setupapp/popups/message_popup.h"
 #include "setupapp/run.h"
+#include "update/connection.h"
 #include "update/pages/flash_page.h"
 
 namespace {
@@ -79,6 +80,9 @@ EFI_STATUS FlashImage(ByteSpan image, WideString& errorText) {
 
 void ResetIntoNewImage() {
   constexpr uint64_t kPatienceMilliseconds = 5000;
+  // First, as it may take a few seconds: a concentrator that allows one session for each account
+  // would refuse the next login until it gave up on this one.
+  DisconnectNetwork();
   Event timer = Event::Timer([](EFI_EVENT, void*) { ResetSystemNow(); }, nullptr, TPL_NOTIFY);
   timer.StartOnce(kPatienceMilliseconds);
   ShowConfirmPopup({}, FetchHiiString(Str::UpdateSucceeded), MessageBoxType::Ok);

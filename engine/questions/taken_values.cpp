@@ -23,6 +23,9 @@ struct TakenValue {
 constinit Vector<TakenValue> gTaken;
 // The answers to a give-back are no new values taken.
 constinit bool gGivingBack = false;
+// While a loader may start: the values that drivers were given back in place of the edits.
+constinit Vector<TakenValue> gWithheld;
+constinit bool gWithholding = false;
 
 // Tables are rebuilt when form sets come and go, so a control is found again by what names it.
 const SETUP_CONTROL* FindTakingControl(const TakenValue& taken) {
@@ -76,9 +79,11 @@ void TellOfKeptValues(const WideString& names) {
              Formatted(FetchHiiString(Str::ChangesKeptText).view(), names.c_str()).c_str());
 }
 
-// Those that a driver has refused already are left to it, unless `refusedToo`.
-void GiveBackTaken(bool refusedToo) {
+// Those that a driver has refused already are left to it, unless `refusedToo`. Returns those that
+// the drivers took back, with the value that each now holds.
+Vector<TakenValue> GiveBackTaken(bool refusedToo) {
   Vector<TakenValue> pending = std::move(gTaken);
+  Vector<TakenValue> givenBack;
   WideString refusing;
   {
     const ScopedValue givingBack{gGivingBack, true};
@@ -86,7 +91,12 @@ void GiveBackTaken(bool refusedToo) {
       const SETUP_CONTROL* control = FindTakingControl(taken);
       if (!control) continue;
       if (refusedToo || !taken.Refused) {
-        if (GiveBack(*control, taken)) continue;
+        if (GiveBack(*control, taken)) {
+          taken.Value = SnapshotQuestionValue(*control);
+          if (!givenBack.Append(std::move(taken)))
+            DebugPrint("no room to remember a value given back\n");
+          continue;
+        }
         taken.Refused = true;
         AddName(refusing, *control);
       }
@@ -95,6 +105,24 @@ void GiveBackTaken(bool refusedToo) {
     }
   }
   TellOfKeptValues(refusing);
+  return givenBack;
+}
+
+bool AnyToOffer() {
+  return std::ranges::any_of(gTaken, [](const TakenValue& taken) { return !taken.Refused; });
+}
+
+// The edits are back in the cache: each driver that was given a value back hears of its edit again.
+void RetellWithheld() {
+  const Vector<TakenValue> withheld = std::move(gWithheld);
+  for (const TakenValue& given : withheld) {
+    const SETUP_CONTROL* control = FindTakingControl(given);
+    if (!control || SameBytes(SnapshotQuestionValue(*control), given.Value)) continue;
+    SaveOldValueForCallback(*control, given.Value);
+    const EFI_STATUS status = InvokeQuestionCallback(*control, CallbackRequest::Change);
+    if (EFI_ERROR(status))
+      DebugPrint("question %u kept its value after a boot: %r\n", control->QuestionId, status);
+  }
 }
 
 }  // namespace
@@ -124,9 +152,7 @@ void ForgetValuesTakenByDrivers() { gTaken = {}; }
 void GiveBackValuesTakenByDrivers() { GiveBackTaken(/*refusedToo=*/true); }
 
 void GiveBackUnsavedValuesTakenByDrivers() {
-  const bool anyOffered =
-      std::ranges::any_of(gTaken, [](const TakenValue& taken) { return !taken.Refused; });
-  if (anyOffered) {
+  if (AnyToOffer()) {
     FreeStoredValueCopy();
     const EFI_STATUS status = LoadVariableCache(&gStdDefaultCache);
     if (EFI_ERROR(status)) {
@@ -136,4 +162,28 @@ void GiveBackUnsavedValuesTakenByDrivers() {
     }
   }
   ForgetValuesTakenByDrivers();
+}
+
+UnsavedValuesWithheld::UnsavedValuesWithheld() {
+  if (gWithholding || !AnyToOffer()) return;
+  // Without room for the edits the drivers must still not act on them, which costs the edits.
+  if (const EFI_STATUS status = CopyVariableCache(Edits_, gVariableCache); EFI_ERROR(status)) {
+    DebugPrint("the unsaved edits go, so that drivers give up what they took: %r\n", status);
+    GiveBackUnsavedValuesTakenByDrivers();
+    return;
+  }
+  FreeStoredValueCopy();
+  if (const EFI_STATUS status = LoadVariableCache(&gStdDefaultCache); EFI_ERROR(status)) {
+    DebugPrint("the unsaved values that drivers took stay with them: %r\n", status);
+    return;
+  }
+  gWithheld = GiveBackTaken(/*refusedToo=*/false);
+  gWithholding = Withheld_ = true;
+}
+
+UnsavedValuesWithheld::~UnsavedValuesWithheld() {
+  if (!Withheld_) return;
+  gVariableCache = std::move(Edits_);
+  gWithholding = false;
+  RetellWithheld();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/tables/records.h"
+#include "engine/variables/cache_entry.h"
 
 // Called once the control's driver has accepted the value that the cache now holds.
 void NoteValueTakenByDriver(const SETUP_CONTROL& control);
@@ -27,3 +28,19 @@ void GiveBackValuesTakenByDrivers();
 
 // The same for leaving setup with edits that were neither saved nor discarded.
 void GiveBackUnsavedValuesTakenByDrivers();
+
+// While it lives a loader may start, and no driver holds an edit that was not saved: each that
+// took one holds what a discard would give it back, while the cache keeps the edits. At its end the
+// drivers hear of the edits again, so that after a loader that returns they hold what the screen
+// shows. A save empties the list of what was taken, and this then does nothing.
+class [[nodiscard]] UnsavedValuesWithheld {
+ public:
+  UnsavedValuesWithheld();
+  UnsavedValuesWithheld(const UnsavedValuesWithheld&) = delete;
+  UnsavedValuesWithheld& operator=(const UnsavedValuesWithheld&) = delete;
+  ~UnsavedValuesWithheld();
+
+ private:
+  VariableCache Edits_;
+  bool Withheld_ = false;
+};

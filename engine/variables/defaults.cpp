@@ -1,5 +1,6 @@
 #include "engine/variables/defaults.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/forms/form_sets.h"
@@ -50,6 +51,44 @@ void CopyDefault(const VariableCache& defaults, const ControlStorage& storage) {
   }
 }
 
+bool IsLinkedTo(const SETUP_PAGE& page) {
+  for (const SETUP_PAGE* other : GetPages()) {
+    if (!other->IsPresent()) continue;
+    for (const SETUP_CONTROL* control : other->Controls) {
+      if (control->IsPageLink() && control->DestinationPage == page.PageId) return true;
+    }
+  }
+  return false;
+}
+
+// Its form set opens on it.
+bool IsFirstPageOfFormSet(const SETUP_PAGE& page) {
+  for (const SETUP_PAGE* other : GetPages()) {
+    if (other->HiiHandle == page.HiiHandle) return other == &page;
+  }
+  return false;
+}
+
+// A question that takes no value, chosen to have the driver store what the form holds ("Save
+// Changes and Exit").
+bool HasCommitQuestion(const SETUP_PAGE& page) {
+  return std::ranges::any_of(page.Controls, [](const SETUP_CONTROL* control) {
+    return control->IsInteractive() && control->Question.Is(EFI_IFR_TEXT_OP, EFI_IFR_ACTION_OP);
+  });
+}
+
+// Another driver keeps the values of some forms only in a state that it is not in, such as a form
+// of an attempt that does not exist, which no page links to; and those of a form with a commit
+// question only when that question is chosen, since it drops what a save routes to it. A defaults
+// load gives neither a value that the save would only claim to store.
+bool DriverKeepsDefault(const SETUP_CONTROL& control) {
+  const std::span<SETUP_PAGE* const> pages = GetPages();
+  if (control.PageId >= pages.size()) return true;
+  const SETUP_PAGE& page = *pages[control.PageId];
+  if (IsBoardPage(page)) return true;
+  return (IsFirstPageOfFormSet(page) || IsLinkedTo(page)) && !HasCommitQuestion(page);
+}
+
 void LoadControlDefault(const VariableCache& defaults, const SETUP_CONTROL& control) {
   const auto storage = GetControlStorage(control);
   if (!control.Question || (storage && IsPasswordField(*storage))) return;
@@ -59,7 +98,9 @@ void LoadControlDefault(const VariableCache& defaults, const SETUP_CONTROL& cont
       InvokeQuestionCallback(control, CallbackRequest::StandardDefault) != EFI_UNSUPPORTED) {
     return;
   }
-  if (storage && !control.Has(kControlComputedDefault)) CopyDefault(defaults, *storage);
+  if (storage && !control.Has(kControlComputedDefault) && DriverKeepsDefault(control)) {
+    CopyDefault(defaults, *storage);
+  }
 }
 
 EFI_STATUS CreateEngineSettings() {

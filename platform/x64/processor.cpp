@@ -16,6 +16,12 @@ uint8_t ReadPort8(uint16_t port) {
   return value;
 }
 
+uint32_t ReadPort32(uint16_t port) {
+  uint32_t value = 0;
+  asm volatile("inl %1, %0" : "=a"(value) : "Nd"(port));
+  return value;
+}
+
 void WritePort8(uint16_t port, uint8_t value) {
   asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
 }

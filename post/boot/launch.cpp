@@ -7,6 +7,7 @@
 #include "engine/state.h"
 #include "engine/status_code.h"
 #include "engine/tables/records.h"
+#include "engine/tables/setup_data.h"
 #include "platform/event.h"
 #include "platform/format.h"
 #include "platform/load_option.h"
@@ -33,6 +34,8 @@
 #include "textui/screen.h"
 
 namespace {
+
+constinit uint32_t gStartedImages = 0;
 
 // While it lives, clears the logo away as soon as a shell starts, which would write over it.
 class [[nodiscard]] ShellWatch {
@@ -120,6 +123,7 @@ EFI_STATUS StartImage(EFI_HANDLE image, MutableByteSpan loadOptions) {
   }
   PrepareImageStart();
   const ShellWatch shellWatch;
+  ++gStartedImages;
   return gBS->StartImage(image, nullptr, nullptr);
 }
 
@@ -255,6 +259,15 @@ EFI_STATUS BootShortFormDevicePath(std::u16string_view file) {
   return LaunchOnEachHandle(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid,
                             [&](EFI_HANDLE volume) { return BuildFileDevicePath(volume, file); });
 }
+
+EFI_GUID GetBuiltInShellFile() {
+  for (const SETUP_SPECIAL_CONTROL& record : GetSetupData().SpecialControls) {
+    if (record.Has(kSpecialBootsFile)) return record.Guid;
+  }
+  return kBuiltInApplicationGuid;
+}
+
+uint32_t CountStartedImages() { return gStartedImages; }
 
 EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record) {
   EFI_STATUS status = EFI_NOT_FOUND;

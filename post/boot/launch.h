@@ -9,9 +9,17 @@
 #include "platform/uefi/base.h"
 #include "textui/upcalls.h"
 
-// The firmware file of the built-in shell, on a board that has one.
+// The firmware file of the built-in shell, unless the board names another.
 inline constexpr EFI_GUID kBuiltInApplicationGuid{
     0xC57AD6B7, 0x0515, 0x40A8, {0x9D, 0x21, 0x55, 0x16, 0x52, 0x85, 0x4E, 0x37}};
+
+// The board's built-in shell: the firmware file that the first of its forms' items that starts one
+// names, or else the usual one.
+EFI_GUID GetBuiltInShellFile();
+
+// How many images have been started in this boot. A caller tells by it whether anything started,
+// since a program that has run may return an error as well.
+uint32_t CountStartedImages();
 
 enum class BootErrors : uint8_t { Silent, Reported };
 

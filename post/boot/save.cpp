@@ -5,6 +5,7 @@
 #include "engine/post_message.h"
 #include "engine/questions/access_rights.h"
 #include "engine/questions/conditions.h"
+#include "engine/questions/storage.h"
 #include "engine/questions/taken_values.h"
 #include "engine/state.h"
 #include "engine/status_code.h"
@@ -125,13 +126,53 @@ EFI_STATUS WriteWithCheck(uint32_t index) {
   return EFI_SUCCESS;
 }
 
+// The prompts of the last save's settings that their stores refused, one a line.
+constinit WideString gRefusedSettings;
+
+// A read-only question is no setting that the user changed, whatever its driver shows in it.
+bool DiffersFromStore(const SETUP_CONTROL& control, uint32_t index, ByteSpan stored) {
+  const std::optional<ControlStorage> storage = GetControlStorage(control);
+  if (!control.Question || control.Has(kControlReadOnly) || !storage ||
+      storage->Variable != index) {
+    return false;
+  }
+  const auto pending = Slice(CachedVariable(index), storage->Offset, storage->Width);
+  const auto held = Slice(stored, storage->Offset, storage->Width);
+  return pending && (!held || !SameBytes(*pending, *held));
+}
+
+void AddRefusedSetting(const SETUP_CONTROL& control) {
+  const WideString prompt = FetchHiiString(control.HiiHandle, control.Prompt);
+  std::u16string_view name = TrimTrailingBlanks(prompt.view());
+  name.remove_prefix(std::min(name.find_first_not_of(u' '), name.size()));
+  if (name.empty()) return;
+  for (std::u16string_view rest = gRefusedSettings; !rest.empty();) {
+    if (TakeUpTo(rest, u'\n') == name) return;
+  }
+  if (!gRefusedSettings.empty() && !gRefusedSettings.Append(u'\n')) return;
+  static_cast<void>(gRefusedSettings.Append(name));
+}
+
+// A store takes or refuses a variable whole, but the user knows the settings in it that changed.
+void NameRefusedSettings(uint32_t index) {
+  const ByteBuffer stored = ReadVariableByIndex(index);
+  for (const SETUP_PAGE* page : GetPages()) {
+    if (!page->IsPresent()) continue;
+    for (const SETUP_CONTROL* control : page->Controls) {
+      if (DiffersFromStore(*control, index, stored)) AddRefusedSetting(*control);
+    }
+  }
+}
+
 // Only what has changed: a write to another driver's store makes it reconfigure its device.
 void SaveOtherVariables(Outcome& outcome) {
   for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
     if (IsOrderVariable(index) || CachedVariable(index).empty()) continue;
     const ByteBuffer stored = ReadVariableByIndex(index);
     if (SameBytes(CachedVariable(index), stored)) continue;
-    outcome.Note(WriteWithCheck(index), GetSetupVariable(index)->Name);
+    const EFI_STATUS status = WriteWithCheck(index);
+    outcome.Note(status, GetSetupVariable(index)->Name);
+    if (EFI_ERROR(status)) NameRefusedSettings(index);
   }
 }
 
@@ -148,6 +189,7 @@ EFI_STATUS SaveChanges() {
   if (CheckNoSubmitConditions()) return EFI_ABORTED;
   NotifyProtocolListeners(kBeforeSaveGuid);
   RecordThatSettingsChanged();
+  gRefusedSettings = {};
 
   Outcome outcome;
   SaveOrders(outcome);
@@ -164,8 +206,12 @@ EFI_STATUS SaveChanges() {
 
 void ShowSaveFailure(EFI_STATUS status) {
   if (!EFI_ERROR(status) || status == EFI_ABORTED) return;
-  ShowNotice(FetchHiiString(Str::SaveFailedTitle).c_str(),
-             Formatted(FetchHiiString(Str::SaveFailedText).view(), status).c_str());
+  // They name this failure alone.
+  const WideString refused = std::move(gRefusedSettings);
+  const WideString text =
+      refused.empty() ? Formatted(FetchHiiString(Str::SaveFailedText).view(), status)
+                      : Formatted(FetchHiiString(Str::SettingsRefusedText).view(), status, refused);
+  ShowNotice(FetchHiiString(Str::SaveFailedTitle).c_str(), text.c_str());
 }
 
 bool SaveChangesWithConfirm(const Confirmation* confirmation) {

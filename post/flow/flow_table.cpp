@@ -182,7 +182,7 @@ EFI_STATUS BootByBootFlow() {
   if (entry->BootRemovable) {
     BootShortFormDevicePath(EFI_REMOVABLE_MEDIA_FILE_NAME);
     NotifyProtocolListeners(kBeforeBuiltInApplicationGuid);
-    BootFirmwareVolumeFile(kBuiltInApplicationGuid);
+    BootFirmwareVolumeFile(GetBuiltInShellFile());
   }
   return entry->RetryBoot ? EFI_NOT_STARTED : EFI_UNSUPPORTED;
 }

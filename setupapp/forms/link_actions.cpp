@@ -4,7 +4,6 @@
 #include "engine/hdd_security.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/special_controls.h"
-#include "engine/state.h"
 #include "engine/variables/cache.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_groups.h"
@@ -12,16 +11,9 @@
 #include "setupapp/display.h"
 #include "setupapp/exit_actions.h"
 #include "setupapp/popups/message_popup.h"
-#include "setupapp/rights.h"
 #include "setupapp/run.h"
 
 namespace {
-
-// Settings that need a reset come first: an operating system must not start without them.
-bool MayBootNow() {
-  if (gChangesPending) ConfirmSaveAndReset();
-  return !gChangesPending && !gStayInSetup;
-}
 
 template <std::invocable Launch>
 EFI_STATUS BootFromSetup(Launch launch) {
@@ -36,18 +28,16 @@ EFI_STATUS BootFromSetup(Launch launch) {
 }
 
 void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
-  if (!HasRight(Right::LaunchShell) || !MayBootNow()) return;
+  if (!MayBootNow(BootTarget::Program)) return;
+  const uint32_t started = CountStartedImages();
   const EFI_STATUS status = BootFromSetup([&] { return BootNamedFile(record); });
-  if (!EFI_ERROR(status)) return;
-  const bool refused = record.Has(kSpecialBootsFile) || status == EFI_SECURITY_VIOLATION ||
-                       status == EFI_ACCESS_DENIED;
-  ShowNotice({Str::WarningTitle, refused ? Str::SecureBootShellWarning : Str::NothingToLaunch});
+  if (CountStartedImages() == started) TellNothingStarted(status);
 }
 
 bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
   switch (type) {
     case SpecialType::BootOption:
-      if (HasRight(Right::ChooseBootDevice) && MayBootNow()) {
+      if (MayBootNow(BootTarget::Device)) {
         BootFromSetup([index] { return BootDeviceByIndex(index); });
       }
       return true;
@@ -76,6 +66,11 @@ bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
 }
 
 }  // namespace
+
+void TellNothingStarted(EFI_STATUS status) {
+  const bool refused = status == EFI_SECURITY_VIOLATION || status == EFI_ACCESS_DENIED;
+  ShowNotice({Str::WarningTitle, refused ? Str::SecureBootShellWarning : Str::NothingToLaunch});
+}
 
 bool RunNodeAction(SETUP_CONTROL& link) {
   const auto special = FindSpecialControlRecord(link);

@@ -7,3 +7,7 @@
 // True when that is all there is to the link. Otherwise it is to be followed, possibly to a new
 // destination.
 bool RunNodeAction(SETUP_CONTROL& link);
+
+// Says why a program that setup was to start did not start: refused by Secure Boot, or found
+// nowhere.
+void TellNothingStarted(EFI_STATUS status);

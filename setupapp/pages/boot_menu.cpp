@@ -6,8 +6,10 @@
 #include "post/boot/boot_now.h"
 #include "post/boot/devices.h"
 #include "post/boot/launch.h"
+#include "post/boot/setup_boots.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
+#include "setupapp/exit_actions.h"
 #include "setupapp/model/layout.h"
 #include "setupapp/popups/list_popup.h"
 #include "setupapp/popups/message_popup.h"
@@ -48,7 +50,7 @@ AuxData DeviceNames(const ELEMENT_NODE& /*list*/) {
 void OnBootMenuList(ELEMENT_NODE& list, const ControlValue& row) {
   const Vector<uint16_t> devices = ListEnabledDevices().Devices;
   ClosePopup(list);
-  if (row.Number() >= devices.size() || !HasRight(Right::ChooseBootDevice)) return;
+  if (row.Number() >= devices.size() || !MayBootNow(BootTarget::Device)) return;
   const BootAttemptScope attempt;
   BootDeviceByIndex(devices[row.Number()]);
 }
@@ -105,7 +107,7 @@ void OpenBootMenu() {
 bool RunBootMenuFirst() {
   InitBootNowList();
   // The password has been asked by now, and may have given a level that may not choose.
-  if (!HasRight(Right::ChooseBootDevice)) return false;
+  if (JudgeBootFromSetup(BootTarget::Device) != BootVerdict::Boot) return false;
   RunBootDeviceListPopup();
   const BootAttemptScope attempt;
   RunHook(HOOK_BOOT_POPUP_SELECTED);

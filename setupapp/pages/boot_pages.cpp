@@ -9,6 +9,7 @@
 #include "post/boot/save.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
+#include "setupapp/exit_actions.h"
 #include "setupapp/model/layout.h"
 #include "setupapp/model/reorder.h"
 #include "setupapp/pages/boot_order.h"
@@ -151,7 +152,7 @@ void FillBootOrderList(ELEMENT_NODE* stack) {
 // ---- The BBS menu page ----
 
 void OnBbsDevice(ELEMENT_NODE& device) {
-  if (!HasRight(Right::ChooseBootDevice)) return;
+  if (!MayBootNow(BootTarget::Device)) return;
   {
     const BootAttemptScope attempt;
     gBootNowSelection = static_cast<uint16_t>(device.Descriptor.Index);

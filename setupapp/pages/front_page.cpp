@@ -5,6 +5,8 @@
 #include "post/boot/launch.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
+#include "setupapp/exit_actions.h"
+#include "setupapp/forms/link_actions.h"
 #include "setupapp/main_pages.h"
 #include "setupapp/model/layout.h"
 #include "setupapp/model/reorder.h"
@@ -28,14 +30,18 @@ constinit NodeRef gFrontPage;
 
 void OnFrontStartShell() {
   // As its item on the Exit page: a shell can rewrite every setting.
-  if (!HasRight(Right::LaunchShell)) return;
+  if (!MayBootNow(BootTarget::Program)) return;
+  const SETUP_SPECIAL_CONTROL shell{.Guid = GetBuiltInShellFile(),
+                                    .Targets = u"shell.efi",
+                                    .Flags = kSpecialBootsFile | kSpecialBootsByName};
+  const uint32_t started = CountStartedImages();
+  EFI_STATUS status = EFI_SUCCESS;
   {
     const BootAttemptScope attempt;
-    if (EFI_ERROR(BootFirmwareVolumeFile(kBuiltInApplicationGuid))) {
-      BootShortFormDevicePath(u"shell.efi");
-    }
+    status = BootNamedFile(shell);
   }
   ShowReturnPage();
+  if (CountStartedImages() == started) TellNothingStarted(status);
 }
 
 void OnFrontBbsMenu() {

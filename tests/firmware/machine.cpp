@@ -1,6 +1,7 @@
 #include "tests/firmware/machine.h"
 
 #include "platform/services.h"
+#include "platform/settings.h"
 #include "tests/firmware/service_tables.h"
 
 namespace firmware {
@@ -24,6 +25,7 @@ Machine::Machine() {
   SystemTable.ConsoleOutHandle = SystemTable.StandardErrorHandle = Console.Handle();
   SystemTable.ConOut = SystemTable.StdErr = Console.Protocol();
   ConnectServiceTables(SystemTable);
+  Processor.WidePortReaders[kAcpiTimerPort] = [this] { return Clock.ReadAcpiTimer(); };
   InitPlatform(ImageHandle, &SystemTable);
 }
 

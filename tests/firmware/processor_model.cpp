@@ -79,6 +79,11 @@ uint8_t ProcessorModel::ReadPort(uint16_t port) const {
   return reader ? reader() : Lookup(Ports, port, kFloatingBus);
 }
 
+uint32_t ProcessorModel::ReadWidePort(uint16_t port) const {
+  const auto reader = Lookup(WidePortReaders, port, nullptr);
+  return reader ? reader() : UINT32_MAX;
+}
+
 void ProcessorModel::WritePort(uint16_t port, uint8_t value) {
   Ports[port] = value;
   PortWrites.emplace_back(port, value);
@@ -105,6 +110,8 @@ void ProcessorModel::AddCmosPorts(uint16_t indexPort, uint8_t indexMask) {
 using firmware::Machine;
 
 uint8_t ReadPort8(uint16_t port) { return Machine::Current().Processor.ReadPort(port); }
+
+uint32_t ReadPort32(uint16_t port) { return Machine::Current().Processor.ReadWidePort(port); }
 
 void WritePort8(uint16_t port, uint8_t value) {
   Machine::Current().Processor.WritePort(port, value);

@@ -28,6 +28,8 @@ class ProcessorModel : Pinned {
   // A port with a handler acts as a device.
   std::map<uint16_t, std::function<uint8_t()>> PortReaders;
   std::map<uint16_t, std::function<void(uint8_t)>> PortWriters;
+  // Ports that are read 32 bits at a time.
+  std::map<uint16_t, std::function<uint32_t()>> WidePortReaders;
 
   std::array<uint8_t, 256> Cmos{};
   std::map<uint32_t, uint64_t> Msrs;
@@ -54,6 +56,7 @@ class ProcessorModel : Pinned {
   }
 
   uint8_t ReadPort(uint16_t port) const;
+  uint32_t ReadWidePort(uint16_t port) const;
   void WritePort(uint16_t port, uint8_t value);
   CpuidResult Identify(uint32_t leaf, uint32_t subleaf) const;
 

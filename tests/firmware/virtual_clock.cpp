@@ -20,7 +20,7 @@ VirtualClock::Alarm VirtualClock::After(Duration delay, std::function<void()> ac
 }
 
 EFI_STATUS VirtualClock::Stall(size_t microseconds) {
-  Wait(std::chrono::microseconds{microseconds});
+  Wait(std::chrono::microseconds{microseconds} + StallOverrun);
   JustStalled_ = true;
   return EFI_SUCCESS;
 }
@@ -31,6 +31,13 @@ uint64_t VirtualClock::ReadTimeStamp() {
   if (!std::exchange(JustStalled_, false)) Wait(kReadingTime);
   static_assert(Duration::period::den == kTimeStampHertz);
   return static_cast<uint64_t>(Now_.count());
+}
+
+uint32_t VirtualClock::ReadAcpiTimer() const {
+  constexpr uint64_t kAcpiTimerHertz = 3'579'545;
+  constexpr uint32_t kAcpiTimerMask = 0xFFFFFF;
+  const auto nanoseconds = static_cast<unsigned __int128>(Now_.count());
+  return static_cast<uint32_t>(nanoseconds * kAcpiTimerHertz / kTimeStampHertz) & kAcpiTimerMask;
 }
 
 void VirtualClock::Wait(Duration time) {

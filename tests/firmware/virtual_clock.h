@@ -22,6 +22,8 @@ class VirtualClock : Pinned {
 
   // What one fruitless look at a key or an event takes.
   Duration PollTime = std::chrono::milliseconds{1};
+  // How much longer than it asks for each stall takes, as on a processor that its host deschedules.
+  Duration StallOverrun{};
   // How long the code may wait, in all, since the last key, before it counts as stuck.
   Duration Patience = std::chrono::minutes{5};
 
@@ -42,6 +44,8 @@ class VirtualClock : Pinned {
 
   EFI_STATUS Stall(size_t microseconds);
   uint64_t ReadTimeStamp();
+  // The ACPI power-management timer: 24 bits at its standard rate. A look at it is free.
+  uint32_t ReadAcpiTimer() const;
 
  private:
   void Wait(Duration time);

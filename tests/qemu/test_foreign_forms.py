@@ -2,7 +2,10 @@
 
 import socket
 
+import boot_options as options
 import pytest
+from disk_images import create_boot_disk
+from harness import application
 from PIL import Image, ImageChops
 from setup_driver import ACCENT, SetupDriver, logged_changes, same, shows_popup
 
@@ -29,6 +32,9 @@ def open_form_set(setup, name):
 OPTIONS_BELOW_THE_BOX = (521, 228, 821, 700)
 LINE_HEIGHT = 22
 BAND_MARGIN = 4
+
+# The first row of the save page's list, when the list has one.
+SAVE_PAGE = (178, 370, 846, 406)
 
 
 def area_of(picture, colour):
@@ -146,6 +152,25 @@ def test_a_resolution_that_the_driver_refuses_is_reported_and_discarded(setup):
     setup.board.wait_for_reset()
 
 
+def test_a_resolution_left_with_esc_is_listed_and_its_refusal_named(setup):
+    nothing = setup.press("f10").crop(SAVE_PAGE)
+    setup.keys("esc")
+    open_form_set(setup, "Platform")
+    setup.keys("home", "down", "enter", "down*3", "enter", "esc")
+    listed = setup.press("f10")
+    setup.save("listed")
+    assert not same(listed.crop(SAVE_PAGE), nothing)
+    assert shows_popup(setup.press("enter"))
+    setup.save("refusal")
+    setup.board.wait_for_debug_log("save: MainFormState refused")
+    # Setup stays, with the preference still pending: Esc on the message, then F2 drops it.
+    setup.keys("enter")
+    assert shows_popup(setup.press("f2"))
+    setup.keys("enter")
+    assert same(setup.press("f10").crop(SAVE_PAGE), nothing)
+    setup.keys("esc")
+
+
 def test_a_ram_disk_is_created(setup):
     open_form_set(setup, "RAM")
     setup.keys("home")
@@ -190,12 +215,15 @@ def test_values_that_a_driver_keeps_to_itself_are_no_changes(setup):
     assert logged_changes(setup.board) == [f"iSCSI Initiator Name []->[{name}]"]
 
 
-def test_defaults_that_the_drivers_drop_are_not_logged(setup):
-    # The RAM disk's size has no store, and the iSCSI and IPv6 drivers drop these defaults.
-    setup.keys("f5")
+def test_defaults_that_the_drivers_would_drop_are_neither_listed_nor_logged(setup):
+    # The RAM disk's size has no store; the iSCSI driver keeps an attempt's values only in an
+    # attempt, of which there is none, and the IPv6 driver its form's only through its own commit.
+    nothing = setup.press("f10").crop(SAVE_PAGE)
+    setup.keys("esc", "f5")
     setup.board.press("enter")
-    setup.keys("f10")
+    listed = setup.press("f10")
     setup.save("defaults")
+    assert same(listed.crop(SAVE_PAGE), nothing)
     setup.board.press("enter")
     setup.board.wait_for_reset()
     assert logged_changes(setup.board) == []
@@ -243,6 +271,26 @@ def test_a_tpm_request_is_kept_by_a_save_and_taken_back_by_a_discard(make_board,
     board.wait_for_reset()
     setup.enter()
     assert TPM_CLEAR_PROMPT not in board.serial()
+
+
+# OVMF's TCG2 operation waits for a reset, so a boot from setup's own boot menu asks first to save
+# and reset, and no loader starts while the driver holds the request that was not saved.
+def test_a_boot_from_setup_asks_first_for_the_reset_that_a_tpm_request_needs(make_board, folder):
+    disk = create_boot_disk(
+        folder / "disk.img", {"probe.efi": application("boot_probe")}, options.PARTITION
+    )
+    board = make_board(tpm=True, disks=[disk.path])
+    options.set_timeout(board, 0)
+    options.add_option(board, 1, "probe.efi")
+    options.set_numbers(board, "BootOrder", 1)
+    setup = SetupDriver(board).enter_advanced_mode()
+    choose_tpm_clear(setup)
+    setup.keys("f7", "f8")
+    assert shows_popup(setup.press("enter"))
+    setup.save("boot_asks_for_the_reset")
+    setup.press("esc")
+    setup.save("boot_refused")
+    assert "Probe:" not in board.serial()
 
 
 # Defaults change the TPM device, which hides the operation; the driver still holds the request.

@@ -159,3 +159,30 @@ def test_a_download_ends_with_the_session_that_the_concentrator_ends(
     assert "The server is too slow" not in log
     ipv6 = "86dd"  # OVMF's own neighbour discovery.
     assert set(ether_types(capture)) - {ipv6} == {"8863", "8864"}
+
+
+def test_over_a_line_that_loses_frames_every_session_ends(make_board, folder):
+    """A fifth of the frames are lost each way: the Terminate-Request is repeated until the
+    concentrator acknowledges it, so that it ends each session the client leaves, the refused one
+    and the one that fetched the update alike."""
+    served = folder / "small"
+    (served / "pub").mkdir(parents=True)
+    (folder / "NEW.CAP").write_bytes(b"".join(b"line %d of the image\n" % n for n in range(2000)))
+    zip_archive(served / "pub/new.zip", folder / "NEW.CAP")
+    (served / "board.idx").write_bytes(
+        b"<version> 5300\r\n<release-date> 1/2/2026\r\n<path> /pub/new.zip\r\n"
+    )
+    peers = folder / "peers.log"
+    with dsl_line(folder, served, "chap", NAME, PASSWORD, loss=20) as options:
+        board = start(make_board, PPPOE, **options)
+        board.wait_for_debug_log("(?m)^finished$")
+
+        def all_ended():
+            said = peers.read_text(errors="replace")
+            return said.count("Connection terminated.") == said.count("Connect: ppp")
+
+        board.wait_until(all_ended, "the concentrator to end every session")
+    said = peers.read_text(errors="replace")
+    assert said.count("Connect: ppp") >= 2
+    assert "LCP terminated by peer" in said
+    assert "download: Success" in board.debug_log()

@@ -132,10 +132,6 @@ def drag_the_boot_order(setup):
     setup.settle()
 
 
-def start_the_shell(setup):
-    click(setup, SHELL)
-
-
 def boot_from_the_bbs_menu(setup):
     click(setup, BBS_MENU)
     click(setup, FIRST_ROW)
@@ -156,10 +152,6 @@ def boot_order(board):
 
 PATHS = {
     "boot_order_tile": (drag_the_boot_order, lambda board, before: boot_order(board) != (1, 2)),
-    "shell_tile": (
-        with_front_page(start_the_shell),
-        lambda board, before: board.debug_log().count(STARTED) > before,
-    ),
     "bbs_menu_tile": (
         with_front_page(boot_from_the_bbs_menu),
         lambda board, before: board.debug_log().count(STARTED) > before,
@@ -167,9 +159,8 @@ PATHS = {
 }
 
 
-@pytest.mark.parametrize("user", [True, False], ids=["user", "administrator"])
-@pytest.mark.parametrize("path", PATHS)
-def test_each_path_holds_to_the_rights_of_the_user_password(make_board, folder, path, user):
+def open_setup_for_a_program(make_board, folder, user):
+    """A board on which the disk's own loader opens setup through SendForm, after the password."""
     files = {
         DEFAULT_LOADER: application("send_form"),
         "os1.efi": application("boot_and_return"),
@@ -191,6 +182,14 @@ def test_each_path_holds_to_the_rights_of_the_user_password(make_board, folder, 
     board.wait_for_debug_log("run 1: begins")
     setup = SetupDriver(board)
     setup.wait_for_page()
+    return setup
+
+
+@pytest.mark.parametrize("user", [True, False], ids=["user", "administrator"])
+@pytest.mark.parametrize("path", PATHS)
+def test_each_path_holds_to_the_rights_of_the_user_password(make_board, folder, path, user):
+    setup = open_setup_for_a_program(make_board, folder, user)
+    board = setup.board
     walk, took_effect = PATHS[path]
     before = board.debug_log().count(STARTED)
     walk(setup)
@@ -278,3 +277,45 @@ def test_the_front_pages_order_is_kept_as_a_tile_is_dropped(make_board):
     drag(setup, BBS_MENU, (160, 384))
     setup.save("front_page_order")
     assert struct.unpack("<5H", board.variables.get("FPLayoutOrder")) == (9, 5, 6, 7, 8)
+
+
+# The tile starts OVMF's own shell, which the reference board names and which keeps the screen until
+# it is left: for the administrator alone.
+@pytest.mark.parametrize("user", [True, False], ids=["user", "administrator"])
+def test_the_shell_tile_holds_to_the_rights_of_the_user_password(make_board, folder, user):
+    setup = open_setup_for_a_program(make_board, folder, user)
+    open_front_page(setup)
+    if user:
+        click(setup, SHELL)
+        assert "UEFI Interactive Shell" not in setup.board.serial()
+    else:
+        setup.board.click(*SHELL)
+        setup.board.wait_for_serial("Shell> ")
+    setup.save(f"shell_tile_{'user' if user else 'administrator'}")
+
+
+# The shell has the screen then, and so these do not wait for setup.
+def start_the_shell_tile(setup):
+    open_front_page(setup)
+    setup.board.click(*SHELL)
+
+
+def launch_the_shell_item(setup):
+    # From Main to the Exit tab, whose last row it is.
+    setup.keys("right*6", "end")
+    setup.board.press("enter")
+
+
+# The reference board names OVMF's own shell, which both start; its "exit" comes back to setup.
+@pytest.mark.parametrize("launch", [start_the_shell_tile, launch_the_shell_item])
+def test_the_built_in_shell_starts_and_returns_to_setup(make_board, launch):
+    board = make_board()
+    setup = SetupDriver(board).enter_advanced_mode()
+    launch(setup)
+    board.wait_for_serial("Shell> ")
+    setup.save(f"shell_{launch.__name__}")
+    board.type("exit")
+    board.press("enter")
+    screen = setup.wait_for_page()
+    setup.save(f"after_the_shell_{launch.__name__}")
+    assert not shows_popup(screen)

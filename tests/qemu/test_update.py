@@ -159,7 +159,7 @@ def test_esc_calls_off_a_download(make_board, folder):
     assert "The server had ended the connection" not in board.debug_log()
 
 
-def test_an_update_by_pppoe(make_board, folder):
+def test_an_update_by_pppoe_ends_the_session_before_the_reset(make_board, folder):
     with dsl_line(folder, publish(folder), "chap", "ann", "pass") as options:
         board = make_board(disks=[], **options)
         set_flag(board, NETWORK_STACK, b"\1".ljust(8, b"\0"))
@@ -168,3 +168,9 @@ def test_an_update_by_pppoe(make_board, folder):
         user.choose(PPPOE)
         user.press(*"ann", "enter", *"pass", "enter", "enter")
         download_and_flash(user)
+        # pppd says so of a Terminate-Request; a session left open would end in missed echoes.
+        peers = folder / "peers.log"
+        board.wait_until(
+            lambda: "LCP terminated by peer" in peers.read_text(errors="replace"),
+            "the concentrator to hear the link end",
+        )

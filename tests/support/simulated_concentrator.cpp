@@ -84,6 +84,9 @@ void SimulatedConcentrator::Hear(const std::string& frame) {
 }
 
 void SimulatedConcentrator::HearLcp(const PppPacket& packet) {
+  if (packet.Code == kTerminateRequest && TerminateRequestsToLose-- <= 0) {
+    return SendPpp(PppProtocol::Lcp, kTerminateAck, packet.Identifier, "");
+  }
   if (packet.Code == kConfigureRequest && std::exchange(NaksLcpMru, false)) {
     return SendPpp(PppProtocol::Lcp, kConfigureNak, packet.Identifier,
                    "\1\4" + Text(BytesOf(BigEndian16{kNakedMru})));

@@ -41,6 +41,8 @@ class SimulatedConcentrator {
   bool NaksLcpMru = false;
   bool RejectsLcpMagic = false;
   int LcpRequestsToLose = 0;
+  // Terminate-Requests that the line loses; the others are acknowledged.
+  int TerminateRequestsToLose = 0;
   // Answers a PADI or PADR only once the client has repeated it, and then the first of the two, as
   // over a line whose round trip takes longer than the client waits before it repeats.
   bool AnswersOnlyRepeats = false;

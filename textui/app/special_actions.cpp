@@ -6,6 +6,7 @@
 #include "engine/hdd_security.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/special_controls.h"
+#include "engine/questions/taken_values.h"
 #include "engine/state.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/changes.h"
@@ -16,16 +17,18 @@
 
 namespace {
 
-// Settings that need a reset come first: an operating system must not start without them.
-bool MayBootNow(TM_APPLICATION& application) {
-  if (!gChangesPending) return !gStayInSetup;
-  if (SaveConfiguration()) application.RequestExit();
-  return false;
+// The rule of every boot from setup. Where settings wait for a reset, offers to save them; the
+// application ends then, for the reset.
+bool MayBootNow(TM_APPLICATION& application, BootTarget target) {
+  const BootVerdict verdict = JudgeBootFromSetup(target);
+  if (verdict == BootVerdict::SaveFirst && SaveConfiguration()) application.RequestExit();
+  return verdict == BootVerdict::Boot;
 }
 
 // Lends the console to what is booted.
 template <std::invocable Launch>
 EFI_STATUS BootFromPage(TM_APPLICATION& application, Launch launch) {
+  const UnsavedValuesWithheld withheld;
   if (auto* console = gST->ConOut) {
     console->Reset(console, false);
     console->SetAttribute(console, kHighlightAttribute);
@@ -37,7 +40,7 @@ EFI_STATUS BootFromPage(TM_APPLICATION& application, Launch launch) {
 }
 
 bool LaunchFile(TM_APPLICATION& application, const SETUP_SPECIAL_CONTROL& record) {
-  if (!MayBootNow(application)) return gChangesPending;
+  if (!MayBootNow(application, BootTarget::Program)) return gChangesPending;
   if (!EFI_ERROR(BootFromPage(application, [&] { return BootNamedFile(record); }))) return true;
   application.Paint();
   RunMessageBox(GetEngineMessage(EngineMessage::SecureBootShell), MessageBoxType::Ok);
@@ -49,7 +52,7 @@ bool RunTypedAction(TM_APPLICATION& application, SETUP_CONTROL& control,
   const uint16_t value = special.Value;
   switch (special.Record->Type) {
     case SpecialType::BootOption:
-      if (MayBootNow(application))
+      if (MayBootNow(application, BootTarget::Device))
         BootFromPage(application, [=] { return BootDeviceByIndex(value); });
       return true;
     case SpecialType::ExitAction:

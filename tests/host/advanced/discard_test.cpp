@@ -2,9 +2,12 @@
 // it, as a TPM's form records its operation for the next boot.
 #include "forms/requests.h"
 #include "forms/requests_data.h"
+#include "platform/load_option.h"
 #include "platform/protocol.h"
+#include "platform/variable.h"
 #include "setupapp/pages/change_log.h"
 #include "tests/host/advanced/advanced_test.h"
+#include "tests/support/boot_options.h"
 
 namespace {
 
@@ -138,6 +141,114 @@ TEST_F(DiscardTest, ADriverThatKeepsItsRequestIsNamedAndShown) {
   EXPECT_EQ(gHeld, kClear);
   EXPECT_TRUE(PageShows(u"Clear"));
 }
+
+// Each way that setup starts a loader, after an edit that the driver took.
+class BootFromSetupTest : public DiscardTest {
+ protected:
+  void SetUp() override {
+    constexpr EFI_GUID kPartition{0x51, 0x52, 0x53, {0x54}};
+    firmware::Disk& disk = AddDisk(firmware::Path::SataDrive().Partition(1, kPartition));
+    const auto loader = [this](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) {
+      HeldAtStart.push_back(gHeld);
+      return EFI_ABORTED;
+    };
+    for (const std::u16string name : {u"\\System A", u"\\shell.efi", u"\\Shell.efi"}) {
+      disk.Files.Put(name, Images.NewExecutable({loader, false, {}}));
+    }
+    Variables.Set(u"Boot0001", kGlobalVariableGuid,
+                  LoadOptionBytes(u"System A",
+                                  firmware::Path{}.Partition(1, kPartition).File(u"\\System A")));
+    Variables.Set(kBootOrderName, kGlobalVariableGuid, AsBytes(Numbers{1}));
+    DiscardTest::SetUp();
+  }
+
+  // From a tab's own page.
+  void OpenFrontPage() {
+    Press(SCAN_ESC);
+    Answer(u"Ok");
+  }
+
+ public:
+  void BootMenuKey() {
+    Press(SCAN_F7);
+    Press(SCAN_F8);
+    ClickOn(u"System A");
+  }
+  void BootMenuButton() {
+    Press(SCAN_F7);
+    ClickOn(u"Boot Menu(F8)");
+    ClickOn(u"System A");
+  }
+  void BbsMenuTile() {
+    OpenFrontPage();
+    ClickOn(u"BBS Menu");
+    ClickOn(u"System A");
+  }
+  void ShellTile() {
+    OpenFrontPage();
+    ClickOn(u"UEFI Shell");
+  }
+  // The last rows, below the boot order that names the same device.
+  void BootDeviceRow() {
+    OpenTab(u"Boot");
+    Press(SCAN_END);
+    FocusOn(u"System A", SCAN_UP);
+    Press(kEnterKey);
+  }
+  void LaunchShellItem() {
+    OpenTab(u"Exit");
+    Open(u"Launch EFI Shell");
+  }
+
+  std::vector<uint8_t> HeldAtStart;
+};
+
+struct BootPath {
+  const char* Name;
+  void (BootFromSetupTest::*Take)();
+  bool KeepsEdits = true;  // The front page is reached by leaving the advanced mode unsaved.
+};
+
+class EveryBootFromSetup : public BootFromSetupTest,
+                           public testing::WithParamInterface<BootPath> {};
+
+// The loader finds the driver holding what a discard would leave it, and setup, when the loader
+// returns, the driver holding what the screen shows.
+TEST_P(EveryBootFromSetup, LeavesTheLoaderNoRequestThatWasNotSaved) {
+  ChooseClear();
+  Press(SCAN_ESC);
+  (this->*GetParam().Take)();
+  EXPECT_THAT(HeldAtStart, testing::Contains(kNoAction));
+  EXPECT_THAT(HeldAtStart, testing::Each(kNoAction));
+  EXPECT_EQ(Stored(), kNoAction);
+  const uint8_t shown = GetParam().KeepsEdits ? kClear : kNoAction;
+  EXPECT_EQ(gHeld, shown);
+  EXPECT_EQ(Pending(u"Operation"), shown);
+}
+
+// Settings that wait for a reset come first: nothing boots before they are in force.
+TEST_P(EveryBootFromSetup, AsksFirstToResetForWhatWasChanged) {
+  OpenTab(u"Advanced");
+  Open(u"Processor Configuration");
+  Pick(u"Virtualization", u"Disabled", 1);
+  OnExitPage(u"Save Changes");
+  (this->*GetParam().Take)();
+  SaveScreenshot(std::string{"boot_asks_"} + GetParam().Name);
+  EXPECT_TRUE(PageShows(u"Save configuration and reset?"));
+  Answer(u"Cancel");
+  EXPECT_THAT(HeldAtStart, testing::IsEmpty());
+  EXPECT_FALSE(Ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EveryBootFromSetup,
+    testing::Values(BootPath{"BootMenuKey", &BootFromSetupTest::BootMenuKey},
+                    BootPath{"BootMenuButton", &BootFromSetupTest::BootMenuButton},
+                    BootPath{"BbsMenuTile", &BootFromSetupTest::BbsMenuTile, false},
+                    BootPath{"ShellTile", &BootFromSetupTest::ShellTile, false},
+                    BootPath{"BootDeviceRow", &BootFromSetupTest::BootDeviceRow},
+                    BootPath{"LaunchShellItem", &BootFromSetupTest::LaunchShellItem}),
+    [](const auto& info) { return std::string{info.param.Name}; });
 
 // The cache holds the form's default, and the driver still holds the request that it acted on.
 TEST_F(DiscardTest, ARequestThatTheDriverHoldsIsListedAndLoggedWhateverTheCacheHolds) {

@@ -260,6 +260,9 @@ TEST_F(EditingTest, OnAFullStoreTheMessageSaysWhatWasNotSaved) {
   SaveScreenshot("favourites_refused");
   EXPECT_TRUE(
       PageShows(u"The settings are saved, but the favourites could not be (Out of Resources)."));
+  // The title says what happened: the settings did not fail.
+  EXPECT_TRUE(PageShows(u"Favourites Not Saved"));
+  EXPECT_FALSE(PageShows(u"Saving Failed"));
   Answer(u"Ok");
   EXPECT_EQ(Ended(), Ending::Reset);
   EXPECT_THAT(StatusCodes.DebugLines,

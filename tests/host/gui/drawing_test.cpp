@@ -111,6 +111,19 @@ TEST_F(SmallScreenTest, AnySequenceOfChangesLeavesWhatAFullRedrawGives) {
   EXPECT_EQ(Display.Count.RefusedBlts, 0U);
 }
 
+TEST_F(DrawingTest, AChildOutsideItsParentReturnsWithTheParentFromOffTheScreen) {
+  CView* parent = AddView(Page(), {0, 0, 40, 30}, kRed);
+  AddView(parent, {100, 100, 140, 130}, gfx::kWhite);
+  Settle();
+  parent->SetX(-50);
+  Settle();
+  EXPECT_EQ(Display.Pixel(60, 115), 0U);
+  parent->SetX(-20);
+  Settle();
+  EXPECT_EQ(Display.Pixel(100, 115), 0xFFFFFFU);
+  EXPECT_TRUE(EqualsFullRedraw());
+}
+
 TEST_F(DrawingTest, NothingIsSentWhileNothingChangesAndLittleForThePointer) {
   CView* view = AddView(Page(), {0, 0, 1024, 768}, kRed);
   MoveTo(100, 100);

@@ -617,6 +617,40 @@ TEST_F(Connection, ATransferEndsWithTheSessionThatThePeerEnds) {
   EXPECT_EQ(Download(), EFI_SUCCESS);
 }
 
+TEST_F(Connection, AStopEndsTheLinkBeforeTheSessionAndRepeatsWhatALineLoses) {
+  // What the concentrator hears as the client stops: T for a Terminate-Request, P for a PADT.
+  std::string heard;
+  Network.OnFrame = [&heard, hear = Network.OnFrame](const std::string& frame) {
+    const ByteSpan bytes = AsBytes(frame);
+    const auto pppoe = ReadAt<PPPOE_HEADER>(bytes, sizeof(ETHERNET_HEADER));
+    const auto protocol =
+        ReadAt<BigEndian16>(bytes, sizeof(ETHERNET_HEADER) + sizeof(PPPOE_HEADER));
+    const auto code = ReadAt<uint8_t>(bytes, sizeof(ETHERNET_HEADER) + sizeof(PPPOE_HEADER) + 2);
+    if (pppoe && pppoe->Code == PppoeCode::Padt) heard += 'P';
+    if (protocol == uint16_t{0xC021} && code == net::kTerminateRequest) heard += 'T';
+    hear(frame);
+  };
+  // Requests that the line loses before one gets through; a peer that has ended the link itself.
+  const std::tuple<int, bool, std::string> cases[] = {
+      {0, false, "TP"},
+      {2, false, "TTTP"},
+      {1000, false, "TTTTTTPPP"},  // Three seconds of requests, then PADTs for a line that loses.
+      {0, true, "P"},
+  };
+  for (const auto& [lost, peerEnded, expected] : cases) {
+    ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
+    if (peerEnded) Peer.SendPpp(PppProtocol::Lcp, net::kTerminateRequest, 9, "");
+    Peer.TerminateRequestsToLose = lost;
+    heard.clear();
+    const auto start = Clock.Now();
+    DisconnectNetwork();
+    EXPECT_EQ(heard, expected) << lost;
+    EXPECT_LT(Clock.Now() - start, 4s) << lost;
+    Peer.TerminateRequestsToLose = 0;
+  }
+  EXPECT_EQ(Peer.EndedSessions.size(), 6U);
+}
+
 TEST_F(Connection, AnyFailedAllocationEndsCleanly) {
   ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);  // Installs the interfaces, which stay.
   ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);

@@ -8,6 +8,7 @@
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "setupapp/pages/boot_menu.h"
+#include "tests/firmware/storage/volume_image.h"
 #include "tests/support/boot_options.h"
 #include "tests/support/password_fields.h"
 #include "tests/support/setup_test.h"
@@ -260,6 +261,79 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const testing::TestParamInfo<BootMenu>& info) { return std::string(info.param.Name); });
 
+class ShellTest;
+
+struct ShellLaunch {
+  const char* Name;
+  void (*Open)(ShellTest& test);
+};
+
+void PrintTo(const ShellLaunch& launch, std::ostream* out) { *out << launch.Name; }
+
+class ShellTest : public BootPagesTest, public testing::WithParamInterface<ShellLaunch> {
+ public:
+  using BootPagesTest::ClickOn;
+  using BootPagesTest::EnterAdvancedMode;
+  using BootPagesTest::OpenFrontPage;
+  using BootPagesTest::PageShows;
+
+ protected:
+  // The one that the board's forms name: OVMF's own.
+  static constexpr EFI_GUID kBoardsShell{
+      0x7C04A583, 0x9E3E, 0x4F1C, {0xAD, 0x65, 0xE0, 0x52, 0x68, 0xD0, 0xB4, 0xD1}};
+
+  firmware::Bytes NewShell(std::string name, EFI_STATUS result) {
+    const auto entry = [=, this](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) {
+      Started.push_back(name);
+      return result;
+    };
+    return Images.NewExecutable({entry, false, {}});
+  }
+
+  std::vector<std::string> Started;
+};
+
+// The board's built-in shell comes first, then a drive's; a shell that has run may end in an error,
+// and only where nothing started is the user told so.
+TEST_P(ShellTest, StartsTheBoardsShellOrSaysThatNothingStarted) {
+  GetParam().Open(*this);
+  SaveScreenshot(std::string{"nothing_started_"} + GetParam().Name);
+  EXPECT_TRUE(PageShows(u"The program was not found on any drive."));
+  ClickOn(u"Ok");
+
+  firmware::Disk& drive = AddDisk(Path::UsbDrive());
+  for (const char16_t* name : {u"\\\\shell.efi", u"\\\\Shell.efi"}) {
+    drive.Files.Put(name, NewShell("drive", EFI_ABORTED));
+  }
+  GetParam().Open(*this);
+  EXPECT_THAT(Started, ElementsAre("drive"));
+  EXPECT_FALSE(PageShows(u"not found"));
+
+  ASSERT_TRUE(Volumes.Add(firmware::BuildVolume(
+      {{kBoardsShell, EFI_FV_FILETYPE_APPLICATION,
+        firmware::BuildSection(EFI_SECTION_PE32, NewShell("built-in", EFI_SUCCESS))}})));
+  GetParam().Open(*this);
+  EXPECT_THAT(Started, ElementsAre("drive", "built-in"));
+  EXPECT_FALSE(PageShows(u"not found"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, ShellTest,
+                         testing::Values(ShellLaunch{"ShellTile",
+                                                     [](ShellTest& test) {
+                                                       if (!ShellTest::PageShows(u"UEFI Shell"))
+                                                         test.OpenFrontPage();
+                                                       test.ClickOn(u"UEFI Shell");
+                                                     }},
+                                         ShellLaunch{"LaunchShellItem",
+                                                     [](ShellTest& test) {
+                                                       if (!gAdvancedRoot) test.EnterAdvancedMode();
+                                                       test.ClickOn(u"Exit");
+                                                       test.ClickOn(u"Launch EFI Shell");
+                                                     }}),
+                         [](const testing::TestParamInfo<ShellLaunch>& info) {
+                           return std::string(info.param.Name);
+                         });
+
 // The order is kept as a tile is dropped: leaving from this page saves nothing.
 TEST_F(BootPagesTest, FrontPageKeepsTheOrderOfItsToolsAtOnce) {
   Variables.Set(kLayoutName, kLayoutGuid, AsBytes(Numbers{9, 9, 77, 6, 7}));
@@ -269,6 +343,7 @@ TEST_F(BootPagesTest, FrontPageKeepsTheOrderOfItsToolsAtOnce) {
   DragOnto(u"Boot Order", u"BBS Menu");
   EXPECT_THAT(ToNumbers(Variables.Data(kLayoutName, kLayoutGuid)), ElementsAre(8, 9, 6, 7, 5));
   ClickOn(u"UEFI Shell");  // there is none
+  ClickOn(u"Ok");
 
   // A store that refuses it leaves the order on the page for this run.
   Variables.Lock(kLayoutName, kLayoutGuid);

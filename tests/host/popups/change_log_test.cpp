@@ -9,6 +9,8 @@
 #include "engine/variables/cache.h"
 #include "engine/variables/roles.h"
 #include "forms/board.h"
+#include "forms/drops.h"
+#include "forms/drops_data.h"
 #include "forms/keeper.h"
 #include "forms/keeper_data.h"
 #include "forms/text_mode.h"
@@ -291,6 +293,27 @@ TEST_F(ChangeLogTest, AStoreThatCameAfterSetupBeganCountsFromWhatItHeld) {
   EXPECT_THAT(LoggedLines(), ElementsAre(testing::_, u"Timeout [0]->[5]"));
 }
 
+// Only the value of a form that the driver keeps on a save takes its default.
+TEST_F(ChangeLogTest, DefaultsThatAnotherDriverWouldDropAreNeitherLoadedNorListed) {
+  using forms::drops::Held;
+  Variables.Set(Held::kName, Held::kGuid, BytesOf(Held{}));
+  ASSERT_EQ(PowerOn(), EFI_SUCCESS);
+  const EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(8, 0));
+  Handles.Install(&VARIABLE_CONFIG_ACCESS, driver);
+  Hii.Add(forms::drops::kPackageList, driver);
+  EnterAdvancedMode();
+  Press(SCAN_F5);
+  ClickOn(u"Ok");
+  Press(SCAN_F10);
+  EXPECT_THAT(Rows(), ElementsAre(u"Plain [0]->[7]"));
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  const Held held = *Variables.Value<Held>(Held::kName, Held::kGuid);
+  EXPECT_EQ(held.Plain, 7);
+  EXPECT_EQ(held.Committed, 0);
+  EXPECT_EQ(held.Orphan, 0);
+}
+
 TEST_F(ChangeLogTest, SaveWithoutChangesKeepsTheEarlierLogWhateverItsShape) {
   const std::u16string earlier = u"[stamp]\0Line [a]->[b]\0Unterminated"s;
   Variables.Set(kLogName, kSetupToolsGuid, AsBytes(earlier).first(earlier.size() * 2 - 1));
@@ -314,6 +337,19 @@ TEST_F(ChangeLogTest, UnwritableLogDoesNotStopTheSave) {
   Press(kEnterKey);
   EXPECT_EQ(Ended(), Ending::Reset);
   EXPECT_EQ(Variables.Value<BoardSetup>(BoardSetup::kName, BoardSetup::kGuid)->FastBoot, 1);
+}
+
+// The store refuses the variable whole; the user is told of the setting in it that changed.
+TEST_F(ChangeLogTest, ARefusedWriteIsNamedByTheSettingsThatItHeld) {
+  EnterAdvancedMode();
+  Variables.Lock(BoardSetup::kName, BoardSetup::kGuid);
+  Set(u"Fast Boot", 1);
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  SaveScreenshot("refused_setting");
+  EXPECT_THAT(PageTexts(), testing::Contains(u"These settings could not be saved (Write "
+                                             u"Protected):\nFast Boot"));
+  EXPECT_FALSE(Ended());
 }
 
 TEST_F(ChangeLogTest, RefusedSaveWritesNoLogAndStaysInSetup) {

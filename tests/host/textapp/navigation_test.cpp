@@ -3,8 +3,14 @@
 #include <set>
 
 #include "engine/hii/strings.h"
+#include "engine/questions/rewrite.h"
+#include "platform/load_option.h"
 #include "platform/protocol.h"
+#include "platform/variable.h"
+#include "post/password/access.h"
 #include "tests/host/textapp/text_app_test.h"
+#include "tests/support/boot_options.h"
+#include "tests/support/password_fields.h"
 
 namespace {
 
@@ -275,6 +281,53 @@ TEST_F(NavigationTest, RowsRunExitActionsAndLaunchFiles) {
 
   Select(u"Discard Changes & Exit");
   EXPECT_FALSE(Press(u"\r\r"));
+}
+
+// Both passwords, and a device that counts its starts.
+class UserLevelTest : public NavigationTest {
+ protected:
+  void Prepare() override {
+    constexpr EFI_GUID kSettingsGuid{
+        0xC811FA38, 0x42C8, 0x4579, {0xA9, 0xBB, 0x60, 0xE9, 0x4E, 0xDD, 0xFB, 0x34}};
+    constexpr EFI_GUID kPartition{0x61, 0x62, 0x63, {0x64}};
+    Bytes settings = HashedPasswordField(u"user");
+    firmware::Append(settings, HashedPasswordField(u"admin"));
+    settings.push_back(0);
+    Variables.Set(u"KORVEPSetup", kSettingsGuid, settings, kStoredBootOnly);
+    firmware::Disk& disk = AddDisk(firmware::Path::SataDrive().Partition(1, kPartition));
+    const auto count = [this](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) {
+      ++Launches;
+      return EFI_SUCCESS;
+    };
+    disk.Files.Put(u"\\System A", Images.NewExecutable({count, false, {}}));
+    Variables.Set(u"Boot0001", kGlobalVariableGuid,
+                  LoadOptionBytes(u"System A",
+                                  firmware::Path{}.Partition(1, kPartition).File(u"\\System A")));
+    Variables.Set(kBootOrderName, kGlobalVariableGuid, AsBytes(Numbers{1}));
+    // For the prompt at start-up; each test then takes the level that it needs.
+    Keyboard.Type(u"admin\r");
+  }
+
+  size_t Launches = 0;
+};
+
+// As in the graphical setup the user's level chooses no device, even where a board's forms leave
+// the row open.
+TEST_F(UserLevelTest, ARowOfABootDeviceHoldsToTheUsersRight) {
+  // The board's template made the row of the first device, as the graphical pages make it.
+  SETUP_CONTROL& device = FindControl([](const SETUP_CONTROL& control) {
+    return FetchHiiString(control.HiiHandle, control.Prompt).view() == u"Boot Device";
+  });
+  ASSERT_TRUE(SetConditionValue(device, 0));
+  device.Flags &= ~kControlAccessField;
+  for (const AccessLevel level : {AccessLevel::Restricted, AccessLevel::Full}) {
+    SetSystemAccess(level);
+    Start();
+    Launches = 0;
+    Select(u"Boot Device");
+    Press(u"\r");
+    EXPECT_EQ(Launches, level == AccessLevel::Full ? 1U : 0U);
+  }
 }
 
 TEST_F(NavigationTest, APageWhoseFormSetGoesIsLeftButNotUnderAnEdit) {

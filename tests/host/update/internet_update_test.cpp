@@ -35,6 +35,14 @@ class InternetUpdate : public UpdateTest {
     PressTwice(u"via Internet");
   }
 
+  void ConnectByPppoe() {
+    Peer.Password = "se-same";
+    OpenNetworkPage();
+    PressTwice(u"PPPoE");
+    Type(u"subscriber\rse-same");
+    ClickOn(u"OK");
+  }
+
   // The progress box runs passes of its own, and so does the wait for the network.
   void Download() {
     ClickOn(u"OK");
@@ -281,6 +289,35 @@ TEST_F(InternetUpdate, YesEnablesTheStackAndLeavesAnUnreadableSetupAlone) {
   EXPECT_EQ(Variables.Value<uint64_t>(u"NetworkStackVar", kNetworkStackGuid), 1U);
   EXPECT_EQ(Variables.Value<uint8_t>(kEnterUpdateName, kEnterUpdateGuid), 1);
   EXPECT_FALSE(Variables.Find(kSetupName, kSetupGuid));
+}
+
+TEST_F(InternetUpdate, APppoeSessionEndsBeforeTheResetIntoANewImage) {
+  ConnectByPppoe();
+  ASSERT_TRUE(PageShows(u"new.zip"));
+  Download();
+  ClickOn(u"Yes");
+  ASSERT_TRUE(PageShows(u"Update successfully! System will be reset!"));
+  // Before the machine goes, so that the concentrator takes the next login at once.
+  EXPECT_EQ(Peer.Heard(net::PppProtocol::Lcp, net::kTerminateRequest).size(), 1U);
+  EXPECT_EQ(Peer.Padts, 1);
+  ClickOn(u"Ok");
+  EXPECT_EQ(Ended(), Ending::Reset);
+}
+
+TEST_F(InternetUpdate, APppoeSessionEndsWithSetup) {
+  Publish("5214");
+  ConnectByPppoe();
+  ASSERT_TRUE(PageShows(u"BIOS version is already up to date!"));
+  ClickOn(u"OK");
+  // The connection stays while setup runs, and goes with it.
+  EXPECT_EQ(Peer.Padts, 0);
+  ClickOn(u"Exit");
+  ClickOn(u"Yes");
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_EQ(Peer.Heard(net::PppProtocol::Lcp, net::kTerminateRequest).size(), 1U);
+  EXPECT_EQ(Peer.Padts, 1);
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ class PPP_CONTEXT {
   // Repeats the request of the present phase, which may have been lost.
   void OnTimeout();
 
+  // Asks the peer to end the link, unless it is down already; call it again for a lost request.
+  // IsClosing until the peer has answered.
+  void Close() { Lcp_.Close(); }
+  bool IsClosing() const { return Lcp_.IsClosing(); }
+
   Status CurrentStatus() const;
   const IPCP_SERVICE& Ipcp() const { return Ipcp_; }
 

@@ -15,6 +15,13 @@ void PppNegotiator::OnTimeout() {
   SendRequest();
 }
 
+void PppNegotiator::Close() {
+  // Down already, or the peer is ending it.
+  if (State_ < PppState::ReqSent && State_ != PppState::Closing) return;
+  State_ = PppState::Closing;
+  Output_.Send(Protocol_, kTerminateRequest, Output_.NextIdentifier(), {});
+}
+
 void PppNegotiator::Receive(const PppPacket& packet) {
   if (State_ < PppState::Closing) return;
   Objections objections;

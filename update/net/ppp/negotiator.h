@@ -72,6 +72,11 @@ class PppNegotiator {
   // Sends the request again if the negotiation is waiting for something.
   void OnTimeout();
 
+  // Asks the peer to end what it has agreed to, or is negotiating: a Terminate-Request, which a
+  // lost one calls for again. Closed once the peer has answered.
+  void Close();
+  bool IsClosing() const { return State_ == PppState::Closing; }
+
   void Receive(const PppPacket& packet);
 
  protected:

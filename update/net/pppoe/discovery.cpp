@@ -53,8 +53,6 @@ void PppoeDiscovery::SendRequest() {
   }
 }
 
-void PppoeDiscovery::SendPadt() { EndStraySession(Server_, SessionId_); }
-
 void PppoeDiscovery::EndStraySession(const MacAddress& server, uint16_t session) {
   DebugPrint("PPPOE PADT\n");
   Port_.PPPOE_Send_Frame(server, PppoeCode::Padt, session, {});
@@ -73,9 +71,11 @@ void PppoeDiscovery::OnTimeout() {
   }
 }
 
-void PppoeDiscovery::PPPOETerminate() {
+void PppoeDiscovery::PPPOETerminate(uint32_t padts) {
   DebugPrint("PPPOETerminate\n");
-  if (State_ == State::Session) SendPadt();
+  for (uint32_t sent = 0; State_ == State::Session && sent < padts; ++sent) {
+    EndStraySession(Server_, SessionId_);
+  }
   DebugPrint(State_ == State::Idle ? "PPPOE Current State is IDLE\n" : "PPPOEState set to IDLE\n");
   State_ = State::Idle;
 }

@@ -24,7 +24,8 @@ class PppoeDiscovery {
   // Repeats the request, and after five repeats falls back to Idle.
   void OnTimeout();
 
-  void PPPOETerminate();
+  // Falls back to Idle. A session is ended with `padts` PADTs, for a line that may lose them.
+  void PPPOETerminate(uint32_t padts = 1);
 
   // Ends a session that the concentrator keeps for us but that is not the one in use: one that a
   // repeated PADR opened as well, or one that an earlier attempt left behind when its PADT was
@@ -33,7 +34,6 @@ class PppoeDiscovery {
 
  private:
   void SendRequest();
-  void SendPadt();
 
   // Whether the frame is meant for us, from the right sender, in the state that expects it.
   bool Expects(const PppoeFrame& frame, State state) const;

@@ -9,6 +9,11 @@ constexpr uint64_t kTickMilliseconds = 500;
 constexpr uint32_t kTicksPerRepeat = 4;
 constexpr uint64_t kDeadlineMilliseconds = 30'000;
 constexpr uint64_t kPollPauseMilliseconds = 1;
+// A Terminate-Request is repeated until its Ack comes, for this long at most.
+constexpr uint64_t kTerminateRepeatMilliseconds = 500;
+constexpr uint64_t kHangUpMilliseconds = 3'000;
+// Without an answer the line may be losing frames, and a PADT is not acknowledged either.
+constexpr uint32_t kPadtsUnanswered = 3;
 
 constexpr ChildFailureTexts kIpTexts{
     .NoBinding = "Locate Ip Service Binding Protocol Fail= %r\n",
@@ -28,10 +33,14 @@ void LogMacAddress(std::string_view field, const MacAddress& mac) {
 
 PPPOE_SERVICE::~PPPOE_SERVICE() {
   DebugPrint("PPPOE Stop\n");
+  {
+    const ScopedTpl level{TPL_CALLBACK};
+    Timer_.Close();
+    Withdraw();
+  }
+  const uint32_t padts = EndLink() ? 1 : kPadtsUnanswered;
   const ScopedTpl level{TPL_CALLBACK};
-  Timer_.Close();
-  Withdraw();
-  Discovery_.PPPOETerminate();
+  Discovery_.PPPOETerminate(padts);
   DiscoveryPort_.StopListening();
   SessionPort_.StopListening();
   // The card may carry plain traffic again, and nothing waits on this link any more.
@@ -144,6 +153,32 @@ EFI_STATUS PPPOE_SERVICE::Publish() {
 // still send for it, and that must not leave the card as plain traffic.
 void PPPOE_SERVICE::Withdraw() {
   if (Published_) Published_->Active = false;
+}
+
+// Ends the link before the session, so that the peer's end of it goes too even when the PADT is
+// lost, and a concentrator that allows one session for each account takes the next login at once.
+// Whether the peer has answered, or had ended the link itself. Frames arrive meanwhile, so it runs
+// at the caller's level.
+bool PPPOE_SERVICE::EndLink() {
+  const auto waiting = [&] { return InSession() && Ppp_.IsClosing(); };
+  const auto requestEnd = [&] {
+    const ScopedTpl level{TPL_CALLBACK};
+    if (InSession()) Ppp_.Close();
+    return waiting();
+  };
+  Deadline limit{kHangUpMilliseconds};
+  Deadline repeat{kTerminateRepeatMilliseconds};
+  while (!limit.Passed() && requestEnd()) {
+    DebugPrint("PPP LCP Send Terminate Req\n");
+    repeat.Restart(kTerminateRepeatMilliseconds);
+    while (waiting() && !repeat.Passed() && !limit.Passed()) {
+      SessionPort_.Poll();
+      DelayMilliseconds(kPollPauseMilliseconds);
+    }
+  }
+  const bool answered = !waiting();
+  if (!answered) DebugPrint("The peer did not answer the Terminate-Request\n");
+  return answered;
 }
 
 void PPPOE_SERVICE::OnFrame(const PppoeFrame& frame) {

@@ -34,6 +34,7 @@ class PPPOE_SERVICE final : public PoolObject, PppoePort::Listener, PppOutput {
   EFI_STATUS SessionResult() const;
   EFI_STATUS Publish();
   void Withdraw();
+  bool EndLink();
 
   // Until the condition fails, time runs out or the user calls the wait off.
   template <typename Condition>

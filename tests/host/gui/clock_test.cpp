@@ -1,0 +1,85 @@
+// The clock of the user interface on a processor that its host deschedules now and then.
+#include "gui/clock.h"
+
+#include "platform/event.h"
+#include "platform/settings.h"
+#include "tests/support/firmware_test.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using firmware::Duration;
+
+// Where the first measurement ends, and the checks' spans after it.
+constexpr Duration kFirstSpanEnd = 50ms;
+constexpr Duration kCheckSpan = 500ms;
+
+// Holds the processor from `moment` on, as a host that runs something else in the meantime.
+void PauseAt(firmware::Machine& machine, Duration moment, Duration length) {
+  machine.Clock.After(moment, [length] { gBS->Stall(length / 1us); });
+}
+
+// Holds the timer's notifications back, as firmware that works at a raised priority level.
+void BusyAt(firmware::Machine& machine, Duration moment, Duration length) {
+  machine.Clock.After(moment, [length] {
+    const ScopedTpl raised{TPL_NOTIFY};
+    gBS->Stall(length / 1us);
+  });
+}
+
+struct Disturbance {
+  const char* Name;
+  void (*Apply)(firmware::Machine&);
+};
+
+void PrintTo(const Disturbance& disturbance, std::ostream* out) { *out << disturbance.Name; }
+
+// With the board's ACPI timer, or with the firmware's timer alone.
+class ClockTest : public FirmwareTest,
+                  public testing::WithParamInterface<std::tuple<Disturbance, bool>> {};
+
+TEST_P(ClockTest, AWindowLastsWhatItLastsAndTheClockNeverGoesBack) {
+  const auto [disturbance, acpiTimer] = GetParam();
+  if (!acpiTimer) Processor.WidePortReaders.erase(kAcpiTimerPort);
+  disturbance.Apply(*this);
+  uint64_t last = NowMilliseconds();
+  Pool.Failures.Clear();
+  Clock.StallOverrun = {};
+  for (int step = 0; step < 300; ++step) {
+    Clock.Advance(10ms);
+    const uint64_t now = NowMilliseconds();
+    ASSERT_GE(now, last) << "at step " << step;
+    last = now;
+  }
+  const uint64_t start = NowMilliseconds();
+  Clock.Advance(30s);
+  // Long enough for the ACPI timer to wrap six times.
+  EXPECT_NEAR(static_cast<double>(NowMilliseconds() - start), 30'000, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, ClockTest,
+    testing::Combine(
+        testing::Values(
+            Disturbance{"Undisturbed", [](firmware::Machine&) {}},
+            // Each stall takes 9 ms more than it asks for.
+            Disturbance{"StretchedStalls",
+                        [](firmware::Machine& machine) { machine.Clock.StallOverrun = 9ms; }},
+            Disturbance{"PauseInTheFirstMeasurement",
+                        [](firmware::Machine& machine) { PauseAt(machine, 500us, 9ms); }},
+            Disturbance{"PauseAtTheEndOfTheFirstMeasurement",
+                        [](firmware::Machine& machine) { PauseAt(machine, kFirstSpanEnd, 30ms); }},
+            Disturbance{"LateChecks",
+                        [](firmware::Machine& machine) {
+                          BusyAt(machine, kFirstSpanEnd + kCheckSpan - 1ms, 40ms);
+                          BusyAt(machine, kFirstSpanEnd + 4 * kCheckSpan, 2s);
+                        }},
+            Disturbance{"NoTimer",
+                        [](firmware::Machine& machine) { machine.Pool.Failures.FailFrom(1); }}),
+        testing::Bool()),
+    [](const auto& info) {
+      return std::string{std::get<0>(info.param).Name} +
+             (std::get<1>(info.param) ? "" : "WithoutAcpiTimer");
+    });
+
+}  // namespace
