@@ -107,7 +107,9 @@ def test_a_boot_chosen_in_the_boot_menu_that_fails_says_so(board_with, where):
         setup.enter().press("f8")
     setup.keys(*["down"] * row)
     board.press("enter")
-    board.wait_for_debug_log(rf"boot: {name} \(Disk 1\) \(Boot000{row + 1}\) did not boot: {status}")
+    board.wait_for_debug_log(
+        rf"boot: {name} \(Disk 1\) \(Boot000{row + 1}\) did not boot: {status}"
+    )
     board.wait_for_screen(shows_popup, "the message")
     board.screenshot(f"boot_failed_{where}")
     board.press("enter")
