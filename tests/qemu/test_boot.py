@@ -1,6 +1,7 @@
 """The boot manager with real loaders, a real keyboard and real Secure Boot."""
 
 import mmap
+from contextlib import contextmanager
 from pathlib import Path
 
 import boot_options as options
@@ -93,7 +94,9 @@ def test_a_boot_chosen_in_the_boot_menu_uses_boot_next_up(board_with, where):
 
 @pytest.mark.parametrize("where", ["post", "setup"])
 def test_a_boot_chosen_in_the_boot_menu_that_fails_says_so(board_with, where):
-    board = board_with({"return.efi": application("boot_and_return")}, timeout=options.WAIT_FOR_EVER)
+    board = board_with(
+        {"return.efi": application("boot_and_return")}, timeout=options.WAIT_FOR_EVER
+    )
     options.add_option(board, 1, "missing.efi")
     options.add_option(board, 2, "return.efi")
     options.set_numbers(board, "BootOrder", 1, 2)
@@ -295,12 +298,18 @@ def test_a_loader_chosen_in_the_boot_menu_finds_the_screen_clear(board_with):
     board.screenshot("probe")
 
 
-def test_the_boot_menu_offers_the_network_card_which_boots_over_pxe(make_board, folder):
+@contextmanager
+def network_boot_board(make_board, folder):
+    """A board without disks, whose network card boots the probe over PXE."""
     files = folder / "tftp"
     files.mkdir()
     (files / "probe.efi").write_bytes(PROBE.read_bytes())
     with wired_network(folder, files, boot_file="probe.efi") as peer:
-        board = make_board(disks=[], **peer)
+        yield make_board(disks=[], **peer)
+
+
+def test_the_boot_menu_offers_the_network_card_which_boots_over_pxe(make_board, folder):
+    with network_boot_board(make_board, folder) as board:
         SetupDriver(board).enter("f8")
         board.screenshot("boot_menu")
         card = "(Mac: 52-54-00-12-34-56)"
@@ -313,11 +322,7 @@ def test_the_boot_menu_offers_the_network_card_which_boots_over_pxe(make_board, 
 
 
 def test_an_option_that_the_operating_system_disabled_stays_disabled(make_board, folder):
-    files = folder / "tftp"
-    files.mkdir()
-    (files / "probe.efi").write_bytes(PROBE.read_bytes())
-    with wired_network(folder, files, boot_file="probe.efi") as peer:
-        board = make_board(disks=[], **peer)
+    with network_boot_board(make_board, folder) as board:
         board.power_on().wait_for_serial("Probe: option 0,")
         board.power_off()
         # What efibootmgr -A -b 0001 and then -o 0,2,3 write. OVMF deletes an option that
