@@ -199,8 +199,8 @@ bool ForgetPath(ByteBuffer& list, DevicePathView forgotten) {
 bool AddOption(const BootableDevice& device, uint32_t attributes, Vector<StoredOption>& options) {
   uint16_t number = 0;
   while (std::ranges::count(options, number, &StoredOption::Number) > 0) ++number;
-  auto bytes = BuildLoadOption(
-      {attributes, AsBytes(device.Description), device.Path.view().Bytes(), {}});
+  auto bytes =
+      BuildLoadOption({attributes, AsBytes(device.Description), device.Path.view().Bytes(), {}});
   if (!bytes || !options.Append({number, std::move(*bytes)})) return false;
   return !EFI_ERROR(WriteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid,
                                   kStoredRuntime, options.back().Bytes));

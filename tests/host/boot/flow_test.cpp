@@ -100,7 +100,8 @@ TEST_F(FlowTest, KeysCountBeforeAndDuringTheWait) {
         Clock.After(delay, [&] { Keyboard.Press(test.Key); });
         // A hot key's option that does not boot is the user's choice, and is explained.
         if (test.Booted.size() > 1) {
-          Keyboard.Await([&] { return Console.Shows(u"Option 1 could not be booted"); }).Type(u'\r');
+          Keyboard.Await([&] { return Console.Shows(u"Option 1 could not be booted"); })
+              .Type(u'\r');
         }
         Clock.Advance(600ms);
         EXPECT_EQ(Boot(), Ending::Stopped);

@@ -85,7 +85,8 @@ TEST_F(OptionsTest, OneIndexNamesAndBootsADeviceInThePendingOrder) {
   Reload();
   Choose(kBootOrderVariable, 0, gDisabledOptionMarker);
 
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(BootDeviceByIndex(i, BootRequest::InTurn), EFI_LOAD_ERROR);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(BootDeviceByIndex(i, BootRequest::InTurn), EFI_LOAD_ERROR);
   EXPECT_THAT(Booted, ElementsAre(0, 1, 2));
   EXPECT_EQ(GetBootDeviceName(2), u"Option 2");
   EXPECT_TRUE(IsBootDeviceDisabled(2, OrderState::Pending));
