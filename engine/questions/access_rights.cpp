@@ -14,7 +14,8 @@
 
 namespace {
 
-// The board's forms give the rights. Other drivers' forms know nothing of our access levels.
+// The board's forms give the rights. Other drivers' forms know nothing of our access levels, so
+// under the user password they are there to be read, and nobody's to change.
 bool NamesAccessRights(const SETUP_PAGE& page) { return IsBoardPage(page); }
 
 bool IsOpenToUser(const SETUP_CONTROL& control) {
@@ -29,12 +30,30 @@ void ForEachControlOfTheBoard(Visit visit) {
   }
 }
 
-// The variables of the board's forms that a save writes. The language reaches NVRAM as soon as it
-// is chosen, and is the user's.
-bool IsHeldVariable(uint32_t index) {
+bool IsBoardHandle(EFI_HII_HANDLE handle) {
+  return handle && std::ranges::any_of(GetPages(), [handle](const SETUP_PAGE* page) {
+           return page->HiiHandle == handle && NamesAccessRights(*page);
+         });
+}
+
+// Who decides which bytes of a variable the user may change.
+enum class Keeper : uint8_t {
+  User,    // nobody: the user may change all of it
+  Board,   // the questions of the board's forms
+  Driver,  // another driver's store, of which the user may change nothing
+};
+
+// The language reaches NVRAM as soon as it is chosen, and is the user's; a variable that no save
+// writes is the user's too.
+Keeper KeeperOf(uint32_t index) {
   const SETUP_VARIABLE* variable = GetSetupVariable(index);
-  return index < GetSetupData().Variables.size() && index != kLanguageVariable && variable &&
-         !variable->Has(kVariableNeverWritten | kVariableCacheOnly);
+  if (!variable || index == kLanguageVariable ||
+      variable->Has(kVariableNeverWritten | kVariableCacheOnly)) {
+    return Keeper::User;
+  }
+  const bool ofTheBoard =
+      index < GetSetupData().Variables.size() || IsBoardHandle(variable->HiiHandle);
+  return ofTheBoard ? Keeper::Board : Keeper::Driver;
 }
 
 // For each variable, a flag for each byte that a question open to the user edits.
@@ -53,6 +72,31 @@ bool MapOpenBytes(Vector<ByteBuffer>& open) {
     std::ranges::fill(MutableByteSpan{bytes}.subspan(storage->Offset, storage->Width), 1);
   });
   return complete;
+}
+
+// Whether a question open to the user edits each of `size` bytes from `offset` on, by that map.
+bool AreOpen(ByteSpan open, size_t offset, size_t size) {
+  return offset <= open.size() && size <= open.size() - offset &&
+         std::ranges::count(open.subspan(offset, size), 0) == 0;
+}
+
+// The same map for one variable, asked once for all of the bytes that a change touches. A variable
+// that the save does not hold is the user's, all of it; another driver's store is nobody's.
+std::optional<ByteBuffer> MapOpenBytesOf(uint32_t index) {
+  ByteBuffer flags;
+  switch (KeeperOf(index)) {
+    case Keeper::User:
+      if (!flags.Resize(CachedVariable(index).size())) return std::nullopt;
+      std::ranges::fill(MutableByteSpan{flags}, 1);
+      return flags;
+    case Keeper::Driver:
+      return flags;
+    case Keeper::Board:
+      break;
+  }
+  Vector<ByteBuffer> open;
+  if (!MapOpenBytes(open) || index >= open.size()) return std::nullopt;
+  return std::move(open[index]);
 }
 
 // A variable that was never stored began as its defaults.
@@ -104,11 +148,24 @@ std::optional<uint32_t> FindCachedVariableHolding(ByteSpan bytes) {
   return std::nullopt;
 }
 
+size_t OffsetInVariable(uint32_t index, ByteSpan bytes) {
+  return static_cast<size_t>(bytes.data() - CachedVariable(index).data());
+}
+
 bool KeepsToTheUsersEdits(ExitAction action) {
   using enum ExitAction;
   constexpr ExitAction kKeeping[] = {SaveAndExit,        ExitWithoutSaving, SaveSetupValues,
                                      LoadPreviousValues, ReviewAndReset,    ResetWithoutSaving};
   return std::ranges::find(kKeeping, action) != std::end(kKeeping);
+}
+
+// What a control shows and does not change: a text, or a link that only leads to another form.
+bool OnlyShows(const SETUP_CONTROL& control) {
+  using enum CONTROL_TYPE;
+  constexpr CONTROL_TYPE kShowing[] = {Placeholder,       Label,         Text, Subtitle,
+                                       InconsistentCheck, NoSubmitCheck, Rule};
+  return std::ranges::find(kShowing, control.Type) != std::end(kShowing) ||
+         (control.IsPageLink() && !control.IsInteractive());
 }
 
 }  // namespace
@@ -125,31 +182,34 @@ bool MayRunExitAction(ExitAction action) {
 bool MayChangeCachedBytes(ByteSpan bytes) {
   if (gAccessLevel != AccessLevel::Restricted) return true;
   const std::optional<uint32_t> index = FindCachedVariableHolding(bytes);
-  if (!index) return false;
-  // As at the save, which writes none of those.
-  if (!IsHeldVariable(*index)) return true;
-  const size_t first = static_cast<size_t>(bytes.data() - CachedVariable(*index).data());
-  Vector<uint8_t> open;
-  if (!open.Resize(bytes.size())) return false;
-  ForEachControlOfTheBoard([&](const SETUP_CONTROL& control) {
-    const auto storage = GetControlStorage(control);
-    if (!storage || storage->Variable != *index || !IsOpenToUser(control)) return;
-    const size_t begin = std::max<size_t>(storage->Offset, first);
-    const size_t end = std::min<size_t>(storage->Offset + storage->Width, first + bytes.size());
-    for (size_t offset = begin; offset < end; ++offset) open[offset - first] = 1;
-  });
-  return std::ranges::count(open, 0) == 0;
+  const auto open = index ? MapOpenBytesOf(*index) : std::nullopt;
+  return open && AreOpen(*open, OffsetInVariable(*index, bytes), bytes.size());
 }
 
 bool MayWriteCachedBytes(ByteSpan pending, ByteSpan value) {
-  if (gAccessLevel != AccessLevel::Restricted) return true;
-  if (pending.size() != value.size()) return false;
+  if (gAccessLevel != AccessLevel::Restricted || SameBytes(pending, value)) return true;
+  const std::optional<uint32_t> index = FindCachedVariableHolding(pending);
+  const auto open = index ? MapOpenBytesOf(*index) : std::nullopt;
+  if (!open || value.size() != pending.size()) return false;
+  const size_t first = OffsetInVariable(*index, pending);
   for (size_t offset = 0; offset < pending.size(); ++offset) {
-    if (pending[offset] != value[offset] && !MayChangeCachedBytes(pending.subspan(offset, 1))) {
-      return false;
-    }
+    if (pending[offset] != value[offset] && !AreOpen(*open, first + offset, 1)) return false;
   }
   return true;
+}
+
+bool MayChangeForm(const SETUP_PAGE& page) {
+  return gAccessLevel != AccessLevel::Restricted || !page.IsPresent() || NamesAccessRights(page);
+}
+
+bool MayUseControl(const SETUP_CONTROL& control) {
+  if (gAccessLevel != AccessLevel::Restricted || OnlyShows(control)) return true;
+  const SETUP_PAGE* page = GetPageByIndex(control.PageId);
+  return !page || MayChangeForm(*page);
+}
+
+bool MayStoreVariable(uint32_t index) {
+  return gAccessLevel != AccessLevel::Restricted || KeeperOf(index) != Keeper::Driver;
 }
 
 bool MayLaunchPrograms() {
@@ -166,11 +226,13 @@ EFI_STATUS HoldAccessRights() {
   if (!MapOpenBytes(open)) return EFI_OUT_OF_RESOURCES;
   bool ordersHeld = false;
   for (uint32_t index = 0; index < open.size(); ++index) {
-    if (!IsHeldVariable(index) || CachedVariable(index).empty()) continue;
+    const Keeper keeper = KeeperOf(index);
+    if (keeper == Keeper::User || CachedVariable(index).empty()) continue;
     // An order keeps the markers of its disabled entries, and so goes back as a whole.
     if (IsOrderVariable(index)) {
       ordersHeld = ordersHeld || !IsAllOpen(open[index], CachedVariable(index).size());
-    } else if (PutBackClosedBytes(index, open[index])) {
+    } else if (PutBackClosedBytes(index,
+                                  keeper == Keeper::Board ? ByteSpan{open[index]} : ByteSpan{})) {
       RefreshCachedVariable(index);
     }
   }

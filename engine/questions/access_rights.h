@@ -2,10 +2,12 @@
 // the questions and exit items that they show grey or hide under the user password. They hold
 // whatever the path by which a change comes: a question, a hot key, a button of a page, a profile
 // or another driver; and also in a run for a program's own forms, which show none of the board's.
+// Other drivers' forms know nothing of the levels: under the user password they are only read.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/tables/records.h"
 #include "platform/bytes.h"
 #include "platform/uefi/base.h"
 
@@ -36,11 +38,23 @@ bool MayChangeCachedBytes(ByteSpan bytes);
 // The same for the bytes where `value` differs from `pending`, which it is to replace.
 bool MayWriteCachedBytes(ByteSpan pending, ByteSpan value);
 
+// False under the user password for a form of another driver than the board.
+bool MayChangeForm(const SETUP_PAGE& page);
+
+// False under the user password for a control of such a form, unless it only shows a text or leads
+// to another form. It then shows grey, as a restricted question does, and nothing that it would do
+// reaches its driver: no change, no default, no action, no configuration.
+bool MayUseControl(const SETUP_CONTROL& control);
+
+// False under the user password for the store of such a form, which a save then leaves alone.
+bool MayStoreVariable(uint32_t index);
+
 // False under the user password unless an item of the pages shown that starts a program from a
 // drive, such as a shell, is open to the user. Such a program can rewrite every setting.
 bool MayLaunchPrograms();
 
 // Under the user password, puts back in the variable cache every byte of the board's variables
-// that no question open to the user edits, so that a save writes only what the user may change.
+// that no question open to the user edits, and all of other drivers' stores, so that a save writes
+// only what the user may change.
 // EFI_OUT_OF_RESOURCES, with the cache as it was, when it cannot tell which bytes those are.
 EFI_STATUS HoldAccessRights();

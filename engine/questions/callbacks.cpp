@@ -4,6 +4,7 @@
 #include "engine/hii/protocols.h"
 #include "engine/hii/strings.h"
 #include "engine/ifr/accessors.h"
+#include "engine/questions/access_rights.h"
 #include "engine/questions/callback_context.h"
 #include "engine/questions/callback_value.h"
 #include "engine/questions/taken_values.h"
@@ -97,6 +98,12 @@ bool IsDefault(EFI_BROWSER_ACTION action) {
          action == EFI_BROWSER_ACTION_DEFAULT_MANUFACTURING;
 }
 
+// A driver acts on a value that it hears of: a TPM's form records its operation for the next boot.
+bool OffersValue(CallbackRequest request) {
+  return request == CallbackRequest::Change || request == CallbackRequest::StandardDefault ||
+         request == CallbackRequest::ManufacturingDefault;
+}
+
 // The value is stored before the request is carried out, so that an "apply" saves the new one.
 EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, CallbackValue& value,
                     ByteSpan oldValue) {
@@ -161,6 +168,8 @@ EFI_STATUS InvokeQuestionCallback(const SETUP_CONTROL& control, CallbackRequest 
     if (!EFI_ERROR(status)) status = value.Displace(oldValue);
     if (EFI_ERROR(status)) return status;
   }
+  // The cache holds the old value again, and the driver hears nothing of the new one.
+  if (OffersValue(request) && !MayUseControl(question)) return EFI_ACCESS_DENIED;
   return Exchange(question, ToBrowserAction(request), value, oldValue);
 }
 
@@ -177,6 +186,7 @@ void SendCallbackToAllQuestions(CallbackRequest request) {
 }
 
 EFI_STATUS CallQuestionIdCallback(const SETUP_CONTROL& control) {
+  if (!MayUseControl(control)) return EFI_ACCESS_DENIED;
   EFI_IFR_TYPE_VALUE value{.ref = {}};
   value.string = GetPromptStringId(control.Question);
   return CarryOut(CallConfigAccessCallback(ContextOf(control), EFI_BROWSER_ACTION_CHANGING,
@@ -194,6 +204,7 @@ EFI_STATUS SendChangedCallback(EFI_HII_HANDLE handle, uint16_t questionId, uint6
 
 EFI_STATUS RouteActionConfig(const SETUP_CONTROL& control) {
   if (!control.Question) return EFI_UNSUPPORTED;
+  if (!MayUseControl(control)) return EFI_ACCESS_DENIED;
   const EFI_STRING_ID id = control.Question.As<EFI_IFR_ACTION>().QuestionConfig;
   if (!control.Question.Is(EFI_IFR_ACTION_OP) || id == 0 || id == kNoStringId) return EFI_SUCCESS;
   const WideString configuration = FetchHiiString(control.HiiHandle, id);

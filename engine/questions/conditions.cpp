@@ -5,6 +5,7 @@
 #include "engine/hii/strings.h"
 #include "engine/ifr/accessors.h"
 #include "engine/post_message.h"
+#include "engine/questions/access_rights.h"
 #include "engine/state.h"
 #include "engine/tables/tables.h"
 #include "resources/strings.h"
@@ -80,7 +81,9 @@ ControlState EvaluateDisplayState(const SETUP_CONTROL& control) {
   const auto restriction =
       static_cast<Restriction>((control.Flags & kControlAccessField) >> kControlAccessShift);
   if (restriction != Restriction::None) return EvaluateRestriction(restriction);
-  return IsCheck(control.Condition) ? ControlState::Normal : EvaluateDisplayConditions(control);
+  if (IsCheck(control.Condition)) return ControlState::Normal;
+  const ControlState state = EvaluateDisplayConditions(control);
+  return state == ControlState::Normal && !MayUseControl(control) ? ControlState::GrayedOut : state;
 }
 
 const SETUP_CONTROL* FindFailedCheck(const SETUP_PAGE& page, ControlState failure,

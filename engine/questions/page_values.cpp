@@ -3,6 +3,7 @@
 #include "engine/expressions/evaluator.h"
 #include "engine/expressions/operands.h"
 #include "engine/ifr/accessors.h"
+#include "engine/questions/access_rights.h"
 #include "engine/questions/storage.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
@@ -68,6 +69,7 @@ EFI_STATUS ForEachStore(uint16_t pageId, Transfer transfer) {
 // Goes past WriteVariableByIndex, which would drop the edits to the rest of the variable.
 EFI_STATUS SaveFields(uint32_t variable, Fields fields, MutableByteSpan stored) {
   if (GetSetupVariable(variable)->Has(kVariableNeverWritten)) return EFI_SUCCESS;
+  if (!MayStoreVariable(variable)) return EFI_ACCESS_DENIED;
   // There is nothing to merge the fields into: the store is given all that the cache holds, as a
   // full save would give it, so that whatever the driver answers reaches the user.
   if (stored.empty()) {
@@ -162,6 +164,7 @@ EFI_STATUS ReloadPageValues(uint16_t pageId) { return ForEachStore(pageId, Reloa
 EFI_STATUS LoadPageDefaultsById(const SETUP_CONTROL& button, uint16_t storeId) {
   const SETUP_PAGE* page = GetPageByIndex(button.PageId);
   if (!page || !page->IsPresent()) return EFI_UNSUPPORTED;
+  if (!MayUseControl(button)) return EFI_ACCESS_DENIED;
   EFI_STATUS firstFailure = EFI_SUCCESS;
   for (const SETUP_CONTROL* control : page->Controls) {
     const EFI_STATUS status = LoadControlDefault(*control, storeId);

@@ -5,6 +5,7 @@
 
 #include "engine/forms/form_sets.h"
 #include "engine/hooks.h"
+#include "engine/questions/access_rights.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/storage.h"
 #include "engine/state.h"
@@ -91,7 +92,9 @@ bool DriverKeepsDefault(const SETUP_CONTROL& control) {
 
 void LoadControlDefault(const VariableCache& defaults, const SETUP_CONTROL& control) {
   const auto storage = GetControlStorage(control);
-  if (!control.Question || (storage && IsPasswordField(*storage))) return;
+  if (!control.Question || (storage && IsPasswordField(*storage)) || !MayUseControl(control)) {
+    return;
+  }
 
   // A driver that answers at all has the last word, whether it sets a value or refuses.
   if (control.IsInteractive() &&

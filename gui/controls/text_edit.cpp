@@ -118,11 +118,8 @@ bool CTextEdit::OnKey(KeyAction action) {
     case KeyAction::Backspace:
       return Erase(character);
     case KeyAction::Space:
-      if (Kind_ != ValueKind::Text || IsFull()) return false;
-      Edited_ = true;
-      Buffer_[Length_++] = u' ';
-      ShowEditText();
-      return true;
+      // A password takes a space as any other character: the prompt at start-up takes it too.
+      return Kind_ == ValueKind::Text || IsPassword() ? Type(action, u' ') : false;
     default:
       // Shift+Tab and its kin come with a control character, which is no text.
       return character >= u' ' ? Type(action, character) : CControl::OnKey(action);

@@ -167,7 +167,9 @@ void NameRefusedSettings(uint32_t index) {
 // Only what has changed: a write to another driver's store makes it reconfigure its device.
 void SaveOtherVariables(Outcome& outcome) {
   for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
-    if (IsOrderVariable(index) || CachedVariable(index).empty()) continue;
+    if (IsOrderVariable(index) || CachedVariable(index).empty() || !MayStoreVariable(index)) {
+      continue;
+    }
     const ByteBuffer stored = ReadVariableByIndex(index);
     if (SameBytes(CachedVariable(index), stored)) continue;
     const EFI_STATUS status = WriteWithCheck(index);

@@ -1,10 +1,11 @@
-"""Forms that we did not write: those of OVMF's own drivers, reached from the Advanced tab."""
+"""Forms that we did not write: those of OVMF's own drivers, reached from the Advanced tab, or as
+tabs of their own when a program shows every form set."""
 
 import socket
 
 import boot_options as options
 import pytest
-from disk_images import create_boot_disk
+from disk_images import DEFAULT_LOADER, create_boot_disk
 from harness import application
 from PIL import Image, ImageChops
 from setup_driver import ACCENT, SetupDriver, logged_changes, same, shows_popup
@@ -305,3 +306,87 @@ def test_a_tpm_request_that_defaults_hide_is_listed_and_logged(make_board):
     board.press("enter")
     board.wait_for_serial(TPM_CLEAR_PROMPT)
     assert any("Clear" in line for line in logged_changes(board))
+
+
+def show_every_form_set(make_board, folder, password):
+    """Both passwords set, one of them typed at start-up, and a program on the disk that shows every
+    form set of the firmware at once, which puts the drivers' forms as tabs after Exit."""
+    disk = create_boot_disk(folder / "disk.img", {DEFAULT_LOADER: application("send_every_form")})
+    board = make_board(tpm=True, disks=[disk.path])
+    options.set_timeout(board, 0)
+    board.power_on().wait_for_debug_log("run 1: begins")  # the board stores its settings
+    board.power_off()
+    options.set_passwords(board, "user-pass", "admin-pass")
+    board.power_on().wait_for_serial("Enter Password")
+    board.type(password)
+    board.press("enter")
+    board.wait_for_debug_log("run 1: begins")
+    setup = SetupDriver(board)
+    setup.wait_for_page()
+    setup.keys("f7")
+    return setup
+
+
+# The tabs after Exit, as the firmware lists its form sets, counted from the first tab.
+TABS = {"Secure": 7, "RAM": 9, "TLS": 10, "Platform": 11, "TCG2": 12, "iSCSI": 13}
+
+# What each form would do for the administrator: choose Custom Mode and TPM Clear, reset the keys,
+# open a custom page, add an iSCSI attempt, enrol a certificate, choose a resolution and commit it,
+# and create a RAM disk.
+WALKS = [
+    ("Secure", ["home", "enter", "down", "enter"]),
+    ("TCG2", ["end", "up*5", "enter", "down*3", "enter"]),
+    ("Secure", ["home", "down", "enter"]),
+    ("Secure", ["home", "down*2", "enter", "down", "enter"]),
+    ("iSCSI", ["home", *"iqn.2026-12.org.example", "enter", "down", "enter", "down", "enter"]),
+    ("TLS", ["home", "enter", "down", "enter"]),
+    ("Platform", ["home", "enter", "down*3", "enter", "down", "enter"]),
+    # Last, as it leads into a page of the form: at the user's level only to its link.
+    ("RAM", ["home", "down*2", "enter", "down", *"10000", "down", "enter"]),
+]
+
+
+def walk_every_form(setup, walks):
+    shown = 0
+    for name, keys in walks:
+        steps = TABS[name] - shown
+        setup.keys(f"right*{steps}" if steps >= 0 else f"left*{-steps}")
+        shown = TABS[name]
+        setup.keys(*keys)
+        setup.save(f"walked_{name}")
+
+
+def test_under_the_user_password_the_drivers_forms_are_only_read(make_board, folder):
+    setup = show_every_form_set(make_board, folder, "user-pass")
+    board = setup.board
+    before = board.variables.all()
+    for name in ("TCG2", "Secure", "iSCSI", "RAM", "TLS", "Platform"):
+        setup.keys(f"right*{TABS[name]}")
+        setup.save(f"user_{name}")
+        setup.keys(f"left*{TABS[name]}")
+    walk_every_form(setup, WALKS)
+    assert shows_popup(setup.press("f10"))
+    setup.save("user_changes")
+    board.press("enter")
+    board.wait_for_reset()
+    board.wait_for_serial("Enter Password")
+    assert TPM_CLEAR_PROMPT not in board.serial()
+    assert logged_changes(board) == []
+    after = board.variables.all()
+    for name in ("Tcg2PhysicalPresence", "CustomMode", "AttemptOrder", "PlatformConfig"):
+        changed = [
+            key
+            for key in set(before) | set(after)
+            if key[0] == name and before.get(key) != after.get(key)
+        ]
+        assert not changed, name
+
+
+def test_the_administrator_works_the_drivers_forms_from_a_program(make_board, folder):
+    setup = show_every_form_set(make_board, folder, "admin-pass")
+    walk_every_form(setup, WALKS[:2])
+    assert shows_popup(setup.press("f10"))
+    setup.save("administrator_changes")
+    setup.board.press("enter")
+    setup.board.wait_for_serial(TPM_CLEAR_PROMPT)
+    assert "Secure Boot Mode [Standard Mode]->[Custom Mode]" in logged_changes(setup.board)

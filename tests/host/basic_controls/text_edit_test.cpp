@@ -141,9 +141,9 @@ TEST_F(TextEditTest, PasswordIsMaskedAndItsOwnerFiltersEachKey) {
     if (typed) *typed = *typed == u'#' ? kRejectedCharacter : ToUpperAscii(*typed);
   };
   Type(u"a#b c-x\b\r");
-  EXPECT_EQ(Shown(edit), u"****");
+  EXPECT_EQ(Shown(edit), u"*****");
   EXPECT_EQ(Reports.back().Event, ControlEvent::PasswordEntered);
-  EXPECT_EQ(Reports.back().Text, u"ABC-");
+  EXPECT_EQ(Reports.back().Text, u"AB C-");
   EXPECT_EQ(Focused(), next);
 }
 

@@ -1,6 +1,7 @@
 // Setting, changing and clearing passwords in their popup.
 #include "engine/variables/cache.h"
 #include "platform/protocols/digital_signature.h"
+#include "post/password/access.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "tests/support/lockable_drive.h"
@@ -62,6 +63,17 @@ TEST_F(PasswordTest, LongestPasswordIsSetChangedAndCleared) {
   ClickOn(u"Ok");
   EXPECT_EQ(Stored(), none);
   EXPECT_TRUE(IsAdvancedFrame(gCurrentPage));
+}
+
+// The prompt at start-up takes a space, so the popup must store it.
+TEST_F(PasswordTest, APasswordWithSpacesOpensTheMachineAsTyped) {
+  OpenSecurityForm();
+  Choose(u"Administrator Password");
+  Fill({u"open sesame", u"open sesame"});
+  RunInsideSetup([] {
+    EXPECT_EQ(MatchPassword(u"open sesame"), AccessLevel::Full);
+    EXPECT_EQ(MatchPassword(u"opensesame"), AccessLevel::NotGranted);
+  });
 }
 
 TEST_F(PasswordTest, BadEntriesAreRejectedAndTheFieldsEmptied) {
