@@ -66,7 +66,11 @@ void FetchUpdateIndex() {
 
 EFI_STATUS DownloadWithProgress(ByteBuffer& image) {
   const DownloadProgressBox box{OnNetworkCancel};
-  return DownloadImage(gDownloadPath.c_str(), image);
+  const EFI_STATUS status = DownloadImage(gDownloadPath.c_str(), image);
+  // The last bytes, the unpacking and the copies leave the loop no pass: a Cancel or an Esc meant
+  // for the box may still wait.
+  HearNetworkWait();
+  return status;
 }
 
 }  // namespace

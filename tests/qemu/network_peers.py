@@ -132,6 +132,69 @@ http.server.ThreadingHTTPServer(("0.0.0.0", 80), handler).serve_forever()
 """
 
 
+# A web server of its own framing for archives, each way as the first argument says, and a plain
+# one for the other files. It keeps a connection for as long as the client does.
+FRAMING_SERVER = """
+import os, socket, sys, threading, time
+mode, root = sys.argv[1], sys.argv[2]
+
+def paced(peer, data, rate):
+    for start in range(0, len(data), rate // 10):
+        peer.sendall(data[start : start + rate // 10])
+        time.sleep(0.1)
+
+def answer(peer, path):
+    try:
+        body = open(os.path.join(root, path.lstrip("/")), "rb").read()
+    except OSError:
+        return peer.sendall(b"HTTP/1.1 404 Not Found\\r\\nContent-Length: 0\\r\\n\\r\\n")
+    length = b"Content-Length: %d\\r\\n" % len(body)
+    if not path.endswith(".zip"):
+        return peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + length + b"\\r\\n" + body)
+    if mode == "interim":
+        peer.sendall(b"HTTP/1.1 100 Continue\\r\\n\\r\\n")
+        time.sleep(0.5)
+        peer.sendall(b"HTTP/1.1 103 Early Hints\\r\\nLink: </style.css>; rel=preload\\r\\n\\r\\n")
+        peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + length + b"\\r\\n" + body)
+    elif mode == "two-lengths":
+        other = b"Content-Length: %d\\r\\n" % (len(body) - 1)
+        peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + length + other + b"\\r\\n" + body)
+    elif mode == "padded-chunks":
+        peer.sendall(b"HTTP/1.1 200 OK\\r\\nTransfer-Encoding: chunked\\r\\n\\r\\n")
+        padding = b";" + b"e" * 992
+        chunks = b"".join(b"1" + padding + b"\\r\\n" + body[i : i + 1] + b"\\r\\n" for i in range(3000))
+        paced(peer, chunks, 1000)
+    elif mode == "slow-line":
+        peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + length + b"\\r\\n")
+        paced(peer, body, 700)
+
+def serve(peer):
+    with peer:
+        received = b""
+        try:
+            while True:
+                while b"\\r\\n\\r\\n" not in received:
+                    data = peer.recv(4096)
+                    if not data:
+                        return
+                    received += data
+                request, _, received = received.partition(b"\\r\\n\\r\\n")
+                answer(peer, request.split(b" ")[1].decode())
+        except OSError:
+            pass
+
+listener = socket.create_server(("0.0.0.0", 80))
+while True:
+    threading.Thread(target=serve, args=(listener.accept()[0],), daemon=True).start()
+"""
+
+
+def framing_server(folder, mode):
+    """A web server that frames or paces an archive as FRAMING_SERVER's `mode` says."""
+    (folder / "framing.py").write_text(FRAMING_SERVER)
+    return f"/usr/bin/python3 {folder}/framing.py {mode} $FILES"
+
+
 def slow_archive_server(folder):
     """A web server that sends the index at once, and an archive 4 KiB every 20 s."""
     (folder / "slow.py").write_text(SLOW_ARCHIVE_SERVER)

@@ -15,6 +15,7 @@ from network_peers import (
     UNSIZED_SERVER_COMMAND,
     WEB_SERVERS,
     dsl_line,
+    framing_server,
     trickling_server,
     wired_network,
     zip_archive,
@@ -93,6 +94,53 @@ def test_a_server_that_trickles_is_given_up(make_board, folder, files):
     log = board.debug_log()
     assert re.findall(r"(?m)^(?:connect|index|download): .*", log) == [f"connect: {CONNECTED}"]
     assert "GET_Idx Status = Timeout" in log
+
+
+def test_interim_answers_before_the_archive_are_skipped(make_board, folder, files):
+    with wired_network(folder, files, web_server=framing_server(folder, "interim")) as options:
+        board = start(make_board, DHCP, **options)
+        expect_download(board, folder, [CONNECTED])
+    assert "HTTP interim answer: HTTP/1.1 103 Early Hints" in board.debug_log()
+
+
+@pytest.mark.parametrize(
+    "mode, result, reason",
+    [
+        ("two-lengths", "HTTP Error", r"one Content-Length says 16\d+, another 16\d+"),
+        (
+            "padded-chunks",
+            "Timeout",
+            r"The server is too slow: \d{1,3} bytes of the body in ",
+        ),
+    ],
+)
+def test_an_archive_framed_against_the_standard_is_refused(
+    make_board, folder, files, mode, result, reason
+):
+    with wired_network(folder, files, web_server=framing_server(folder, mode)) as options:
+        board = start(make_board, DHCP, **options)
+        board.wait_for_debug_log("(?m)^finished$")
+    log = board.debug_log()
+    assert re.findall(r"(?m)^(?:index|download): .*", log) == [
+        "index: 5300 new.zip",
+        f"download: {result}, 0 bytes",
+    ]
+    assert re.search(reason, log) and f"ReceiveFile fin, Status = {result}" in log
+
+
+def test_a_line_slower_than_a_kilobyte_a_second_still_brings_the_archive(make_board, folder):
+    """At 700 bytes a second: a floor of 1,024 bytes a second gave it up after some 66 KB."""
+    served = folder / "www"
+    (served / "pub").mkdir(parents=True)
+    (folder / "SMALL.CAP").write_bytes(random.Random(2).randbytes(75_000))
+    zip_archive(served / "pub/small.zip", folder / "SMALL.CAP")
+    (served / "board.idx").write_bytes(
+        b"<version> 5300\r\n<release-date> 1/2/2026\r\n<path> /pub/small.zip\r\n"
+    )
+    with wired_network(folder, served, web_server=framing_server(folder, "slow-line")) as options:
+        board = start(make_board, DHCP, **options)
+        board.wait_for_debug_log("(?m)^finished$")
+    assert "download: Success, 75000 bytes" in board.debug_log()
 
 
 @pytest.mark.parametrize("method", ["pap", "chap"])

@@ -193,13 +193,16 @@ struct SimulatedNetwork::TcpChild : Child, EFI_TCP4_PROTOCOL {
     if (Unsent.empty() && closes) Connected = false;
     if (Response.size() - Unsent.size() <= Network->PromptBytes) {
       gBS->Stall(100);
+      Network->OnArrival(Unsent.size());
       return Complete(token);
     }
     Waiting = token;
     firmware::VirtualClock& clock = firmware::Machine::Current().Clock;
     Arrival = clock.After(Network->SegmentPause, [this, &clock] {
       clock.NoteProgress();
-      if (Waiting) Complete(std::exchange(Waiting, nullptr));
+      if (!Waiting) return;
+      Network->OnArrival(Unsent.size());
+      Complete(std::exchange(Waiting, nullptr));
     });
     return EFI_SUCCESS;
   }

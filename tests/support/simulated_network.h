@@ -57,6 +57,9 @@ class SimulatedNetwork {
   // Before each segment but those in the first bytes of a response.
   std::chrono::milliseconds SegmentPause{};
   size_t PromptBytes = 0;
+  // Called as each segment arrives, before the driver has it, with how much of the response is
+  // left.
+  std::function<void(size_t left)> OnArrival = [](size_t) {};
   // How a file's body is sent: with its Content-Length; in chunks of ChunkSize bytes with an
   // extension and a trailer; or with neither, closing the connection after it.
   enum class Body { Length, Chunked, UntilClose };

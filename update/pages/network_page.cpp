@@ -36,7 +36,7 @@ constexpr DesignRect kResultArea = theme::Centered(480, 144);
 
 // clang-format off
 constexpr LAYOUT_RECORD kOfferLayout[] = {
-    Root(kNetworkPage, theme::kPopupPage).OnCancel(CloseNetworkPage),
+    Root(kNetworkPage, theme::kPopupPage).OnCancel(OnNetworkCancel),
     Row(kNetworkPage, theme::kPopupCard).Named(kNetworkCard).At(kOfferArea),
     Row(kNetworkCard, theme::kTitle).At(theme::TitleArea(kOfferArea)).Caption(Str::DownloadNoteTitle),
     Row(kNetworkCard, theme::kCaption).At(theme::PromptArea(kOfferArea)).Caption(Str::LatestBiosFile),
@@ -79,14 +79,18 @@ bool TakesInput(const ELEMENT_NODE& node) {
   return widget && (widget->GetView()->Interactive || node.HasCallback);
 }
 
-// Asked by the network client between its polls. The pass may call the wait off.
+// The pass may call the wait off.
+void RunWaitPass() {
+  gWait.LastPass = NowMilliseconds();
+  const ScopedValue singlePass{gModalExitRequest, true};
+  const ScopedValue outerLoop{GetUiState().ModalQuitRequested, false};
+  RunModalLoop();
+}
+
+// Asked by the network client between its polls.
 bool HearCancel() {
-  const uint64_t now = NowMilliseconds();
-  if (!gWait.CalledOff && now - gWait.LastPass >= kWaitPassMilliseconds) {
-    gWait.LastPass = now;
-    const ScopedValue singlePass{gModalExitRequest, true};
-    const ScopedValue outerLoop{GetUiState().ModalQuitRequested, false};
-    RunModalLoop();
+  if (!gWait.CalledOff && NowMilliseconds() - gWait.LastPass >= kWaitPassMilliseconds) {
+    RunWaitPass();
   }
   return gWait.CalledOff != nullptr;
 }
@@ -124,7 +128,12 @@ void BeginNetworkWait() {
   ShowNetworkBusy();
 }
 
+void HearNetworkWait() {
+  if (gWait.Active && !gWait.CalledOff) RunWaitPass();
+}
+
 PanelAction EndNetworkWait() {
+  HearNetworkWait();
   net::SetCancelRequest(nullptr);
   return std::exchange(gWait, {}).CalledOff;
 }

@@ -28,8 +28,12 @@ void ShowNetworkBusy();
 // loop runs a pass now and then to hear them.
 void BeginNetworkWait();
 
+// Runs one more pass of the loop, however soon after the one before, so that a Cancel or an Esc
+// that came while the client finished is heard before what it was meant for goes.
+void HearNetworkWait();
+
 // What the button that called the wait off would have done, or null when nobody called it off. The
-// caller does it once the client has finished.
+// caller does it once the client has finished. Hears the input that is left first.
 using PanelAction = void (*)();
 PanelAction EndNetworkWait();
 

@@ -275,6 +275,49 @@ TEST_F(InternetUpdate, CancelAndEscCallOffADownloadAtOnce) {
   EXPECT_FALSE(Stick.Files.Contents(u"NEW.CAP"));
 }
 
+TEST_F(InternetUpdate, ACancelAsTheLastBytesArriveIsHonoured) {
+  using namespace std::chrono_literals;
+  OpenNetworkPage();
+  PressTwice(u"DHCP");
+  // Esc comes with the last segment; a click on Cancel is pressed a few segments before it, and let
+  // go with the last. Neither leaves the loop a pass before the download ends.
+  Network.SegmentPause = 1ms;
+  Network.OnArrival = [&](size_t left) {
+    if (left == 0) Keyboard.Press(SCAN_ESC);
+  };
+  ASSERT_TRUE(PageShows(u"new.zip"));
+  Download();
+  EXPECT_FALSE(PageShows(u"Do you really want to update BIOS?"));
+  EXPECT_FALSE(PageShows(u"new.zip"));
+  EXPECT_TRUE(Shows(u"Internet (Online)"));
+
+  Network.OnArrival = [](size_t) {};
+  ClickOn(u"Internet (Online)");
+  ASSERT_TRUE(PageShows(u"new.zip"));
+  Network.SegmentPause = 100ms;
+  Network.OnArrival = [&](size_t left) {
+    if (left > 3 * Network.SegmentSize) return;
+    if (const CView* cancel = FindText(u"Cancel"); cancel && left != 0) {
+      const gfx::IntRect bounds = cancel->GetBounds();
+      Pointer.X = bounds.Left + bounds.Width() / 2;
+      Pointer.Y = bounds.Top + bounds.Height() / 2;
+      Pointer.Buttons = PointerButtonState::Left;
+    }
+    if (left == 0) Pointer.Buttons = PointerButtonState::None;
+  };
+  Download();
+  EXPECT_FALSE(PageShows(u"Do you really want to update BIOS?"));
+  EXPECT_FALSE(PageShows(u"new.zip"));
+  // Neither is flashed, and the connection stays for the next try.
+  EXPECT_FALSE(RunsUpdate());
+  EXPECT_TRUE(Shows(u"Internet (Online)"));
+  Network.OnArrival = [](size_t) {};
+  Network.SegmentPause = {};
+  ClickOn(u"Internet (Online)");
+  Download();
+  EXPECT_TRUE(PageShows(u"Download successfully!\nBIOS information:"));
+}
+
 TEST_F(InternetUpdate, YesEnablesTheStackAndLeavesAnUnreadableSetupAlone) {
   SetNetworkStack(0);
   OpenUtility();
