@@ -12,6 +12,13 @@ namespace board {
 namespace {
 
 constexpr std::u16string_view kBootPrefix = u"Boot";
+// The paths of the devices that had an option when the board last looked. An option of such a
+// device that is gone now was taken away since: the operating system may have deleted it, or it
+// left the option out of BootOrder, after which the platform deletes it before the board starts.
+// Either way it was not to boot, so the option that the board makes again is inactive.
+constexpr char16_t kKnownDevicesName[] = u"KnownBootDevices";
+constexpr EFI_GUID kBoardBootOptionsGuid{
+    0x3F6E2C1D, 0x8A47, 0x4B52, {0x9C, 0x1E, 0x64, 0xD0, 0x2B, 0x7F, 0x35, 0xA9}};
 constexpr std::u16string_view kFixedDiskDescription = u"UEFI OS";
 // Also the mark by which the board knows the options that it may drop again.
 constexpr std::u16string_view kMediaPrefix = u"UEFI: ";
@@ -164,14 +171,39 @@ Vector<BootableDevice> FindBootableDevices() {
   return devices;
 }
 
-void AddOption(const BootableDevice& device, Vector<StoredOption>& options) {
+// A list of whole device paths, one after the other.
+bool ListsPath(ByteSpan list, DevicePathView wanted) {
+  for (ByteSpan rest = list;;) {
+    const DevicePathView path{rest};
+    if (!path.IsValid()) return false;
+    if (path == wanted) return true;
+    rest = rest.subspan(path.Bytes().size());
+  }
+}
+
+// False when memory ran out.
+bool ForgetPath(ByteBuffer& list, DevicePathView forgotten) {
+  ByteWriter kept;
+  for (ByteSpan rest = list;;) {
+    const DevicePathView path{rest};
+    if (!path.IsValid()) break;
+    if (!(path == forgotten)) kept.WriteBytes(path.Bytes());
+    rest = rest.subspan(path.Bytes().size());
+  }
+  auto left = kept.Finish();
+  if (!left) return false;
+  list = std::move(*left);
+  return true;
+}
+
+bool AddOption(const BootableDevice& device, uint32_t attributes, Vector<StoredOption>& options) {
   uint16_t number = 0;
   while (std::ranges::count(options, number, &StoredOption::Number) > 0) ++number;
-  auto bytes = BuildLoadOption(
-      {LOAD_OPTION_ACTIVE, AsBytes(device.Description), device.Path.view().Bytes(), {}});
-  if (!bytes || !options.Append({number, std::move(*bytes)})) return;
-  WriteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid, kStoredRuntime,
-                options.back().Bytes);
+  auto bytes =
+      BuildLoadOption({attributes, AsBytes(device.Description), device.Path.view().Bytes(), {}});
+  if (!bytes || !options.Append({number, std::move(*bytes)})) return false;
+  return !EFI_ERROR(WriteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid,
+                                  kStoredRuntime, options.back().Bytes));
 }
 
 }  // namespace
@@ -187,13 +219,30 @@ void RemoveHostFirmwareMenu() {
 void UpdateBootOptions() {
   auto options = ReadNumberedVariables(kBootPrefix);
   if (!options) return;
-  options->RemoveIf([](const StoredOption& option) {
-    return IsMediaOption(option) && IsMediumGone(option) && DeleteOption(option.Number);
+  ByteBuffer known;
+  const EFI_STATUS read = GetVariableAlloc(kKnownDevicesName, kBoardBootOptionsGuid, known);
+  // A list that could not be read is not empty, and must not be replaced.
+  ByteBuffer stored;
+  bool keep = (!EFI_ERROR(read) || read == EFI_NOT_FOUND) && stored.AppendAll(known);
+
+  options->RemoveIf([&](const StoredOption& option) {
+    if (!IsMediaOption(option) || !IsMediumGone(option) || !DeleteOption(option.Number)) {
+      return false;
+    }
+    // The board took it away itself: a medium that comes back gets an active option again.
+    keep = keep && ForgetPath(known, option.Path());
+    return true;
   });
   for (const BootableDevice& device : FindBootableDevices()) {
-    if (std::ranges::count(*options, device.Path.view(), &StoredOption::Path) == 0) {
-      AddOption(device, *options);
-    }
+    const DevicePathView path = device.Path.view();
+    const bool listed = ListsPath(known, path);
+    const bool hasOption = std::ranges::count(*options, path, &StoredOption::Path) > 0 ||
+                           AddOption(device, listed ? 0 : LOAD_OPTION_ACTIVE, *options);
+    if (hasOption && !listed) keep = keep && known.AppendAll(path.Bytes());
+  }
+  // Written only when it changes, as it is read at every boot.
+  if (keep && !SameBytes(known, stored)) {
+    UpdateVariable(kKnownDevicesName, kBoardBootOptionsGuid, kStoredBootOnly, known);
   }
 }
 

@@ -9,7 +9,7 @@ void RemoveHostFirmwareMenu();
 
 // Adds an option for each default boot file and each network boot device that has none, and drops
 // those of removable media and devices that are gone. The driver then takes the new ones into
-// BootOrder.
+// BootOrder. A device whose option was taken away since the board last looked gets an inactive one.
 void UpdateBootOptions();
 
 }  // namespace board

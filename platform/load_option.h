@@ -10,6 +10,7 @@
 
 inline constexpr char16_t kBootOrderName[] = u"BootOrder";
 inline constexpr char16_t kBootCurrentName[] = u"BootCurrent";
+inline constexpr char16_t kBootNextName[] = u"BootNext";
 
 struct [[gnu::packed]] LOAD_OPTION_HEADER {
   uint32_t Attributes;

@@ -69,9 +69,43 @@ EFI_STATUS ReturnZero(Ignored... /*arguments*/) {
   return EFI_SUCCESS;
 }
 
+// How many boot attempts have the screen now.
+constinit size_t gBootAttempts = 0;
+
+void BlankScreen();
+
+void LendScreenToLoader() {
+  if (gPointerProtocol) {
+    gPointerProtocol->Stop(gPointerProtocol);
+    gPointerProtocol->Release(gPointerProtocol);
+  }
+  if (gSetupGop) BlankScreen();
+  if (auto* console = gST->ConOut) console->ClearScreen(console);
+}
+
+// The application's frame still holds what the screen showed.
+void TakeScreenBackFromLoader() {
+  if (gPointerProtocol) {
+    gPointerProtocol->SetMode(gPointerProtocol, PointerMode::Graphics);
+    gPointerProtocol->Restart(gPointerProtocol);
+  }
+  RepaintScreen();
+}
+
+// A message from a boot attempt, such as one that failed, comes on setup's own screen, which a
+// loader may have left in another mode; the next loader gets it blank again.
+EFI_STATUS ShowMessageBoxOnSetupScreen(const char16_t* title, const char16_t* text,
+                                       MessageBoxType buttons, uint8_t* answer) {
+  if (gBootAttempts == 0) return ShowMessageBoxText(title, text, buttons, answer);
+  TakeScreenBackFromLoader();
+  const EFI_STATUS status = ShowMessageBoxText(title, text, buttons, answer);
+  LendScreenToLoader();
+  return status;
+}
+
 // What the POST services are while setup owns the screen.
 POST_SERVICES_INTERFACE WithGraphicalPopups(POST_SERVICES_INTERFACE services) {
-  services.ShowPostMessageBox = ShowMessageBoxText;
+  services.ShowPostMessageBox = ShowMessageBoxOnSetupScreen;
   services.InitPostProgressBar = ReturnZero;
   services.AdvancePostProgressBar = ReturnZero;
   services.ShowPostMenu = ShowListPopup;
@@ -203,19 +237,11 @@ void RepaintScreen() {
 
 // A loader that does not clear the screen would write over the menu and the pointer.
 BootAttemptScope::BootAttemptScope() {
-  if (gPointerProtocol) {
-    gPointerProtocol->Stop(gPointerProtocol);
-    gPointerProtocol->Release(gPointerProtocol);
-  }
-  if (gSetupGop) BlankScreen();
-  if (auto* console = gST->ConOut) console->ClearScreen(console);
+  ++gBootAttempts;
+  LendScreenToLoader();
 }
 
-// The application's frame still holds what the screen showed.
 BootAttemptScope::~BootAttemptScope() {
-  if (gPointerProtocol) {
-    gPointerProtocol->SetMode(gPointerProtocol, PointerMode::Graphics);
-    gPointerProtocol->Restart(gPointerProtocol);
-  }
-  RepaintScreen();
+  --gBootAttempts;
+  TakeScreenBackFromLoader();
 }

@@ -11,7 +11,8 @@ struct SETUP_SPECIAL_CONTROL;
 
 // Defined in post/boot/.
 
-// Takes an index of post/boot/devices.h. EFI_OUT_OF_RESOURCES when it is past the last device.
+// Takes an index of post/boot/devices.h. EFI_OUT_OF_RESOURCES when it is past the last device. The
+// user chose the device, and is told when it does not boot.
 EFI_STATUS BootDeviceByIndex(size_t index);
 // Tries the firmware file and the names that the record stands for, until a launch succeeds.
 EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record);

@@ -47,9 +47,9 @@ EFI_STATUS InitBootNowList() {
 void BootFromBootNowList() {
   if (gEnterSetup) return;
   const auto chosen = gBootNowSelection;
-  if (chosen) BootDeviceByIndex(*chosen);
+  if (chosen) BootDeviceByIndex(*chosen, BootRequest::Chosen);
   for (size_t i = 0; i < gBootNowList.size(); ++i) {
-    if (i != chosen && !IsBootDeviceDisabled(i)) BootDeviceByIndex(i);
+    if (i != chosen && !IsBootDeviceDisabled(i)) BootDeviceByIndex(i, BootRequest::InTurn);
   }
 }
 

@@ -72,7 +72,10 @@ LoadResult LoadBootImage(DevicePathView path) {
   }
   LoadResult result = LoadOrExplain(path);
   if (!result.Image && !EFI_ERROR(RepairBootDeviceController(path))) result = LoadOrExplain(path);
-  return result.Image ? result : LoadDefaultBootFile(path);
+  if (result.Image) return result;
+  const LoadResult fallback = LoadDefaultBootFile(path);
+  // Without a default file to fall back to, the path's own failure is what the user must learn.
+  return fallback.Image || fallback.Status != EFI_NOT_FOUND ? fallback : result;
 }
 
 void ShowSecurityViolationBox() {

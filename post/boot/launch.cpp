@@ -1,12 +1,16 @@
 #include "post/boot/launch.h"
 
 #include "engine/hdd_security.h"
+#include "engine/hii/strings.h"
 #include "engine/hooks.h"
+#include "engine/post_message.h"
 #include "engine/state.h"
 #include "engine/status_code.h"
 #include "engine/tables/records.h"
 #include "engine/tables/setup_data.h"
 #include "platform/event.h"
+#include "platform/format.h"
+#include "platform/load_option.h"
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
 #include "platform/protocols/fast_boot.h"
@@ -20,10 +24,12 @@
 #include "post/boot/image_loader.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/legacy_priorities.h"
+#include "post/boot/options.h"
 #include "post/logo/bgrt.h"
 #include "post/logo/picture_drawing.h"
 #include "post/screen/post_screen.h"
 #include "post/status_codes.h"
+#include "resources/strings.h"
 #include "textui/console.h"
 #include "textui/screen.h"
 
@@ -153,11 +159,23 @@ EFI_STATUS LaunchImage(DevicePathView path, MutableByteSpan loadOptions, BootErr
   return status;
 }
 
-EFI_STATUS LaunchOption(BOOT_OPTION& option) {
+void ReportFailedBoot(std::u16string_view name, const BOOT_OPTION& option, EFI_STATUS status,
+                      BootRequest request) {
+  const WideString shown = WideString::Copy(name);
+  DebugPrint("boot: %s (%s) did not boot: %r\n", shown.c_str(), option.VariableName.c_str(),
+             status);
+  if (request != BootRequest::Chosen) return;
+  ShowNotice(FetchHiiString(Str::BootFailedTitle).c_str(),
+             Formatted(FetchHiiString(Str::BootFailedText).view(), shown, status).c_str());
+}
+
+// `name` is the one that the user knows it by: a legacy group's device has a name of its own.
+EFI_STATUS LaunchOption(BOOT_OPTION& option, std::u16string_view name, BootRequest request) {
   WriteVariable(kBootCurrentName, kGlobalVariableGuid, kVolatileRuntime, BytesOf(option.Number));
   const EFI_STATUS status =
       LaunchDevicePath(option.Path(), option.OptionalData, BootErrors::Reported);
   DeleteVariable(kBootCurrentName, kGlobalVariableGuid);
+  if (EFI_ERROR(status)) ReportFailedBoot(name, option, status, request);
   return status;
 }
 
@@ -187,6 +205,9 @@ EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, Bo
     return status;
   }
   ReportProgress(BootProgress::ReadyToBoot);
+  // A request for the next boot only is used up by any boot, whichever way it was started: left in
+  // place, it would fire at some later and unrelated restart.
+  DeleteVariable(kBootNextName, kGlobalVariableGuid);
   FreezeHddSecurity();
   if (gBootFlowValue == BootFlow::BootAtOnce) return LaunchFastBoot(path);
 
@@ -197,16 +218,19 @@ EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, Bo
   return status;
 }
 
-EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> restOfOrder) {
+EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> restOfOrder,
+                              BootRequest request) {
   BOOT_OPTION* option = FindBootOption(number);
   if (!option) return EFI_NOT_FOUND;
   if (gBootFlowValue != BootFlow::BootAtOnce) {
     PrepareLegacyBootPriorities(restOfOrder.empty() ? std::span{&number, 1} : restOfOrder);
   }
-  return LaunchOption(*option);
+  return LaunchOption(*option, GetBootOptionName(*option), request);
 }
 
-EFI_STATUS BootDeviceByIndex(size_t index) {
+EFI_STATUS BootDeviceByIndex(size_t index) { return BootDeviceByIndex(index, BootRequest::Chosen); }
+
+EFI_STATUS BootDeviceByIndex(size_t index, BootRequest request) {
   RunHook(HOOK_BEFORE_BOOT_OPTION);
   if (gBootOptions.empty()) return EFI_NOT_FOUND;
   const auto device = FindBootDevice(index);
@@ -218,7 +242,7 @@ EFI_STATUS BootDeviceByIndex(size_t index) {
 
   EFI_HANDLE marker = nullptr;
   InstallProtocol<void>(marker, nullptr, kBootOverrideGuid);
-  const EFI_STATUS status = LaunchOption(option);
+  const EFI_STATUS status = LaunchOption(option, GetBootDeviceName(index), request);
   if (marker) UninstallProtocol<void>(marker, nullptr, kBootOverrideGuid);
   return status;
 }

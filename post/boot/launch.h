@@ -26,9 +26,15 @@ enum class BootErrors : uint8_t { Silent, Reported };
 // Every boot goes through here. `loadOptions` must stay valid until the image has exited.
 EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, BootErrors errors);
 
+// Who asked for a boot: the boot order, which goes on with its next option, or the user, who is
+// told when the option does not boot. Each failure is logged with the option's name.
+enum class BootRequest : uint8_t { InTurn, Chosen };
+
 // `restOfOrder` is BootOrder from this option on: its legacy groups are the legacy BIOS's
 // fall-back.
-EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> restOfOrder = {});
+EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> restOfOrder = {},
+                              BootRequest request = BootRequest::InTurn);
+EFI_STATUS BootDeviceByIndex(size_t index, BootRequest request);
 
 // These try each firmware volume, or each file system, until a launch succeeds. EFI_UNSUPPORTED
 // when there was none to try.

@@ -3,6 +3,7 @@
 #include "engine/hii/strings.h"
 #include "engine/hooks.h"
 #include "engine/variables/cache.h"
+#include "platform/load_option.h"
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
 #include "platform/uefi/console.h"
@@ -15,8 +16,6 @@
 #include "textui/console.h"
 
 namespace {
-
-constexpr char16_t kBootNextName[] = u"BootNext";
 
 std::optional<uint16_t> ReadBootNext() {
   const ByteBuffer next = ReadVariableToPool(kBootNextName, kGlobalVariableGuid);
@@ -46,14 +45,27 @@ RoundEnd AfterRound() {
   return gEnterSetup ? RoundEnd::SetupAsked : RoundEnd::AnotherRound;
 }
 
+bool HasConsole() { return gST->ConOut && gST->ConIn; }
+
+// Says that nothing booted, and waits for a key, which the hot-key poll then sees.
+void ReportNothingBooted() {
+  if (!HasConsole()) return;
+  PrintOnConsole(FetchHiiString(Str::NoBootOption));
+  size_t index = 0;
+  gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
+  RunHook(HOOK_POLL_POST_KEYS);
+  // The poll reads nothing once a request is pending, and a key left waiting would end the next
+  // wait at once.
+  EFI_INPUT_KEY key{};
+  while (!EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) {
+  }
+}
+
 // With no option at all, a flow that never gives up is tried again at each key.
 RoundEnd WaitWithoutOptions() {
-  while (BootByBootFlow() == EFI_NOT_STARTED && gST->ConOut && gST->ConIn) {
+  while (BootByBootFlow() == EFI_NOT_STARTED && HasConsole()) {
     gBootFlowValue = BootFlow::Normal;
-    PrintOnConsole(FetchHiiString(Str::NoBootOption));
-    size_t index = 0;
-    gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
-    RunHook(HOOK_POLL_POST_KEYS);
+    ReportNothingBooted();
     if (gEnterSetup) return RoundEnd::SetupAsked;
   }
   return RoundEnd::AllFailed;
@@ -84,7 +96,12 @@ std::optional<EFI_STATUS> BootWalk::Run() {
   }
   // This user may not enter setup, so the legacy BIOS gets a last try with its own order. A
   // request for setup goes to setup at once, where this user's request is turned down.
-  if (end == RoundEnd::AllFailed && gAccessLevel == AccessLevel::Restricted) LegacyBoot({});
+  if (end == RoundEnd::AllFailed && gAccessLevel == AccessLevel::Restricted) {
+    LegacyBoot({});
+    // Nothing ends the next pass but a loader that stays: without a word and a key between them,
+    // the passes would follow each other for ever on a black screen.
+    ReportNothingBooted();
+  }
   return std::nullopt;
 }
 

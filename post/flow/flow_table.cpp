@@ -56,7 +56,8 @@ EFI_STATUS DrawBoardImage() {
 // The loader's own status must not get out: some values would be read as orders to the flow.
 EFI_STATUS BootHotKeyOption() {
   if (!gHotKeyBootOption) return EFI_NOT_FOUND;
-  return EFI_ERROR(BootOptionByNumber(*gHotKeyBootOption)) ? EFI_LOAD_ERROR : EFI_SUCCESS;
+  const EFI_STATUS status = BootOptionByNumber(*gHotKeyBootOption, {}, BootRequest::Chosen);
+  return EFI_ERROR(status) ? EFI_LOAD_ERROR : EFI_SUCCESS;
 }
 
 EFI_STATUS RequestBootMenu() {

@@ -68,7 +68,7 @@ void BootEveryDevice() {
   // A group can list thousands of devices, and each boot of it retries them all.
   for (size_t i = 0; i < std::min<size_t>(CountBootDevices(), 8); ++i) {
     IsBootDeviceDisabled(i, OrderState::Pending);
-    BootDeviceByIndex(i);
+    BootDeviceByIndex(i, BootRequest::InTurn);
   }
 }
 

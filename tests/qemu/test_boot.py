@@ -1,6 +1,7 @@
 """The boot manager with real loaders, a real keyboard and real Secure Boot."""
 
 import mmap
+from contextlib import contextmanager
 from pathlib import Path
 
 import boot_options as options
@@ -9,7 +10,7 @@ from disk_images import SYSTEMD_BOOT, create_boot_disk, tool
 from harness import application
 from machine import FIRMWARE_BUILD, OVMF
 from network_peers import wired_network
-from setup_driver import SetupDriver, logged_changes
+from setup_driver import SetupDriver, logged_changes, shows_popup
 
 GRUB = Path("/usr/lib/grub/x86_64-efi/monolithic/grubx64.efi")
 TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
@@ -68,6 +69,54 @@ def test_boot_next_runs_once_and_then_the_order_boots_linux(board_with, folder):
     board.press("enter")
     board.wait_for_serial("Init is running")
     assert board.variables.get("BootOrder") == bytes([1, 0, 2, 0, 3, 0])
+
+
+@pytest.mark.parametrize("where", ["post", "setup"])
+def test_a_boot_chosen_in_the_boot_menu_uses_boot_next_up(board_with, where):
+    board = board_with({"one.efi": PROBE, "two.efi": PROBE}, timeout=options.WAIT_FOR_EVER)
+    for number, name in enumerate(["one", "two"], 1):
+        options.add_option(board, number, f"{name}.efi", name)
+    options.set_numbers(board, "BootOrder", 1, 2)
+    options.set_numbers(board, "BootNext", 2)  # As efibootmgr -n 2 writes it.
+
+    if where == "post":
+        SetupDriver(board).enter("f8")
+    else:
+        SetupDriver(board).enter().press("f8")
+    board.screenshot(f"boot_menu_{where}")
+    board.press("enter")
+    board.wait_for_serial("Probe: option 1,")
+    board.power_off()
+    assert board.variables.get("BootNext") is None
+    options.set_timeout(board, 0)
+    board.power_on().wait_for_serial("Probe: option 1,")
+
+
+@pytest.mark.parametrize("where", ["post", "setup"])
+def test_a_boot_chosen_in_the_boot_menu_that_fails_says_so(board_with, where):
+    board = board_with(
+        {"return.efi": application("boot_and_return")}, timeout=options.WAIT_FOR_EVER
+    )
+    options.add_option(board, 1, "missing.efi")
+    options.add_option(board, 2, "return.efi")
+    options.set_numbers(board, "BootOrder", 1, 2)
+    name, status = ("missing.efi", "Not Found") if where == "post" else ("return.efi", "Aborted")
+    row = 0 if where == "post" else 1
+
+    setup = SetupDriver(board)
+    if where == "post":
+        setup.enter("f8")
+    else:
+        setup.enter().press("f8")
+    setup.keys(*["down"] * row)
+    board.press("enter")
+    board.wait_for_debug_log(
+        rf"boot: {name} \(Disk 1\) \(Boot000{row + 1}\) did not boot: {status}"
+    )
+    board.wait_for_screen(shows_popup, "the message")
+    board.screenshot(f"boot_failed_{where}")
+    board.press("enter")
+    setup.wait_for_page()
 
 
 def test_a_hot_key_boots_its_option_unless_that_has_changed(board_with):
@@ -166,6 +215,23 @@ def test_a_password_that_earlier_firmware_stored_opens_the_machine_and_is_salted
     assert options.holds_password(stored, USER)
 
 
+def test_a_user_whose_loaders_all_return_is_told_so_before_each_new_pass(board_with):
+    board = board_with({"return.efi": application("boot_and_return")})
+    options.add_option(board, 1, "return.efi")
+    options.add_option(board, 2, "missing.efi")
+    options.set_numbers(board, "BootOrder", 1, 2)
+    options.set_passwords(board, USER, ADMINISTRATOR)
+    board.power_on().wait_for_serial("Enter Password")
+    board.type(USER)
+    board.press("enter")
+
+    for passes in 1, 2:
+        board.wait_for_serial("No option to boot to.")
+        board.screenshot(f"nothing_booted_{passes}")
+        assert board.debug_log().count("started from port") == passes
+        board.press("x")
+
+
 def test_an_administrator_password_alone_is_not_asked_for_at_start_up(board_with):
     board = board_with({"probe.efi": PROBE})
     options.add_option(board, 1, "probe.efi")
@@ -233,12 +299,18 @@ def test_a_loader_chosen_in_the_boot_menu_finds_the_screen_clear(board_with):
     board.screenshot("probe")
 
 
-def test_the_boot_menu_offers_the_network_card_which_boots_over_pxe(make_board, folder):
+@contextmanager
+def network_boot_board(make_board, folder):
+    """A board without disks, whose network card boots the probe over PXE."""
     files = folder / "tftp"
     files.mkdir()
     (files / "probe.efi").write_bytes(PROBE.read_bytes())
     with wired_network(folder, files, boot_file="probe.efi") as peer:
-        board = make_board(disks=[], **peer)
+        yield make_board(disks=[], **peer)
+
+
+def test_the_boot_menu_offers_the_network_card_which_boots_over_pxe(make_board, folder):
+    with network_boot_board(make_board, folder) as board:
         SetupDriver(board).enter("f8")
         board.screenshot("boot_menu")
         card = "(Mac: 52-54-00-12-34-56)"
@@ -248,3 +320,19 @@ def test_the_boot_menu_offers_the_network_card_which_boots_over_pxe(make_board, 
         ]
         board.press("enter")
         board.wait_for_serial("Probe: option 0,")
+
+
+def test_an_option_that_the_operating_system_disabled_stays_disabled(make_board, folder):
+    with network_boot_board(make_board, folder) as board:
+        board.power_on().wait_for_serial("Probe: option 0,")
+        board.power_off()
+        # What efibootmgr -A -b 0001 and then -o 0,2,3 write. OVMF deletes an option that
+        # BootOrder does not name before the board starts.
+        disabled = bytearray(board.variables.get("Boot0001"))
+        disabled[0] &= ~options.ACTIVE
+        board.variables.set("Boot0001", bytes(disabled))
+        options.set_numbers(board, "BootOrder", 0, 2, 3)
+
+        board.power_on().wait_for_serial("Probe: option 0,")
+        assert board.variables.get("Boot0001")[0] & options.ACTIVE == 0
+        assert board.variables.get("BootOrder") == bytes([0, 0, 2, 0, 3, 0, 1, 0])

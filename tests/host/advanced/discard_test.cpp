@@ -168,21 +168,29 @@ class BootFromSetupTest : public DiscardTest {
     Answer(u"Ok");
   }
 
+  // The loader returns an error, which the user who chose it is told of, if it was started.
+  void AnswerBootFailure() {
+    if (Shows(u"System A could not be booted (Aborted).")) Answer(u"Ok");
+  }
+
  public:
   void BootMenuKey() {
     Press(SCAN_F7);
     Press(SCAN_F8);
     ClickOn(u"System A");
+    AnswerBootFailure();
   }
   void BootMenuButton() {
     Press(SCAN_F7);
     ClickOn(u"Boot Menu(F8)");
     ClickOn(u"System A");
+    AnswerBootFailure();
   }
   void BbsMenuTile() {
     OpenFrontPage();
     ClickOn(u"BBS Menu");
     ClickOn(u"System A");
+    AnswerBootFailure();
   }
   void ShellTile() {
     OpenFrontPage();
@@ -194,6 +202,7 @@ class BootFromSetupTest : public DiscardTest {
     Press(SCAN_END);
     FocusOn(u"System A", SCAN_UP);
     Press(kEnterKey);
+    AnswerBootFailure();
   }
   void LaunchShellItem() {
     OpenTab(u"Exit");

@@ -287,9 +287,10 @@ TEST_F(FaultTest, AnyAllocationOfTheStartUpMayFail) {
 }
 
 TEST_F(FaultTest, AnyAllocationOfPostAndBootMayFail) {
-  const Flash before = Stored();
   ASSERT_EQ(PowerOn(), EFI_SUCCESS);
   ASSERT_EQ(RunWithPassword(board::RunBootPhase), Ending::Stopped);
+  // The first boot leaves the board's list of the devices it made options for.
+  const Flash before = Stored();
   size_t attempts = 0;
   FailEachAllocation([&] {
     ForgetBoot();

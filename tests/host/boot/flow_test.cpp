@@ -98,6 +98,11 @@ TEST_F(FlowTest, KeysCountBeforeAndDuringTheWait) {
     for (const firmware::Duration delay : {0s, 2s}) {
       Apart([&] {
         Clock.After(delay, [&] { Keyboard.Press(test.Key); });
+        // A hot key's option that does not boot is the user's choice, and is explained.
+        if (test.Booted.size() > 1) {
+          Keyboard.Await([&] { return Console.Shows(u"Option 1 could not be booted"); })
+              .Type(u'\r');
+        }
         Clock.Advance(600ms);
         EXPECT_EQ(Boot(), Ending::Stopped);
         EXPECT_EQ(Booted, test.Booted) << &test - cases;
@@ -203,6 +208,36 @@ TEST_F(FlowTest, ARestrictedUsersRequestForSetupGivesTheLegacyBiosNoTurn) {
   };
   EXPECT_EQ(Boot(), Ending::Stopped);
   EXPECT_THAT(Booted, ElementsAre(0, 0, 0));
+}
+
+// Setup is closed to such a user, so nothing but a key stands between one pass and the next.
+TEST_F(FlowTest, ARestrictedUserWhoseLoadersAllReturnIsToldSoBeforeEachNewPass) {
+  Start();
+  gAccessLevel = AccessLevel::Restricted;
+  const LegacyBiosSimulation bios{*this};
+  const auto nothingBooted = [&] {
+    EXPECT_TRUE(Console.Shows(u"No option to boot to.")) << Console.Text();
+    EXPECT_EQ(bios.Boots.size(), size_t{1} + (Booted.size() > 2));
+  };
+  Apart([&] {  // Not even an option to try.
+    Keyboard.Then(nothingBooted).Type(u'x').Then([&] { Power.Stop(); });
+    EXPECT_EQ(Boot(), Ending::Stopped);
+    EXPECT_EQ(bios.Boots.size(), 2U);
+  });
+
+  AddOption(0, EFI_SUCCESS);
+  AddOption(1);
+  SetBootOrder({0, 1});
+  OnStart = [&] {
+    if (Booted.size() > 4) Power.Stop();
+  };
+  Keyboard.Then(nothingBooted).Type(u'x').Then([&] {
+    nothingBooted();
+    Power.Stop();
+  });
+  EXPECT_EQ(Boot(), Ending::Stopped);
+  EXPECT_THAT(Booted, ElementsAre(0, 1, 0, 1));
+  EXPECT_TRUE(Keyboard.Done());
 }
 
 TEST_F(FlowTest, AFastBootThatFailsOrIsCalledOffGivesWayToANormalOne) {

@@ -148,6 +148,78 @@ TEST_F(LaunchTest, AFileNameIsTriedOnEachVolumeUntilOneSucceeds) {
   EXPECT_EQ(Reports(kMajorError, 0x03051002), 0U);
 }
 
+// Whichever way a boot starts, and however it ends, it was the next boot that BootNext asked for.
+TEST_F(LaunchTest, AnyBootUsesUpBootNext) {
+  AddOption(1, EFI_SUCCESS);
+  AddOption(2, EFI_SUCCESS);
+  AddOption(3, EFI_ABORTED);
+  SetOption(4, LoadOptionBytes(u"Gone", Path{}.Partition(9).File(u"\\a.efi")));
+  Esp.Files.Put(u"\\shell.efi", NewLoader(9, EFI_SUCCESS));
+  Reload();
+  OnStart = [&] { EXPECT_THAT(Global(kBootNextName), IsEmpty()) << Booted.back(); };
+  struct Case {
+    const char* Way;
+    std::function<EFI_STATUS()> Boot;
+    bool UsesUp;
+  };
+  const Case cases[] = {
+      {"a menu, a tile or a row", [] { return BootDeviceByIndex(0); }, true},
+      {"a hot key", [] { return BootOptionByNumber(1); }, true},
+      {"a loader that returns", [] { return BootOptionByNumber(3); }, true},
+      {"a file that is gone", [] { return BootOptionByNumber(4); }, true},
+      {"the shell", [] { return BootShortFormDevicePath(u"\\shell.efi"); }, true},
+      {"no option at all", [] { return BootOptionByNumber(5); }, false},
+  };
+  for (const Case& test : cases) {
+    SetGlobal(kBootNextName, BytesOf(uint16_t{2}));
+    test.Boot();
+    EXPECT_EQ(Global(kBootNextName).empty(), test.UsesUp) << test.Way;
+  }
+}
+
+// The boot order goes on with its next option, while a user who chose the option learns why the
+// machine is still here. The log names the option either way.
+TEST_F(LaunchTest, AFailedBootIsExplainedToTheUserWhoChoseIt) {
+  AddOption(0, EFI_SUCCESS);
+  AddOption(1, EFI_ABORTED);
+  SetOption(2, LoadOptionBytes(u"Gone", Path{}.Partition(9).File(u"\\a.efi")));
+  SetBootOrder({0, 1, 2});
+  Reload();
+  struct Case {
+    const char* Way;
+    std::function<EFI_STATUS()> Boot;
+    std::u16string Message;  // Empty for none.
+    std::string Logged;
+  };
+  const Case cases[] = {
+      {"a menu that boots", [] { return BootDeviceByIndex(0); }, u"", ""},
+      {"a menu", [] { return BootDeviceByIndex(1); }, u"Option 1 could not be booted (Aborted).",
+       "boot: Option 1 (Boot0001) did not boot: Aborted\n"},
+      {"a row, for a partition that is gone", [] { return BootDeviceByIndex(2); },
+       u"Gone could not be booted (Not Found).", "boot: Gone (Boot0002) did not boot: Not Found\n"},
+      {"a hot key", [] { return BootOptionByNumber(1, {}, BootRequest::Chosen); },
+       u"Option 1 could not be booted (Aborted).",
+       "boot: Option 1 (Boot0001) did not boot: Aborted\n"},
+      {"the boot order", [] { return BootOptionByNumber(1); }, u"",
+       "boot: Option 1 (Boot0001) did not boot: Aborted\n"},
+      {"the devices after the one chosen", [] { return BootDeviceByIndex(2, BootRequest::InTurn); },
+       u"", "boot: Gone (Boot0002) did not boot: Not Found\n"},
+  };
+  for (const Case& test : cases) {
+    StatusCodes.Clear();
+    const size_t shown = Console.Transcript.size();
+    if (!test.Message.empty()) Answer(test.Message);
+    test.Boot();
+    const std::u16string transcript = Console.Transcript.substr(shown);
+    EXPECT_EQ(transcript.find(u"could not be booted") != std::u16string::npos,
+              !test.Message.empty())
+        << test.Way;
+    EXPECT_EQ(std::ranges::count(StatusCodes.DebugLines, test.Logged), !test.Logged.empty())
+        << test.Way;
+  }
+  EXPECT_TRUE(Keyboard.Done());
+}
+
 TEST_F(LaunchTest, ABootDeviceThatNeedsRepairIsRepairedAndTriedAgain) {
   HealthDriver driver{*this};
   driver.Manage(Esp.Handle(), EfiDriverHealthStatusRepairRequired);

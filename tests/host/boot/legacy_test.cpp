@@ -92,7 +92,7 @@ TEST_F(LegacyTest, OrderAndDisabledDevicesHoldAcrossBoots) {
   EXPECT_TRUE(IsBootDeviceDisabled(3));
   EXPECT_FALSE(IsBootDeviceDisabled(2));
 
-  EXPECT_EQ(BootDeviceByIndex(3), EFI_NOT_FOUND);
+  EXPECT_EQ(BootDeviceByIndex(3, BootRequest::InTurn), EFI_NOT_FOUND);
   EXPECT_THAT(Bios.Boots.front(), ElementsAre(3, 1, 2)) << "a disabled device stays barred";
   Bios.Boots.clear();
   EXPECT_EQ(Boot(), Ending::Stopped);
@@ -105,7 +105,7 @@ TEST_F(LegacyTest, AChosenDeviceLeadsAndOnlyUnrankedDevicesFollowIt) {
   Reload();
   Bios.Table[1].BootPriority = BBS_LOWEST_PRIORITY;
   Bios.Table[2].BootPriority = BBS_IGNORE_ENTRY;
-  EXPECT_EQ(BootDeviceByIndex(3), EFI_NOT_FOUND);
+  EXPECT_EQ(BootDeviceByIndex(3, BootRequest::InTurn), EFI_NOT_FOUND);
   EXPECT_THAT(Bios.Boots.back(), ElementsAre(3, 0)) << "the card, then the one unranked disk";
   EXPECT_EQ(uint16_t{Bios.Table[1].BootPriority}, BBS_LOWEST_PRIORITY);
   EXPECT_EQ(uint16_t{Bios.Table[2].BootPriority}, BBS_IGNORE_ENTRY);
@@ -117,7 +117,7 @@ TEST_F(LegacyTest, AChosenDeviceLeadsAndOnlyUnrankedDevicesFollowIt) {
   const size_t cardGroup = FindBootOption(1)->LegacyDevOrderOffset;
   order[cardGroup + offsetof(LEGACY_GROUP_HEADER, Length)] = 0;
   Store(order);
-  EXPECT_EQ(BootDeviceByIndex(1), EFI_NOT_FOUND);
+  EXPECT_EQ(BootDeviceByIndex(1, BootRequest::InTurn), EFI_NOT_FOUND);
   EXPECT_THAT(Bios.Boots.back(), ElementsAre(1));
 }
 

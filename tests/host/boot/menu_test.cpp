@@ -102,6 +102,7 @@ TEST_F(BootMenuTest, TheChosenDeviceBootsFirstThenTheEnabledOnesInOrder) {
   Open();
 
   Keyboard.Type(SCAN_DOWN).Type(u'\r');
+  Answer(u"Option 1 could not be booted");  // The others are tried in turn, without a word.
   EXPECT_THAT(Visit(), ElementsAre(1, 3, 2));
   Keyboard.Type(SCAN_DOWN).Type(SCAN_ESC);
   EXPECT_THAT(Visit(), ElementsAre(3, 1, 2));

@@ -85,7 +85,8 @@ TEST_F(OptionsTest, OneIndexNamesAndBootsADeviceInThePendingOrder) {
   Reload();
   Choose(kBootOrderVariable, 0, gDisabledOptionMarker);
 
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(BootDeviceByIndex(i), EFI_LOAD_ERROR);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(BootDeviceByIndex(i, BootRequest::InTurn), EFI_LOAD_ERROR);
   EXPECT_THAT(Booted, ElementsAre(0, 1, 2));
   EXPECT_EQ(GetBootDeviceName(2), u"Option 2");
   EXPECT_TRUE(IsBootDeviceDisabled(2, OrderState::Pending));
@@ -224,6 +225,41 @@ TEST_F(OptionsTest, TheBoardKeepsAnOptionForEachNetworkBootDevice) {
   EXPECT_THAT(Global(u"Boot0001"), IsEmpty());
   EXPECT_EQ(Boot(), Ending::Stopped);
   EXPECT_THAT(Booted, ElementsAre(40, 41, kSetup));
+}
+
+// The operating system disables an option and leaves it out of BootOrder, and the platform deletes
+// such an option before the board starts. The option that the board makes again is not to boot
+// either, as with one that the operating system deleted; a new device's is.
+TEST_F(OptionsTest, AnOptionThatWasTakenAwayComesBackInactive) {
+  LoaderSource first{NewLoader(40, EFI_LOAD_ERROR)};
+  LoaderSource second{NewLoader(60, EFI_LOAD_ERROR)};
+  Handles.Install(&first, Handles.InstallPath(Path::SataDrive(1)));
+  Handles.Install(&second, Handles.InstallPath(Path::SataDrive(2)));
+  Start();
+  board::UpdateBootOptions();
+  const auto attributes = [&](const char16_t* name) { return ReadAt<uint32_t>(Global(name), 0); };
+  EXPECT_EQ(attributes(u"Boot0001"), LOAD_OPTION_ACTIVE);
+
+  Bytes option = Global(u"Boot0001");
+  WriteAt(option, 0, uint32_t{0});
+  SetGlobal(u"Boot0001", option);
+  SetBootOrder({0});
+  Variables.Erase(u"Boot0001", kGlobalVariableGuid);
+  board::UpdateBootOptions();
+  EXPECT_EQ(attributes(u"Boot0001"), 0U);
+  Reload();
+  EXPECT_THAT(BootOrder(), ElementsAre(0, 1));
+  EXPECT_TRUE(IsBootDeviceDisabled(1));
+
+  Variables.Erase(u"Boot0000", kGlobalVariableGuid);
+  LoaderSource third{NewLoader(80, EFI_LOAD_ERROR)};
+  Handles.Install(&third, Handles.InstallPath(Path::SataDrive(3)));
+  board::UpdateBootOptions();
+  EXPECT_EQ(attributes(u"Boot0000"), 0U);
+  EXPECT_EQ(attributes(u"Boot0002"), LOAD_OPTION_ACTIVE);
+  const size_t writes = Variables.Writes.size();
+  board::UpdateBootOptions();
+  EXPECT_EQ(Variables.Writes.size(), writes);
 }
 
 }  // namespace

@@ -259,8 +259,10 @@ TEST_F(PasswordTest, TheUserPasswordOpensNeitherSetupNorTheBootMenu) {
   const LegacyBiosSimulation bios{*this};
   Install(Field(kUser), Field(kAdministrator));
   AddOption(0);
+  // A pass that booted nothing waits for a key before the next.
   OnStart = [&] {
     if (Booted.size() == 2) Power.Stop();
+    Keyboard.Type(u'x');
   };
   Keyboard.Type(kUser + u"\r");
   Start(5);

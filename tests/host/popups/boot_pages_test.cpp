@@ -111,6 +111,10 @@ TEST_F(BootPagesTest, PostMenuBootsTheNamedDeviceThenTheOthersAndFallsBackToSetu
   SaveScreenshot("post_menu");
   EXPECT_THAT(Devices(), ElementsAre(u"System 3", u"System 4", u"System 1", u"System 2"));
   ClickOn(u"System 1");
+  // Only the one chosen is explained: the others are tried in turn.
+  EXPECT_TRUE(Shows(u"System 1 could not be booted (Aborted)."));
+  SaveScreenshot("post_menu_boot_failed");
+  Press(kEnterKey);
   EXPECT_THAT(Booted, ElementsAre(1, 3, kHidden, 2));
   EXPECT_FALSE(Ended());
   EXPECT_TRUE(EqualsFullRedraw());
@@ -165,6 +169,10 @@ TEST_F(BootPagesTest, BootMenuStartsItsRowAndRestoresTheScreen) {
   EXPECT_THAT(Devices(), ElementsAre(u"System 3", u"System 4", u"System 1", u"System 2"));
   ClickOn(u"System 2");
   EXPECT_THAT(Booted, ElementsAre(2));
+  EXPECT_TRUE(Shows(u"System 2 could not be booted (Aborted)."));
+  EXPECT_EQ(Display.Pixels().size(), 1024U * 768);
+  SaveScreenshot("boot_failed");
+  Press(kEnterKey);
   EXPECT_TRUE(IsAdvancedFrame(gCurrentPage));
   EXPECT_EQ(Display.Pixels().size(), 1024U * 768);
   EXPECT_TRUE(EqualsFullRedraw());
@@ -196,6 +204,8 @@ TEST_F(BootPagesTest, DraggedBootOrderIsStoredAndSurvivesTheNextSave) {
   SaveScreenshot("bbs_menu");
   ClickOn(u"System 1");
   EXPECT_THAT(Booted, ElementsAre(1));
+  EXPECT_TRUE(Shows(u"System 1 could not be booted (Aborted)."));
+  Press(kEnterKey);
 
   ClickOn(u"Enter Setup");
   if (!IsAdvancedFrame(gCurrentPage)) Press(SCAN_F7);

@@ -375,6 +375,8 @@ TEST_F(BootListTest, EachRowOfTheBootMenuStartsWhatItNames) {
     Press(SCAN_F8);
     ClickOn(name);
     EXPECT_EQ(Started, name);
+    EXPECT_TRUE(Shows(name + u" could not be booted (Load Error)."));
+    Press(kEnterKey);
   }
 }
 
