@@ -20,6 +20,7 @@
 #include "setupapp/forms/question_view.h"
 #include "setupapp/pages/advanced_frame.h"
 #include "setupapp/pages/change_list.h"
+#include "setupapp/pages/date_time_page.h"
 #include "setupapp/popups/message_popup.h"
 #include "setupapp/popups/password_popup.h"
 #include "setupapp/run.h"
@@ -135,6 +136,10 @@ void OnQuestionButton(ELEMENT_NODE& prompt) {
   const SETUP_CONTROL& question = *prompt.Descriptor.Question;
   if (question.IsPageLink()) return FollowLink(question);
   if (question.Type == CONTROL_TYPE::Password) return ShowPasswordPopup(question);
+  // The clock is set on a page of its own, as from the clock at the top of the screen.
+  if (question.Type == CONTROL_TYPE::Date || question.Type == CONTROL_TYPE::Time) {
+    return OpenDateTimePage();
+  }
   RunAction(question);
 }
 

@@ -67,7 +67,7 @@ RowShape ShapeOf(const QuestionDetail& detail) {
       return {&kQuestionBand, &kCaption, &kEntry};
     case CONTROL_TYPE::Date:
     case CONTROL_TYPE::Time:
-      return {&kBand, &kClockCaption, &kClockValue};
+      return {&kQuestionBand, &kClockButton, &kClockValue};
     default:
       return {&kTextBand, &kTextCaption};
   }

@@ -93,6 +93,12 @@ inline constexpr WidgetStyle kAction{LayoutType::Button,
                                       {Property::HoverFocusedTextColor, theme::kAccentColor},
                                       {Property::DisabledTextColor, theme::kDisabledColor}}};
 
+// The caption of the date or the time, which opens the page that sets the clock.
+inline constexpr WidgetStyle kClockButton{
+    LayoutType::Button,
+    {{Property::Width, kCaptionWidth}, {Property::TextColor, theme::kSecondaryColor}},
+    &kAction};
+
 inline constexpr WidgetStyle kLink{LayoutType::Button,
                                    {{Property::Width, kContentWidth + kIconRoom},
                                     {Property::IconLayout, IconLayout::IconThenText},

@@ -97,6 +97,22 @@ TEST_F(AdvancedTest, AHiddenBootOptionTakesNoRowAndNoNumber) {
   EXPECT_THAT((std::span{overrides + 1, 2}), testing::ElementsAre(u"Alpha", u"Gamma"));
 }
 
+// The date and the time on Main open the page that sets the clock, from the keyboard as from the
+// pointer.
+TEST_F(AdvancedTest, TheDateAndTimeOnMainOpenThePageThatSetsTheClock) {
+  EnterAdvancedMode();
+  OpenTab(u"Main");
+  for (const Hand hand : {Hand::Keyboard, Hand::Pointer}) {
+    Using = hand;
+    for (const std::u16string_view row : {u"System Date", u"System Time"}) {
+      Open(row);
+      EXPECT_TRUE(PageShows(u"System Date & Time setting")) << (row == u"System Date" ? "date" : "time");
+      ClickOn(u"Cancel");
+      EXPECT_TRUE(FocusShows(row)) << (row == u"System Date" ? "date" : "time");
+    }
+  }
+}
+
 TEST_F(AdvancedTest, TheLanguageChangesAtOnceAndADiscardTakesItBack) {
   EnterAdvancedMode();
   const std::string_view second = gLanguageList[1].Code;
