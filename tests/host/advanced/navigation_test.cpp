@@ -106,7 +106,8 @@ TEST_F(AdvancedTest, TheDateAndTimeOnMainOpenThePageThatSetsTheClock) {
     Using = hand;
     for (const std::u16string_view row : {u"System Date", u"System Time"}) {
       Open(row);
-      EXPECT_TRUE(PageShows(u"System Date & Time setting")) << (row == u"System Date" ? "date" : "time");
+      EXPECT_TRUE(PageShows(u"System Date & Time setting"))
+          << (row == u"System Date" ? "date" : "time");
       ClickOn(u"Cancel");
       EXPECT_TRUE(FocusShows(row)) << (row == u"System Date" ? "date" : "time");
     }
