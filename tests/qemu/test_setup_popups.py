@@ -35,7 +35,11 @@ def test_each_row_of_the_boot_menus_starts_its_disk(make_board, folder, row):
     setup.keys(*["down"] * row)
     setup.save("post_menu")
     board.press("enter")
-    # All three return, which leads into setup.
+    # The chosen loader returns an error, which is told; then the other two are tried in turn and
+    # return too, which leads into setup.
+    board.wait_until(lambda: len(started_ports(board)) == 1, "the chosen loader")
+    board.wait_for_screen(shows_popup, "the message of the chosen loader")
+    board.press("enter")
     board.wait_until(lambda: len(started_ports(board)) == 3, "the loaders")
     assert started_ports(board)[0] == PORTS_IN_BOOT_ORDER[row]
 
@@ -47,6 +51,8 @@ def test_each_row_of_the_boot_menus_starts_its_disk(make_board, folder, row):
     board.press("enter")
     board.wait_until(lambda: len(started_ports(board)) == 4, "the boot override")
     assert started_ports(board)[3] == PORTS_IN_BOOT_ORDER[row]
+    board.wait_for_screen(shows_popup, "the message of the boot override")
+    board.press("enter")
     assert setup.wait_for_page().size == (1024, 768)
     setup.press("f10")
     board.click(*setup.find_focused_button())
