@@ -116,6 +116,9 @@ def test_a_boot_chosen_in_the_boot_menu_that_fails_says_so(board_with, where):
     board.wait_for_screen(shows_popup, "the message")
     board.screenshot(f"boot_failed_{where}")
     board.press("enter")
+    if where == "post":
+        # The other option is then tried in turn, and returns too, before setup opens.
+        board.wait_for_debug_log(r"boot: return\.efi \(Disk 1\) \(Boot0002\) did not boot: Aborted")
     setup.wait_for_page()
 
 
