@@ -104,6 +104,7 @@ def test_an_update_by_dhcp_first_enables_the_network_and_is_then_the_newest(make
         user.choose(INTERNET)
         board.press("enter")
         board.wait_for_reset()
+
         # The start-up takes the request to open the utility again and opens it at once: the logo
         # may show too briefly to be caught, so the old image is told by the flash chip.
         def taken():
