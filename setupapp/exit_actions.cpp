@@ -19,6 +19,7 @@
 #include "setupapp/pages/front_page.h"
 #include "setupapp/pages/start_page.h"
 #include "setupapp/popups/message_popup.h"
+#include "setupapp/popups/saving_notice.h"
 #include "setupapp/run.h"
 #include "setupapp/upcalls.h"
 
@@ -33,7 +34,8 @@ void ShowNewValues() {
 bool Save() {
   EFI_STATUS status = EFI_SUCCESS;
   {
-    // On a store that is nearly full, each write can take the firmware seconds.
+    // On a store that is nearly full, one write can take the firmware most of a minute. The save
+    // puts up its own notice once nothing can stop it any more.
     const BusyPointer busy;
     status = SaveChanges();
   }
@@ -163,6 +165,7 @@ bool SaveSettingsForExit() {
   EFI_STATUS status = EFI_SUCCESS;
   {
     const BusyPointer busy;
+    const SavingNotice notice;
     status = SaveFavourites();
   }
   // The settings are stored by now, so a list that is not must not keep the user in setup, nor be

@@ -182,6 +182,10 @@ EFI_STATUS WriteDateTimeValue(const SETUP_CONTROL& control, const EFI_TIME& time
   }
 }
 
+bool IsKeptInTheClock(const SETUP_CONTROL& control) {
+  return GetClockOf(control) == QF_TIME_STORAGE_TIME;
+}
+
 EFI_STATUS RefreshControlValue(const SETUP_CONTROL& control) {
   if (GetClockOf(control) != QF_TIME_STORAGE_NORMAL) return EFI_SUCCESS;
   const auto storage = GetControlStorage(control);

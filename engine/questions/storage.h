@@ -38,6 +38,8 @@ bool IsEncodedPasswordControl(const SETUP_CONTROL& control);
 // A date or time, from wherever it is kept. A question in a variable fills only its own fields.
 EFI_STATUS ReadDateTimeValue(const SETUP_CONTROL& control, EFI_TIME& time);
 EFI_STATUS WriteDateTimeValue(const SETUP_CONTROL& control, const EFI_TIME& time);
+// A date or time that shows the real-time clock, not a value of a variable or the wake-up time.
+bool IsKeptInTheClock(const SETUP_CONTROL& control);
 
 // Brings the cache up to date with the control's store. If they already agree, an interactive
 // control's driver is asked for the value.

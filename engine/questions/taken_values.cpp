@@ -125,6 +125,17 @@ void RetellWithheld() {
   }
 }
 
+// Puts the stored values in place of the edits in the cache. False, and logged, when they cannot
+// be read.
+bool ReloadStoredValues() {
+  FreeStoredValueCopy();
+  const EFI_STATUS status = LoadVariableCache(&gStdDefaultCache);
+  if (EFI_ERROR(status)) {
+    DebugPrint("the unsaved values that drivers took stay with them: %r\n", status);
+  }
+  return !EFI_ERROR(status);
+}
+
 }  // namespace
 
 void NoteValueTakenByDriver(const SETUP_CONTROL& control) {
@@ -152,15 +163,7 @@ void ForgetValuesTakenByDrivers() { gTaken = {}; }
 void GiveBackValuesTakenByDrivers() { GiveBackTaken(/*refusedToo=*/true); }
 
 void GiveBackUnsavedValuesTakenByDrivers() {
-  if (AnyToOffer()) {
-    FreeStoredValueCopy();
-    const EFI_STATUS status = LoadVariableCache(&gStdDefaultCache);
-    if (EFI_ERROR(status)) {
-      DebugPrint("the unsaved values that drivers took stay with them: %r\n", status);
-    } else {
-      GiveBackTaken(/*refusedToo=*/false);
-    }
-  }
+  if (AnyToOffer() && ReloadStoredValues()) GiveBackTaken(/*refusedToo=*/false);
   ForgetValuesTakenByDrivers();
 }
 
@@ -172,11 +175,7 @@ UnsavedValuesWithheld::UnsavedValuesWithheld() {
     GiveBackUnsavedValuesTakenByDrivers();
     return;
   }
-  FreeStoredValueCopy();
-  if (const EFI_STATUS status = LoadVariableCache(&gStdDefaultCache); EFI_ERROR(status)) {
-    DebugPrint("the unsaved values that drivers took stay with them: %r\n", status);
-    return;
-  }
+  if (!ReloadStoredValues()) return;
   gWithheld = GiveBackTaken(/*refusedToo=*/false);
   gWithholding = Withheld_ = true;
 }

@@ -209,6 +209,10 @@ void CPicker::PressButton(size_t index) {
   Close();
 }
 
+void CPicker::OnClick(const PointerEvent& /*event*/) {
+  if (!PopupOpen_) Report(ControlEvent::CaptionClicked);
+}
+
 void CPicker::OnUpElsewhere(const PointerEvent& event) {
   const CView* hit = event.HitView;
   const bool inside = hit && (hit == GetView() || hit->IsDescendantOf(*GetView()));

@@ -12,7 +12,8 @@
 #include "gui/controls/wheel_arranger.h"
 
 // Reports Activate with the new time, or without a value for Cancel; and Tick with a RefreshRequest
-// when the editor opens and closes.
+// when the editor opens and closes; and CaptionClicked for a click on the closed picker, which its
+// owner may take as a click on the row.
 class CPicker : public CResponsiveControl {
  public:
   static constexpr size_t kFieldCount = 3;
@@ -26,7 +27,7 @@ class CPicker : public CResponsiveControl {
   void UpdateVisualState() override;
 
   void OnUpElsewhere(const PointerEvent& event) override;
-  void OnClick(const PointerEvent& /*event*/) override {}
+  void OnClick(const PointerEvent& event) override;
   void OnPointerOver(const PointerEvent& /*event*/) override {}
   void OnPointerLeave(const PointerEvent& /*event*/) override {}
   bool OnKey(KeyAction action) override;

@@ -15,9 +15,11 @@
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
+#include "platform/scope.h"
 #include "platform/variable.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/options.h"
+#include "post/upcalls.h"
 #include "resources/strings.h"
 #include "textui/app/application.h"
 
@@ -194,13 +196,16 @@ EFI_STATUS SaveChanges() {
   gRefusedSettings = {};
 
   Outcome outcome;
-  SaveOrders(outcome);
-  SaveOtherVariables(outcome);
-  RememberSavedLanguage();
-  FreeStoredValueCopy();
-  if (!EFI_ERROR(outcome.Status())) ForgetValuesTakenByDrivers();
-
-  RunHook(HOOK_BOOT_ORDER_SAVED);
+  {
+    BeginSaveWrites();
+    const ScopeExit written{EndSaveWrites};
+    SaveOrders(outcome);
+    SaveOtherVariables(outcome);
+    RememberSavedLanguage();
+    FreeStoredValueCopy();
+    if (!EFI_ERROR(outcome.Status())) ForgetValuesTakenByDrivers();
+    RunHook(HOOK_BOOT_ORDER_SAVED);
+  }
   NotifyProtocolListeners(kAfterSaveGuid);
   // A driver may answer EFI_ABORTED too, which here would say that the user knows already.
   return outcome.Status() == EFI_ABORTED ? EFI_DEVICE_ERROR : outcome.Status();

@@ -137,10 +137,17 @@ void OnQuestionButton(ELEMENT_NODE& prompt) {
   if (question.IsPageLink()) return FollowLink(question);
   if (question.Type == CONTROL_TYPE::Password) return ShowPasswordPopup(question);
   // The clock is set on a page of its own, as from the clock at the top of the screen.
-  if (question.Type == CONTROL_TYPE::Date || question.Type == CONTROL_TYPE::Time) {
+  if (IsKeptInTheClock(question) &&
+      (question.Type == CONTROL_TYPE::Date || question.Type == CONTROL_TYPE::Time)) {
     return OpenDateTimePage();
   }
   RunAction(question);
+}
+
+bool OnClockEvent(ELEMENT_NODE& /*value*/, ControlEvent event, const ControlValue& /*data*/) {
+  if (event != ControlEvent::CaptionClicked) return false;
+  OpenDateTimePage();
+  return true;
 }
 
 void OnQuestionValue(ELEMENT_NODE& node, const ControlValue& value) {

@@ -12,5 +12,7 @@ bool OnCaptionEvent(ELEMENT_NODE& prompt, ControlEvent event, const ControlValue
 
 // Of a link, an action or a password.
 void OnQuestionButton(ELEMENT_NODE& prompt);
+// A click on the real-time clock's value opens the page that sets the clock, as its caption does.
+bool OnClockEvent(ELEMENT_NODE& value, ControlEvent event, const ControlValue& data);
 
 void OnQuestionValue(ELEMENT_NODE& node, const ControlValue& value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/questions/ordered_list.h"
+#include "engine/questions/storage.h"
 #include "setupapp/forms/board_forms.h"
 #include "setupapp/forms/navigation.h"
 #include "setupapp/forms/question_events.h"
@@ -67,7 +68,9 @@ RowShape ShapeOf(const QuestionDetail& detail) {
       return {&kQuestionBand, &kCaption, &kEntry};
     case CONTROL_TYPE::Date:
     case CONTROL_TYPE::Time:
-      return {&kQuestionBand, &kClockButton, &kClockValue};
+      // The clock is set on a page of its own. A date or time kept elsewhere is only shown.
+      return IsKeptInTheClock(question) ? RowShape{&kQuestionBand, &kClockButton, &kClockValue}
+                                        : RowShape{&kBand, &kClockCaption, &kClockValue};
     default:
       return {&kTextBand, &kTextCaption};
   }
@@ -93,9 +96,10 @@ ELEMENT_NODE* AppendCaption(ELEMENT_NODE& row, QuestionDetail& detail, const Wid
 }
 
 bool AppendValue(ELEMENT_NODE& row, QuestionDetail& detail, const WidgetStyle& style) {
-  ELEMENT_NODE* const node = AppendPart(
-      row, detail, ControlKind::QuestionValue,
-      Row(kUnnamed, style).Text(BuildNodeValue).State(GetStateInRow).OnActivate(OnQuestionValue));
+  LAYOUT_RECORD layout =
+      Row(kUnnamed, style).Text(BuildNodeValue).State(GetStateInRow).OnActivate(OnQuestionValue);
+  if (&style == &kClockValue && IsKeptInTheClock(detail.Question)) layout.OnEvent(OnClockEvent);
+  ELEMENT_NODE* const node = AppendPart(row, detail, ControlKind::QuestionValue, layout);
   if (!node) return false;
   FillQuestionNode(*node, detail.Question);
   if (node->ControlType == LayoutType::DropDown || node->ControlType == LayoutType::TextEdit) {

@@ -15,6 +15,7 @@
 #include "setupapp/pages/setting_texts.h"
 #include "setupapp/pages/start_page.h"
 #include "setupapp/popups/popup.h"
+#include "setupapp/popups/saving_notice.h"
 #include "setupapp/run.h"
 #include "setupapp/theme.h"
 
@@ -63,6 +64,7 @@ void RecordStoredChanges() {
   if (!block) return;
   // The settings are what matters, so a log that cannot be written is let go.
   const BusyPointer busy;
+  const SavingNotice notice;
   const EFI_STATUS status =
       WriteVariable(kEventLogName, kSetupToolsGuid, kStoredRuntime, AsBytes(block));
   if (EFI_ERROR(status)) DebugPrint("save: %s refused: %r\n", kEventLogName, status);

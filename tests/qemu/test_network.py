@@ -42,12 +42,12 @@ def files(folder):
     return served
 
 
-def start(make_board, kind, **options):
+def start(make_board, kind, tries=1, **options):
+    """With `tries`, the right password is tried again until the image comes."""
     board = make_board(loader=application("network"), disks=[], **options)
     fixed = b"".join(map(socket.inet_aton, ["10.0.2.9", "255.255.255.0", GATEWAY, RESOLVER]))
-    board.variables.set(
-        "NetworkTest", struct.pack("<I16s41s41s", kind, fixed, NAME.encode(), PASSWORD.encode())
-    )
+    script = struct.pack("<I16s41s41s2xI", kind, fixed, NAME.encode(), PASSWORD.encode(), tries)
+    board.variables.set("NetworkTest", script)
     return board.power_on()
 
 
@@ -212,7 +212,8 @@ def test_a_download_ends_with_the_session_that_the_concentrator_ends(
 def test_over_a_line_that_loses_frames_every_session_ends(make_board, folder):
     """A fifth of the frames are lost each way: the Terminate-Request is repeated until the
     concentrator acknowledges it, so that it ends each session the client leaves, the refused one
-    and the one that fetched the update alike."""
+    and the one that fetched the update alike. The name lookup is asked three times and all three
+    can be lost, so the client connects again until the update comes."""
     served = folder / "small"
     (served / "pub").mkdir(parents=True)
     (folder / "NEW.CAP").write_bytes(b"".join(b"line %d of the image\n" % n for n in range(2000)))
@@ -222,7 +223,7 @@ def test_over_a_line_that_loses_frames_every_session_ends(make_board, folder):
     )
     peers = folder / "peers.log"
     with dsl_line(folder, served, "chap", NAME, PASSWORD, loss=20) as options:
-        board = start(make_board, PPPOE, **options)
+        board = start(make_board, PPPOE, tries=5, **options)
         board.wait_for_debug_log("(?m)^finished$")
 
         def all_ended():

@@ -6,12 +6,13 @@ import boot_options as options
 import pytest
 from disk_images import DEFAULT_LOADER, create_boot_disk
 from harness import application
-from setup_driver import SETUP_ENTERED, SetupDriver, logged_changes, shows_popup
+from setup_driver import CARD, SETUP_ENTERED, SetupDriver, logged_changes, same, shows_popup
 from test_start_page import drag
 
 TAG = "RACK-07/SLOT+16B"
 TUNING = "VARSTORE_OCMR_SETTINGS_NAME"
 SERIAL_PORT_ADDRESS, ASSET_TAG = 73, 95
+LEFT_OF_THE_CARD_OF_A_SAVE = (164, 384)
 SETUP_KEY = ("Setup", "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9")
 
 
@@ -38,6 +39,17 @@ def edit_by_pointer(setup):
     setup.click(595, 90)  # Exit
     assert shows_popup(setup.click(120, 138))
     setup.board.click(*setup.find_focused_button())
+
+
+def shows_the_card_of_a_save(board):
+    """Drawn whole: the firmware draws nothing while it writes. The card has no buttons, and the
+    list of the changes reaches wider."""
+    screen = board.screenshot()
+    return (
+        same(screen, board.screenshot())
+        and shows_popup(screen)
+        and screen.getpixel(LEFT_OF_THE_CARD_OF_A_SAVE) != CARD
+    )
 
 
 def changed_bytes(before, after):
@@ -211,9 +223,16 @@ def test_a_full_store_refuses_what_does_not_fit_and_keeps_every_variable(make_bo
     setup.keys("end", "enter", "end")
     setup.keys(*TAG, "enter")
     assert shows_popup(setup.press("f10"))
+    # To make room the firmware rewrites its whole store inside the write of Setup, and runs nothing
+    # of ours meanwhile: the card that says so is up before it starts, and still up while it works.
+    board.press("enter")
+    board.wait_until(lambda: shows_the_card_of_a_save(board), "the card of the save")
+    board.screenshot("saving")
+    assert "refused" not in board.debug_log()
     # Even on a full store the firmware takes a new copy of a variable that keeps its size, such as
     # Setup; the favourites, which would be new, it refuses.
-    refused = setup.press("enter")
+    board.wait_for_debug_log("save: Pinny refused")
+    refused = setup.settle()
     setup.save("refused")
     assert shows_popup(refused) and board.resets == 0
     board.power_off()

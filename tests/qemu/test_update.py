@@ -104,9 +104,15 @@ def test_an_update_by_dhcp_first_enables_the_network_and_is_then_the_newest(make
         user.choose(INTERNET)
         board.press("enter")
         board.wait_for_reset()
-        assert user.wait_for_logo() == OLD_LOGO
+
+        # The start-up takes the request to open the utility again and opens it at once: the logo
+        # may show too briefly to be caught, so the old image is told by the flash chip.
+        def taken():
+            return board.variables.get(*ENTER_UPDATE) == b"\0"
+
+        board.wait_until(taken, "the start-up to take the request for the utility")
         user.wait_for_page()
-        assert board.variables.get(*ENTER_UPDATE) == b"\0"
+        assert active_slot(board) == 0
 
         user.choose(INTERNET)
         user.choose(DHCP)

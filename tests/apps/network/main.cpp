@@ -1,5 +1,7 @@
 // Stands in for the internet update's pages: connects as the variable "NetworkTest" says, reads the
 // index, and downloads the newest image, which leaves a copy on the USB stick.
+#include <algorithm>
+
 #include "board/board.h"
 #include "board/debug_log.h"
 #include "board/network/cards.h"
@@ -17,17 +19,20 @@ struct Script {
   FixedAddresses Fixed;
   char Name[41];
   char Password[41];
+  uint32_t Tries;  // Of the right password, until the image comes; none is one.
 };
 
-void Fetch(const ConnectionSettings& settings) {
+// True when the image came.
+bool Fetch(const ConnectionSettings& settings) {
   Report("connect: %d", ConnectNetwork(settings));
   const UPDATE_INDEX_ENTRY* newest = FetchNewestImageEntry("/board.idx");
-  if (!newest) return;
+  if (!newest) return false;
   Report("index: %d %s", newest->Version, newest->Name);
   ByteBuffer image;
   const EFI_STATUS status =
       DownloadImage(Formatted("%s/%s", newest->ROMPath, newest->Name).c_str(), image);
   Report("download: %r, %d bytes", status, image.size());
+  return !EFI_ERROR(status);
 }
 
 }  // namespace
@@ -51,7 +56,8 @@ extern "C" EFI_STATUS TestMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) 
     Fetch(settings);
   }
   CopyText(settings.Login.Login_Password, UpToTerminator(script.Password));
-  Fetch(settings);
+  for (uint32_t tries = std::max<uint32_t>(script.Tries, 1); !Fetch(settings) && --tries > 0;) {
+  }
   DisconnectNetwork();
   Report("finished");
   for (;;) DelayMilliseconds(1000);

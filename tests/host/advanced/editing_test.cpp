@@ -7,6 +7,7 @@
 #include "gui/application.h"
 #include "gui/view.h"
 #include "post/board_setup.h"
+#include "setupapp/theme.h"
 #include "tests/host/advanced/advanced_test.h"
 
 namespace {
@@ -31,6 +32,19 @@ class EditingTest : public AdvancedTest {
     const ControlStorage storage = GetControlStorage(Control(prompt)).value();
     Bytes& data = stores[GetSetupVariable(storage.Variable)->Name];
     std::ranges::copy(value, data.begin() + static_cast<ptrdiff_t>(storage.Offset));
+  }
+
+  // The card that says that the settings are being saved is on the screen, not only on the page:
+  // the firmware draws nothing while it writes.
+  bool ShowsSavingNotice() {
+    constexpr std::u16string_view kText = u"Saving the settings, please wait\u2026";
+    constexpr uint32_t kColourBits = 0xFFFFFF;
+    if (!PageShows(kText)) return false;
+    // In the card's padding, left of the text.
+    const CView& text = TextView(kText);
+    const auto x = static_cast<size_t>(text.GetAbsoluteX() - theme::kGap);
+    const auto y = static_cast<size_t>(text.GetAbsoluteY() + text.GetHeight() / 2);
+    return (Display.Pixel(x, y) & kColourBits) == (theme::kCardColor & kColourBits);
   }
 
   std::map<std::u16string, EFI_GUID> Guids;
@@ -214,10 +228,12 @@ TEST_F(EditingTest, ASaveShowsThatItIsAtWorkAndNamesWhatWasRefused) {
 
   std::vector<std::u16string> writes;
   std::vector<std::u16string> busyWrites;
+  std::vector<std::u16string> noticeWrites;
   Variables.OnWrite = [&](std::u16string_view name, ByteSpan /*data*/) {
     writes.emplace_back(name);
     if (name == u"Setup") SaveScreenshot("saving");
     if (ShowsBusyPointer(Display)) busyWrites.emplace_back(name);
+    if (ShowsSavingNotice()) noticeWrites.emplace_back(name);
   };
   Variables.WriteFailureStatus = EFI_OUT_OF_RESOURCES;
   Variables.WriteFailures.FailFrom(1);
@@ -226,11 +242,14 @@ TEST_F(EditingTest, ASaveShowsThatItIsAtWorkAndNamesWhatWasRefused) {
   EXPECT_TRUE(PageShows(u"Saving Failed"));
   SaveScreenshot("saving_failed");
   EXPECT_FALSE(ShowsBusyPointer(Display));
+  EXPECT_FALSE(PageShows(u"Saving the settings"));
   Variables.OnWrite = nullptr;
 
-  // Each write of the save shows the busy pointer, and each refusal of a setting is logged by name.
+  // Each write of the save shows the busy pointer and the card that says what the machine waits
+  // for, and each refusal of a setting is logged by name.
   ASSERT_THAT(writes, testing::IsSupersetOf({u"Setup", u"VARSTORE_OCMR_SETTINGS_NAME"}));
   EXPECT_EQ(busyWrites, writes);
+  EXPECT_EQ(noticeWrites, writes);
   for (const char* name : {"Setup", "VARSTORE_OCMR_SETTINGS_NAME"}) {
     EXPECT_THAT(StatusCodes.DebugLines,
                 testing::Contains("save: " + std::string{name} + " refused: Out of Resources\n"));
@@ -244,7 +263,11 @@ TEST_F(EditingTest, OnAFullStoreTheMessageSaysWhatWasNotSaved) {
   OpenTab(u"Main");
   Open(u"Security");
   Enter(u"Asset Tag", u"RACK-07");
-  Variables.OnWrite = [this](std::u16string_view name, ByteSpan data) {
+  std::vector<std::u16string> writes;
+  std::vector<std::u16string> noticeWrites;
+  Variables.OnWrite = [&](std::u16string_view name, ByteSpan data) {
+    writes.emplace_back(name);
+    if (ShowsSavingNotice()) noticeWrites.emplace_back(name);
     for (const firmware::Variable& variable : Variables.All()) {
       if (variable.Name == name && !data.empty()) {
         Variables.Set(name, variable.Guid, data, variable.Attributes);
@@ -265,6 +288,9 @@ TEST_F(EditingTest, OnAFullStoreTheMessageSaysWhatWasNotSaved) {
   EXPECT_FALSE(PageShows(u"Saving Failed"));
   Answer(u"Ok");
   EXPECT_EQ(Ended(), Ending::Reset);
+  // The favourites and the log of the changes are written after the settings, and say so too.
+  ASSERT_THAT(writes, testing::IsSupersetOf({u"Setup", u"Pinny", u"BiosEventLog"}));
+  EXPECT_EQ(noticeWrites, writes);
   EXPECT_THAT(StatusCodes.DebugLines,
               testing::IsSupersetOf({"save: Setup stored, though the store said Out of Resources\n",
                                      "save: Pinny refused: Out of Resources\n"}));

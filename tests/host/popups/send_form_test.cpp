@@ -251,3 +251,32 @@ TEST_F(SendFormTest, AFormSetWithoutFormsEndsTheRunAtOnce) {
 }
 
 }  // namespace
+
+// Only a date or time that shows the real-time clock opens the page that sets the clock, by the
+// keyboard and by a click on its caption or its value; one kept in a driver's variable is shown.
+TEST_F(SendFormTest, OnlyTheClockOpensThePageThatSetsTheClock) {
+  PublishDriversForms(forms::sampler::kPackageList);
+  Send();
+  Press(SCAN_END);
+  constexpr std::u16string_view kClockPage = u"System Date & Time setting";
+  for (const std::u16string_view kept : {u"Day", u"02/29/2024", u"Hour", u"06:30:00"}) {
+    ClickOn(kept);
+    EXPECT_FALSE(PageShows(kClockPage)) << testing::PrintToString(std::u16string{kept});
+  }
+  FocusOn(u"Clock", SCAN_UP);
+  const std::u16string clock = FocusedTexts().back();
+  for (const std::u16string_view click :
+       {std::u16string_view{}, std::u16string_view{u"Clock"}, std::u16string_view{clock}}) {
+    FocusOn(u"Clock", SCAN_UP);
+    click.empty() ? Press(kEnterKey) : ClickOn(click);
+    EXPECT_TRUE(PageShows(kClockPage)) << testing::PrintToString(std::u16string{click});
+    ClickOn(u"Cancel");
+  }
+  FocusOn(u"More");
+  for (int move = 0; move < 4; ++move) {
+    const std::vector<std::u16string> focused = FocusedTexts();
+    EXPECT_EQ(std::ranges::count(focused, u"Day") + std::ranges::count(focused, u"Hour"), 0)
+        << "the focus came to a date or time that is only shown";
+    Press(SCAN_UP);
+  }
+}
