@@ -55,4 +55,12 @@ Disk& Machine::AddRawDisk(const Path& path, Bytes blocks) {
   return Disks_.emplace_back(Handles, Pool, path, std::move(blocks), false);
 }
 
+EFI_HII_HANDLE Machine::AddDriversForms(ByteSpan packageList,
+                                        const EFI_HII_CONFIG_ACCESS_PROTOCOL* access,
+                                        uint8_t slot) {
+  const EFI_HANDLE device = Handles.InstallPath(Path{}.PciRoot().Pci(slot, 0));
+  Handles.Install(access, device);
+  return Hii.Add(packageList, device);
+}
+
 }  // namespace firmware

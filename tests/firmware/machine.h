@@ -36,6 +36,9 @@ class Machine : Pinned {
   // Plugs in a disk with an empty file system, or one with these blocks and no file system.
   Disk& AddDisk(const Path& path = Path::UsbDrive());
   Disk& AddRawDisk(const Path& path, Bytes blocks);
+  // Plugs in a card whose driver publishes these forms and answers for their stores with `access`.
+  EFI_HII_HANDLE AddDriversForms(ByteSpan packageList, const EFI_HII_CONFIG_ACCESS_PROTOCOL* access,
+                                 uint8_t slot);
 
   EFI_SYSTEM_TABLE SystemTable{};
 

@@ -48,9 +48,7 @@ class DiscardTest : public AdvancedTest {
     gNoDefault = false;
     Variables.Set(Request::kName, Request::kGuid, BytesOf(Request{}));
     ASSERT_EQ(PowerOn(), EFI_SUCCESS);
-    const EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(9, 0));
-    Handles.Install(&kConfigAccess, driver);
-    Hii.Add(forms::requests::kPackageList, driver);
+    AddDriversForms(forms::requests::kPackageList, &kConfigAccess, 9);
     EnterAdvancedMode();
   }
 

@@ -26,10 +26,7 @@ constexpr uint8_t kClear = 5;
 class GuardDriver : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
  public:
   GuardDriver() : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, Hear} {
-    firmware::Machine& machine = firmware::Machine::Current();
-    const EFI_HANDLE device = machine.Handles.InstallPath(firmware::Path{}.PciRoot().Pci(7, 0));
-    machine.Handles.Install<EFI_HII_CONFIG_ACCESS_PROTOCOL>(this, device);
-    machine.Hii.Add(guarded::kPackageList, device);
+    firmware::Machine::Current().AddDriversForms(guarded::kPackageList, this, 7);
   }
 
   Guard Stored{.KeySize = 2048};

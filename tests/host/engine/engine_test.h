@@ -25,9 +25,7 @@ class EngineTest : public DriverTest {
       OnCallback = [](auto, auto, auto&) { return EFI_UNSUPPORTED; };
 
   EFI_HII_HANDLE PlugCard(uint8_t slot = 5) {
-    EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(slot, 0));
-    Handles.Install(&Access_, driver);
-    return Hii.Add(forms::add_in_card::kPackageList, driver);
+    return AddDriversForms(forms::add_in_card::kPackageList, &Access_, slot);
   }
 
   void StoreCard(const Card& card) { Variables.Set(Card::kName, Card::kGuid, BytesOf(card)); }

@@ -46,10 +46,7 @@ FormDriver::FormDriver(ByteSpan packageList, uint8_t slot) {
     Of(self).Actions.push_back(action);
     return Of(self).OnCall({action, arguments...});
   };
-  firmware::Machine& machine = firmware::Machine::Current();
-  EFI_HANDLE device = machine.Handles.InstallPath(firmware::Path{}.PciRoot().Pci(slot, 0));
-  machine.Handles.Install<EFI_HII_CONFIG_ACCESS_PROTOCOL>(this, device);
-  Handle = machine.Hii.Add(packageList, device);
+  Handle = firmware::Machine::Current().AddDriversForms(packageList, this, slot);
 }
 
 FormDriver& FormDriver::Of(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self) {

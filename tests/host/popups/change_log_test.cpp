@@ -38,10 +38,7 @@ class Keeper : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
   using Kept = forms::keeper::Kept;
 
   Keeper() : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, Refuse} {
-    firmware::Machine& machine = firmware::Machine::Current();
-    const EFI_HANDLE device = machine.Handles.InstallPath(firmware::Path{}.PciRoot().Pci(9, 0));
-    machine.Handles.Install<EFI_HII_CONFIG_ACCESS_PROTOCOL>(this, device);
-    machine.Hii.Add(forms::keeper::kPackageList, device);
+    firmware::Machine::Current().AddDriversForms(forms::keeper::kPackageList, this, 9);
   }
 
   Kept Stored{.Speed = 1};
@@ -230,9 +227,7 @@ TEST_F(ChangeLogTest, TheQuestionsOfAnotherDriversFormSetAreListedToo) {
   stored.Wide = 0x20001;
   Variables.Set(Values::kName, Values::kGuid, BytesOf(stored));
   ASSERT_EQ(PowerOn(), EFI_SUCCESS);
-  const EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(8, 0));
-  Handles.Install(&VARIABLE_CONFIG_ACCESS, driver);
-  Hii.Add(forms::text_mode::kPackageList, driver);
+  AddDriversForms(forms::text_mode::kPackageList, &VARIABLE_CONFIG_ACCESS, 8);
   EnterAdvancedMode();
 
   Set(u"Small", 60);
@@ -298,9 +293,7 @@ TEST_F(ChangeLogTest, DefaultsThatAnotherDriverWouldDropAreNeitherLoadedNorListe
   using forms::drops::Held;
   Variables.Set(Held::kName, Held::kGuid, BytesOf(Held{}));
   ASSERT_EQ(PowerOn(), EFI_SUCCESS);
-  const EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(8, 0));
-  Handles.Install(&VARIABLE_CONFIG_ACCESS, driver);
-  Hii.Add(forms::drops::kPackageList, driver);
+  AddDriversForms(forms::drops::kPackageList, &VARIABLE_CONFIG_ACCESS, 8);
   EnterAdvancedMode();
   Press(SCAN_F5);
   ClickOn(u"Ok");

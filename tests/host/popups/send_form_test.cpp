@@ -72,17 +72,13 @@ class SendFormTest : public SetupTest {
  protected:
   void SetUp() override {
     ASSERT_EQ(PowerOn(), EFI_SUCCESS);
-    const EFI_HANDLE program = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(7, 0));
-    Handles.Install(&kConfigAccess, program);
-    gForms = Hii.Add(form::kPackageList, program);
+    gForms = AddDriversForms(form::kPackageList, &kConfigAccess, 7);
     gAnswers.clear();
   }
 
   // In place of the program's: a driver's, whose stores are plain variables.
   void PublishDriversForms(ByteSpan packageList) {
-    const EFI_HANDLE driver = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(8, 0));
-    Handles.Install(&VARIABLE_CONFIG_ACCESS, driver);
-    gForms = Hii.Add(packageList, driver);
+    gForms = AddDriversForms(packageList, &VARIABLE_CONFIG_ACCESS, 8);
   }
 
   // Returns once the form is on the screen.

@@ -64,9 +64,7 @@ void TextAppTest::SetUp() {
   StopHotKeyPollTimer();
 
   gChanging = &Changing;
-  EFI_HANDLE device = Handles.InstallPath(firmware::Path{}.PciRoot().Pci(5, 0));
-  Handles.Install(&gConfigAccess, device);
-  TestForms = Hii.Add(forms::text_mode::kPackageList, device);
+  TestForms = AddDriversForms(forms::text_mode::kPackageList, &gConfigAccess, 5);
 
   ASSERT_EQ(LoadBootAndDriverOptions(), EFI_SUCCESS);
   OpenSetup();
