@@ -238,6 +238,9 @@ void RepaintScreen() {
 // A loader that does not clear the screen would write over the menu and the pointer.
 BootAttemptScope::BootAttemptScope() {
   ++gBootAttempts;
+  // The loader gets the card to itself, and a PPPoE concentrator must not hold the account's
+  // session for an update that is over.
+  CloseFlashUpdateUtility();
   LendScreenToLoader();
 }
 

@@ -1,8 +1,11 @@
 // The internet update's pages, against simulated servers.
+#include "platform/load_option.h"
 #include "platform/protocols/post_services.h"
 #include "platform/update_request.h"
 #include "post/board_setup.h"
+#include "setupapp/pages/boot_menu.h"
 #include "tests/host/update/update_test.h"
+#include "tests/support/boot_options.h"
 #include "tests/support/simulated_concentrator.h"
 #include "update/connection.h"
 
@@ -361,6 +364,36 @@ TEST_F(InternetUpdate, APppoeSessionEndsWithSetup) {
   EXPECT_EQ(Ended(), Ending::Reset);
   EXPECT_EQ(Peer.Heard(net::PppProtocol::Lcp, net::kTerminateRequest).size(), 1U);
   EXPECT_EQ(Peer.Padts, 1);
+}
+
+// A loader that setup starts gets the card to itself: the update's session is ended first, so that
+// the concentrator takes the login of the system that boots.
+TEST_F(InternetUpdate, APppoeSessionEndsBeforeALoaderThatSetupStarts) {
+  constexpr EFI_GUID kPartition{0x11111111, 0x2222, 0x3333, {4, 4, 5, 5, 5, 5, 5, 5}};
+  const firmware::Path partition = firmware::Path::SataDrive(0).Partition(1, kPartition);
+  std::optional<int> padtsAtStart;
+  const auto loader = [&](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) {
+    padtsAtStart = Peer.Padts;
+    return EFI_ABORTED;
+  };
+  AddDisk(partition).Files.Put(u"\\loader.efi", Images.NewExecutable({loader, false, {}}));
+  Variables.Set(
+      OptionName{u"Boot", 1}.c_str(), kGlobalVariableGuid,
+      LoadOptionBytes(u"Loader", firmware::Path{}.Partition(1, kPartition).File(u"\\loader.efi"),
+                      LOAD_OPTION_ACTIVE));
+  Variables.Set(kBootOrderName, kGlobalVariableGuid, AsBytes(Numbers{1}));
+  Publish("5214");
+  ConnectByPppoe();
+  ASSERT_TRUE(PageShows(u"BIOS version is already up to date!"));
+  ClickOn(u"OK");
+  ClickOn(u"Exit");
+  ClickOn(u"Yes");
+  EXPECT_EQ(Peer.Padts, 0) << "the connection stays while setup runs";
+  RunInsideSetup(OpenBootMenu);
+  ClickOn(u"Loader");
+  ASSERT_TRUE(padtsAtStart.has_value()) << "the loader did not start";
+  EXPECT_EQ(*padtsAtStart, 1);
+  EXPECT_EQ(Peer.Heard(net::PppProtocol::Lcp, net::kTerminateRequest).size(), 1U);
 }
 
 }  // namespace
