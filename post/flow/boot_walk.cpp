@@ -6,6 +6,7 @@
 #include "platform/load_option.h"
 #include "platform/protocol.h"
 #include "platform/protocols/boot_announcements.h"
+#include "platform/typed_keys.h"
 #include "platform/uefi/console.h"
 #include "platform/variable.h"
 #include "post/boot/launch.h"
@@ -56,9 +57,7 @@ void ReportNothingBooted() {
   RunHook(HOOK_POLL_POST_KEYS);
   // The poll reads nothing once a request is pending, and a key left waiting would end the next
   // wait at once.
-  EFI_INPUT_KEY key{};
-  while (!EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) {
-  }
+  DiscardTypedKeys();
 }
 
 // With no option at all, a flow that never gives up is tried again at each key.
