@@ -3,6 +3,7 @@
 #include "platform/protocol.h"
 #include "platform/settings.h"
 #include "update/net/cable.h"
+#include "update/net/common.h"
 #include "update/net/interfaces.h"
 
 namespace {
@@ -163,7 +164,7 @@ void DisconnectNetwork() {
   gLink = {};
 }
 
-bool IsNetworkConnected() { return gClient && gClient->Http.HttpInstance; }
+bool IsNetworkConnected() { return gClient && gClient->Http.HttpInstance && !net::IsLinkLost(); }
 
 const UPDATE_INDEX_ENTRY* FetchNewestImageEntry(const char* indexPath) {
   if (!IsNetworkConnected()) return nullptr;

@@ -10,6 +10,7 @@
 #include "setupapp/popups/message_popup.h"
 #include "update/download_progress.h"
 #include "update/flash_utility.h"
+#include "update/net/common.h"
 #include "update/net/interfaces.h"
 #include "update/network_stack.h"
 #include "update/pages/connection_panels.h"
@@ -40,8 +41,10 @@ uint64_t ReadRunningVersion() {
   return ParseUnsigned(digits.view()).value_or(0);
 }
 
-// Whoever called the wait off has asked for another page.
+// Whoever called the wait off has asked for another page. A link that went down is what failed,
+// whatever the step that found it.
 void GiveUp(NetworkResult result) {
+  if (net::IsLinkLost()) result = NetworkResult::ConnectionFailed;
   const PanelAction asked = EndNetworkWait();
   DisconnectNetwork();
   ShowInternetState(false);

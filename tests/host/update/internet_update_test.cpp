@@ -396,4 +396,20 @@ TEST_F(InternetUpdate, APppoeSessionEndsBeforeALoaderThatSetupStarts) {
   EXPECT_EQ(Peer.Heard(net::PppProtocol::Lcp, net::kTerminateRequest).size(), 1U);
 }
 
+// A session that the concentrator ends under the download is a lost connection, not a missing
+// file, and the page no longer counts itself online.
+TEST_F(InternetUpdate, ASessionEndedUnderTheDownloadIsALostConnection) {
+  using namespace std::chrono_literals;
+  ConnectByPppoe();
+  ASSERT_TRUE(PageShows(u"new.zip"));
+  Network.SegmentSize = 1;
+  Network.SegmentPause = 1s;
+  Clock.After(3s, [&] { Peer.SendDiscovery(PppoeCode::Padt, Peer.Session, ""); });
+  Download();
+  EXPECT_TRUE(PageShows(u"Connection Failed.")) << "the screen blames something else";
+  EXPECT_FALSE(PageShows(u"File not found!"));
+  ClickOn(u"OK");
+  EXPECT_TRUE(Shows(u"Internet (Offline)"));
+}
+
 }  // namespace
