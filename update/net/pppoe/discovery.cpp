@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/text.h"
+
 namespace net {
 namespace {
 
@@ -23,7 +25,7 @@ void LogReason(const DiscoveryTags& tags) {
   std::array<char, kMaxLoggedReason> reason{};
   const ByteSpan text = tags.ErrorText.first(std::min(tags.ErrorText.size(), reason.size()));
   std::ranges::transform(text, reason.begin(), [](uint8_t byte) {
-    return byte >= ' ' && byte <= '~' ? static_cast<char>(byte) : '?';
+    return IsPrintableAscii(byte) ? static_cast<char>(byte) : '?';
   });
   DebugPrint(" (%a: %a)\n", tags.Error, std::string_view{reason.data(), text.size()});
 }
