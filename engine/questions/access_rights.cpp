@@ -118,10 +118,6 @@ bool PutBackClosedBytes(uint32_t index, ByteSpan open) {
   return false;
 }
 
-bool IsAllOpen(ByteSpan open, size_t size) {
-  return open.size() >= size && std::ranges::count(open.first(size), 0) == 0;
-}
-
 // Whether an item that `names` picks out is open to the user; none when no item is one.
 template <typename Names>
 std::optional<bool> IsNamedItemOpen(Names names) {
@@ -230,7 +226,7 @@ EFI_STATUS HoldAccessRights() {
     if (keeper == Keeper::User || CachedVariable(index).empty()) continue;
     // An order keeps the markers of its disabled entries, and so goes back as a whole.
     if (IsOrderVariable(index)) {
-      ordersHeld = ordersHeld || !IsAllOpen(open[index], CachedVariable(index).size());
+      ordersHeld = ordersHeld || !AreOpen(open[index], 0, CachedVariable(index).size());
     } else if (PutBackClosedBytes(index,
                                   keeper == Keeper::Board ? ByteSpan{open[index]} : ByteSpan{})) {
       RefreshCachedVariable(index);
