@@ -21,6 +21,8 @@ struct Script {
   char Password[41];
   uint32_t Tries;  // Of the right password, until the image comes; none is one.
 };
+// As the tests pack it, padding before Tries included.
+static_assert(sizeof(Script) == 108);
 
 // True when the image came.
 bool Fetch(const ConnectionSettings& settings) {
