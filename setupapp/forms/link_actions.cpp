@@ -27,11 +27,9 @@ EFI_STATUS BootFromSetup(Launch launch) {
   return status;
 }
 
-void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
-  if (!MayBootNow(BootTarget::Program)) return;
-  const uint32_t started = CountStartedImages();
-  const EFI_STATUS status = BootFromSetup([&] { return BootNamedFile(record); });
-  if (CountStartedImages() == started) TellNothingStarted(status);
+void TellNothingStarted(EFI_STATUS status) {
+  const bool refused = status == EFI_SECURITY_VIOLATION || status == EFI_ACCESS_DENIED;
+  ShowNotice({Str::WarningTitle, refused ? Str::SecureBootShellWarning : Str::NothingToLaunch});
 }
 
 bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
@@ -67,9 +65,11 @@ bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
 
 }  // namespace
 
-void TellNothingStarted(EFI_STATUS status) {
-  const bool refused = status == EFI_SECURITY_VIOLATION || status == EFI_ACCESS_DENIED;
-  ShowNotice({Str::WarningTitle, refused ? Str::SecureBootShellWarning : Str::NothingToLaunch});
+void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
+  if (!MayBootNow(BootTarget::Program)) return;
+  const uint32_t started = CountStartedImages();
+  const EFI_STATUS status = BootFromSetup([&] { return BootNamedFile(record); });
+  if (CountStartedImages() == started) TellNothingStarted(status);
 }
 
 bool RunNodeAction(SETUP_CONTROL& link) {

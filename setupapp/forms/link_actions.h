@@ -8,6 +8,6 @@
 // destination.
 bool RunNodeAction(SETUP_CONTROL& link);
 
-// Says why a program that setup was to start did not start: refused by Secure Boot, or found
-// nowhere.
-void TellNothingStarted(EFI_STATUS status);
+// Starts the program that a special control names, where the user may, and says why when it did
+// not start: refused by Secure Boot, or found nowhere.
+void LaunchFile(const SETUP_SPECIAL_CONTROL& record);

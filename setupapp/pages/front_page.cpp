@@ -29,19 +29,10 @@ constexpr EFI_GUID kLayoutOrderGuid{
 constinit NodeRef gFrontPage;
 
 void OnFrontStartShell() {
-  // As its item on the Exit page: a shell can rewrite every setting.
-  if (!MayBootNow(BootTarget::Program)) return;
-  const SETUP_SPECIAL_CONTROL shell{.Guid = GetBuiltInShellFile(),
-                                    .Targets = u"shell.efi",
-                                    .Flags = kSpecialBootsFile | kSpecialBootsByName};
-  const uint32_t started = CountStartedImages();
-  EFI_STATUS status = EFI_SUCCESS;
-  {
-    const BootAttemptScope attempt;
-    status = BootNamedFile(shell);
-  }
-  ShowReturnPage();
-  if (CountStartedImages() == started) TellNothingStarted(status);
+  // As its item on the Exit page, with the same question: a shell can rewrite every setting.
+  LaunchFile({.Guid = GetBuiltInShellFile(),
+              .Targets = u"shell.efi",
+              .Flags = kSpecialBootsFile | kSpecialBootsByName});
 }
 
 void OnFrontBbsMenu() {
