@@ -26,12 +26,14 @@ def node(kind, subtype, body):
     return struct.pack("<BBH", kind, subtype, 4 + len(body)) + body
 
 
-def add_option(board, number, file, arguments="", partition=PARTITION):
-    """An option for a file on a partition, by a short-form path. Returns its bytes."""
+def add_option(board, number, file, arguments="", partition=PARTITION, name=None):
+    """An option for a file on a partition, by a short-form path, named for the file unless a name
+    is given. Returns its bytes."""
     place = struct.pack("<IQQ", 1, PARTITION_START // SECTOR_SIZE, 62 * MIB // SECTOR_SIZE)
     path = node(4, 1, place + uuid.UUID(partition).bytes_le + bytes([2, 2]))
     path += node(4, 4, wide("\\" + file.replace("/", "\\") + "\0")) + node(0x7F, 0xFF, b"")
-    option = struct.pack("<IH", ACTIVE, len(path)) + wide(f"{file}\0") + path + wide(arguments)
+    name = name or file
+    option = struct.pack("<IH", ACTIVE, len(path)) + wide(f"{name}\0") + path + wide(arguments)
     board.variables.set(f"Boot{number:04X}", option)
     return option
 

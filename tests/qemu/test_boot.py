@@ -8,9 +8,11 @@ import boot_options as options
 import pytest
 from disk_images import SYSTEMD_BOOT, create_boot_disk, tool
 from harness import application
+from PIL import Image, ImageChops
 from machine import FIRMWARE_BUILD, OVMF
 from network_peers import wired_network
 from setup_driver import SetupDriver, logged_changes, shows_popup
+from test_console_languages import CHOSEN_LANGUAGE_GUID
 
 GRUB = Path("/usr/lib/grub/x86_64-efi/monolithic/grubx64.efi")
 TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
@@ -339,3 +341,68 @@ def test_an_option_that_the_operating_system_disabled_stays_disabled(make_board,
         board.power_on().wait_for_serial("Probe: option 0,")
         assert board.variables.get("Boot0001")[0] & options.ACTIVE == 0
         assert board.variables.get("BootOrder") == bytes([0, 0, 2, 0, 3, 0, 1, 0])
+
+
+FOCUSED_ROW = (0x13, 0x39, 0x44)  # The boot menu's focused row, over which the text is drawn.
+INK = 0x48  # Lighter than any row's background, darker than the faint box of a missing glyph.
+
+
+def glyphs_of_rows_below_the_focus(screen, count):
+    """For each row that follows the focused one, the runs of its text between blank columns."""
+    focus = ImageChops.difference(screen, Image.new("RGB", screen.size, FOCUSED_ROW))
+    left, top, right, bottom = focus.convert("L").point(lambda level: 255 * (not level)).getbbox()
+    text = screen.convert("L").point(lambda level: 255 * (level > INK), "1")
+    rows = []
+    for row in range(1, count + 1):
+        shift = row * (bottom - top)
+        band = text.crop((left, top + shift, right, bottom + shift))
+        inked = [
+            band.crop((x, 0, x + 1, band.height)).getbbox() is not None for x in range(band.width)
+        ]
+        runs, start = [], None
+        for x, lit in enumerate([*inked, False]):
+            if lit and start is None:
+                start = x
+            elif not lit and start is not None:
+                runs.append(band.crop((start, 0, x, band.height)))
+                start = None
+        rows.append(runs)
+    return rows
+
+
+def is_box(run):
+    """The hollow rectangle that stands for a character that the font lacks."""
+    run = run.crop(run.getbbox())
+    width, height = run.size
+    pixels = run.load()
+
+    def share_lit(points):
+        points = list(points)
+        return sum(1 for point in points if pixels[point]) / len(points) if points else 0
+
+    edges = [share_lit((x, y) for x in range(width)) for y in (0, height - 1)] + [
+        share_lit((x, y) for y in range(height)) for x in (0, width - 1)
+    ]
+    inside = ((x, y) for x in range(2, width - 2) for y in range(2, height - 2))
+    return width >= 4 and height >= 6 and min(edges) >= 0.8 and share_lit(inside) <= 0.05
+
+
+@pytest.mark.parametrize("language, name", [("zh-CN", "银河麒麟桌面操作系统"), ("ko-KR", "우분투 리눅스")])
+def test_the_boot_menu_draws_the_names_that_systems_give_their_options(board_with, language, name):
+    board = board_with({"probe.efi": PROBE}, timeout=options.WAIT_FOR_EVER)
+    board.variables.set(
+        "ChosenLanguage", f"{language}\0".encode(), CHOSEN_LANGUAGE_GUID, options.STORED_BOOT_ONLY
+    )
+    options.add_option(board, 1, "probe.efi")
+    options.add_option(board, 2, "probe.efi", name=name)
+    # No font has this character: the row shows what a name whose glyphs are missing looks like.
+    boxes = "".join(" " if character == " " else "\ue000" for character in name)
+    options.add_option(board, 3, "probe.efi", name=boxes)
+    options.set_numbers(board, "BootOrder", 1, 2, 3)
+    setup = SetupDriver(board).enter("f8")
+    board.move(0, 0)
+    screen = setup.settle()
+    board.screenshot(f"names_{language}")
+    named, boxed = glyphs_of_rows_below_the_focus(screen.convert("RGB"), 2)
+    assert sum(map(is_box, boxed)) == len(name.replace(" ", ""))
+    assert not [run for run in named if is_box(run)], "a character of the name is drawn as a box"
