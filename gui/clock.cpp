@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint64_t kMillisecondsPerSecond = 1'000;
 constexpr uint64_t kMicrosecondsPerSecond = 1'000'000;
 constexpr uint64_t kMicrosecondsPerMillisecond = 1'000;
 constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
@@ -58,10 +57,6 @@ uint64_t GetTscTicksPerSecond() {
   // The clock counts from the counter's start, as if it had run at the first rate all along.
   if (gClock.TicksPerSecond == 0) gClock = {.TicksPerSecond = MeasureTscRate()};
   return gClock.TicksPerSecond;
-}
-
-uint64_t TicksToMilliseconds(uint64_t ticks) {
-  return ConvertTicks(ticks, kMillisecondsPerSecond, GetTscTicksPerSecond());
 }
 
 uint64_t TicksToNanoseconds(uint64_t ticks) {

@@ -10,7 +10,6 @@
 uint64_t GetTscTicksPerSecond();
 
 // Converts a difference of two readings of the counter.
-uint64_t TicksToMilliseconds(uint64_t ticks);
 uint64_t TicksToNanoseconds(uint64_t ticks);
 
 // Milliseconds since the counter started. Never goes back, not even when a check corrects the rate.
