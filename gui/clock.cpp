@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint64_t kMillisecondsPerSecond = 1'000;
 constexpr uint64_t kMicrosecondsPerSecond = 1'000'000;
 constexpr uint64_t kMicrosecondsPerMillisecond = 1'000;
 constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
@@ -17,11 +16,13 @@ constexpr uint64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr int kSafeRemainderBits = 34;
 
 // The time is BaseMicroseconds plus the counter's ticks since BaseTicks at TicksPerSecond. A new
-// rate starts a new base where the clock stands, so that the clock never jumps.
+// rate starts a new base where the clock last stood, so that the clock never jumps, and the time
+// since then is counted at the new rate.
 struct Clock {
   uint64_t TicksPerSecond = 0;  // 0 until the first call has measured it.
   uint64_t BaseTicks = 0;
   uint64_t BaseMicroseconds = 0;
+  uint64_t LastTicks = 0;  // Of the last reading that the clock gave.
 };
 
 constinit Clock gClock;
@@ -44,8 +45,9 @@ uint64_t MicrosecondsAt(uint64_t ticks) {
 void FollowChecks(uint64_t now) {
   const uint64_t checked = CheckTscRate(gClock.TicksPerSecond, now);
   if (checked == 0 || checked == gClock.TicksPerSecond) return;
-  gClock.BaseMicroseconds = MicrosecondsAt(now);
-  gClock.BaseTicks = now;
+  const uint64_t last = std::min(gClock.LastTicks, now);
+  gClock.BaseMicroseconds = MicrosecondsAt(last);
+  gClock.BaseTicks = last;
   gClock.TicksPerSecond = checked;
 }
 
@@ -57,10 +59,6 @@ uint64_t GetTscTicksPerSecond() {
   return gClock.TicksPerSecond;
 }
 
-uint64_t TicksToMilliseconds(uint64_t ticks) {
-  return ConvertTicks(ticks, kMillisecondsPerSecond, GetTscTicksPerSecond());
-}
-
 uint64_t TicksToNanoseconds(uint64_t ticks) {
   return ConvertTicks(ticks, kNanosecondsPerSecond, GetTscTicksPerSecond());
 }
@@ -69,5 +67,6 @@ uint64_t NowMilliseconds() {
   GetTscTicksPerSecond();
   const uint64_t now = ReadTimeStampCounter();
   FollowChecks(now);
+  gClock.LastTicks = now;
   return MicrosecondsAt(now) / kMicrosecondsPerMillisecond;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "platform/event.h"
 #include "platform/processor.h"
@@ -26,6 +27,12 @@ constexpr uint32_t kAcpiTimerMask = 0xFFFFFF;
 constexpr uint64_t kAcpiTimerPeriod = uint64_t{kAcpiTimerMask} + 1;
 constexpr uint64_t kAcpiFirstSpanCounts = kAcpiTimerHertz / 100;  // 10 ms
 constexpr uint64_t kAcpiCheckMilliseconds = 1000;
+// A pause of the whole machine longer than one period of the timer (4.69 s) hides whole periods
+// from it, and makes a span at least twice as long by the processor's counter as by the timer.
+// Two parts of one span, or a check's span and the rate under check, that differ by more than an
+// eighth are taken for such a span, and the measurement is made again.
+constexpr uint64_t kRateToleranceParts = 8;
+constexpr int kMeasurementAttempts = 4;
 // Of these readings of the pair, the one whose two looks at the time-stamp counter lie closest.
 constexpr int kReadingAttempts = 3;
 
@@ -48,9 +55,12 @@ struct Reading {
   uint32_t Counts;
 };
 
+// The timer's counts from the first reading to the last, gathered a check at a time: each check's
+// span is short enough that the rate under check counts its periods right.
 struct AcpiCheck {
   Reading Origin;
-  uint64_t LastTicks;
+  Reading Last;
+  uint64_t Counts;
 };
 
 // Kept by the firmware timer's notification function, at TPL_NOTIFY.
@@ -87,10 +97,14 @@ Reading ReadBoth() {
   return best;
 }
 
+uint64_t WrappedCounts(const Reading& from, const Reading& to) {
+  return (to.Counts - from.Counts) & kAcpiTimerMask;
+}
+
 // The ACPI timer's counts between two readings, with as many of its wraps as the time-stamp
 // counter, at `ticksPerSecond`, says have passed.
 uint64_t CountsBetween(const Reading& from, const Reading& to, uint64_t ticksPerSecond) {
-  const uint64_t wrapped = (to.Counts - from.Counts) & kAcpiTimerMask;
+  const uint64_t wrapped = WrappedCounts(from, to);
   const uint64_t expected = MultiplyDivide(to.Ticks - from.Ticks, kAcpiTimerHertz, ticksPerSecond);
   const uint64_t periods =
       expected > wrapped ? (expected - wrapped + kAcpiTimerPeriod / 2) / kAcpiTimerPeriod : 0;
@@ -101,34 +115,76 @@ uint64_t RateBetween(const Reading& from, const Reading& to, uint64_t counts) {
   return std::max<uint64_t>(MultiplyDivide(to.Ticks - from.Ticks, kAcpiTimerHertz, counts), 1);
 }
 
-// 0 when the board has no such timer, or it does not move.
-uint64_t MeasureOnAcpiTimer() {
-  if (kAcpiTimerPort == 0) return 0;
+bool RatesAgree(uint64_t first, uint64_t second) {
+  const auto [low, high] = std::minmax(first, second);
+  return high - low <= low / kRateToleranceParts;
+}
+
+// The first reading after `start` that lies a whole first span after it by the timer.
+std::optional<Reading> AwaitFirstSpanEnd(const Reading& start) {
+  for (uint64_t waited = 0; waited <= kPatienceMicroseconds; waited += kPollMicroseconds) {
+    const Reading end = ReadBoth();
+    if (WrappedCounts(start, end) >= kAcpiFirstSpanCounts) return end;
+    gBS->Stall(kPollMicroseconds);
+  }
+  return std::nullopt;
+}
+
+// The rate over one span, and whether its first millisecond and the rest of it agree on it.
+struct Span {
+  uint64_t Rate;
+  bool Whole;
+};
+
+std::optional<Span> MeasureSpan() {
   const Reading start = ReadBoth();
   // It moves by thousands in a millisecond; a port with nothing behind it stays as it is.
   gBS->Stall(kMicrosecondsPerMillisecond);
-  Reading end = ReadBoth();
-  if (end.Counts == start.Counts) return 0;
-  for (uint64_t waited = 0;; waited += kPollMicroseconds) {
-    const uint64_t counts = (end.Counts - start.Counts) & kAcpiTimerMask;
-    if (counts >= kAcpiFirstSpanCounts) {
-      gAcpiCheck = {.Origin = start, .LastTicks = end.Ticks};
-      return RateBetween(start, end, counts);
-    }
-    if (waited > kPatienceMicroseconds) return 0;
-    gBS->Stall(kPollMicroseconds);
-    end = ReadBoth();
+  const Reading middle = ReadBoth();
+  const uint64_t early = WrappedCounts(start, middle);
+  if (early == 0) return std::nullopt;
+  const auto end = AwaitFirstSpanEnd(start);
+  if (!end) return std::nullopt;
+  const uint64_t late = WrappedCounts(middle, *end);
+  const uint64_t counts = WrappedCounts(start, *end);
+  gAcpiCheck = {.Origin = start, .Last = *end, .Counts = counts};
+  return Span{.Rate = RateBetween(start, *end, counts),
+              .Whole = late != 0 && RatesAgree(RateBetween(start, middle, early),
+                                               RateBetween(middle, *end, late))};
+}
+
+// 0 when the board has no such timer, or it does not move. Where no span comes out whole, the last
+// one stands, for the checks to correct.
+uint64_t MeasureOnAcpiTimer() {
+  if (kAcpiTimerPort == 0) return 0;
+  uint64_t rate = 0;
+  for (int attempt = 0; attempt < kMeasurementAttempts; ++attempt) {
+    const auto span = MeasureSpan();
+    if (!span) return 0;
+    rate = span->Rate;
+    if (span->Whole) break;
   }
+  return rate;
 }
 
 // Over the whole time since the first reading, which makes the rate more exact with every check.
+// A check whose own span disagrees with the rate under check finds that rate wrong, however it came
+// about, and measures it again.
 uint64_t CheckOnAcpiTimer(uint64_t current, uint64_t now) {
-  if (now - gAcpiCheck.LastTicks < current / kMillisecondsPerSecond * kAcpiCheckMilliseconds)
+  if (now - gAcpiCheck.Last.Ticks < current / kMillisecondsPerSecond * kAcpiCheckMilliseconds)
     return 0;
   const Reading reading = ReadBoth();
-  gAcpiCheck.LastTicks = reading.Ticks;
-  const uint64_t counts = CountsBetween(gAcpiCheck.Origin, reading, current);
-  return counts == 0 ? 0 : RateBetween(gAcpiCheck.Origin, reading, counts);
+  const uint64_t counts = CountsBetween(gAcpiCheck.Last, reading, current);
+  if (counts == 0) return 0;
+  if (!RatesAgree(RateBetween(gAcpiCheck.Last, reading, counts), current)) {
+    if (const uint64_t measured = MeasureOnAcpiTimer()) return measured;
+    // The timer has stopped: gathered anew from here, by the rate that the clock has.
+    gAcpiCheck = {.Origin = reading, .Last = reading, .Counts = 0};
+    return 0;
+  }
+  gAcpiCheck.Last = reading;
+  gAcpiCheck.Counts += counts;
+  return RateBetween(gAcpiCheck.Origin, reading, gAcpiCheck.Counts);
 }
 
 void OnCheckTimer(EFI_EVENT event, void* /*context*/) {

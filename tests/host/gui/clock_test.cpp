@@ -19,6 +19,14 @@ void PauseAt(firmware::Machine& machine, Duration moment, Duration length) {
   machine.Clock.After(moment, [length] { gBS->Stall(length / 1us); });
 }
 
+// Pauses `count` times, each `moment` after the one before has ended.
+void PauseAgainAndAgain(firmware::Machine& machine, Duration moment, Duration length, int count) {
+  machine.Clock.After(moment, [&machine, moment, length, count] {
+    gBS->Stall(length / 1us);
+    if (count > 1) PauseAgainAndAgain(machine, moment, length, count - 1);
+  });
+}
+
 // Holds the timer's notifications back, as firmware that works at a raised priority level.
 void BusyAt(firmware::Machine& machine, Duration moment, Duration length) {
   machine.Clock.After(moment, [length] {
@@ -65,8 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
             // Each stall takes 9 ms more than it asks for.
             Disturbance{"StretchedStalls",
                         [](firmware::Machine& machine) { machine.Clock.StallOverrun = 9ms; }},
+            // Inside its first millisecond and after it, shorter than the ACPI timer's period
+            // of 4.69 s, and so long that the timer wraps once or twice unseen.
             Disturbance{"PauseInTheFirstMeasurement",
-                        [](firmware::Machine& machine) { PauseAt(machine, 500us, 9ms); }},
+                        [](firmware::Machine& machine) { PauseAt(machine, 5ms, 9ms); }},
+            Disturbance{"PauseOfOneWrapInTheFirstMeasurement",
+                        [](firmware::Machine& machine) { PauseAt(machine, 5ms, 6s); }},
+            Disturbance{"PauseOfTwoWrapsInTheFirstMillisecond",
+                        [](firmware::Machine& machine) { PauseAt(machine, 1ms, 10s); }},
+            // So many that the first rate stands wrong, for the checks to correct.
+            Disturbance{
+                "PausesInEveryFirstMeasurement",
+                [](firmware::Machine& machine) { PauseAgainAndAgain(machine, 5ms, 6s, 4); }},
             Disturbance{"PauseAtTheEndOfTheFirstMeasurement",
                         [](firmware::Machine& machine) { PauseAt(machine, kFirstSpanEnd, 30ms); }},
             Disturbance{"LateChecks",

@@ -46,7 +46,6 @@ class TimeTest : public GuiTest, public CAnimationListener {
 TEST_F(TimeTest, TickConversionDoesNotOverflow) {
   // Rounded up, since the measured rate may be odd.
   const uint64_t second = GetTscTicksPerSecond();
-  EXPECT_EQ(TicksToMilliseconds(second * 86'400 * 365 + (second + 1) / 2), 31'536'000'500U);
   EXPECT_EQ(TicksToNanoseconds(second * 3'600 + (second + 3) / 4), 3'600'250'000'000U);
 }
 
