@@ -4,6 +4,7 @@
 #include "engine/hii/languages.h"
 #include "engine/hii/strings.h"
 #include "engine/post_message.h"
+#include "engine/questions/taken_values.h"
 #include "engine/tables/tables.h"
 #include "engine/upcalls.h"
 #include "engine/variables/cache.h"
@@ -157,6 +158,7 @@ void RepairAllAndReset() {
     Repair(gHealthDriverHandle, node.Controller, node.Child);
   }
   gHealthNodes.Clear();
+  GiveBackUnsavedValuesTakenByDrivers();
   gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
 }
 
@@ -238,7 +240,7 @@ void RepairHealthController(SETUP_CONTROL& control, size_t entry) {
       if (UserAgrees(Str::ProceedWithReconnect)) Reconnect(node.Controller);
       return;
     case EfiDriverHealthStatusRebootRequired:
-      if (UserAgrees(Str::ProceedWithReboot)) RepairAllAndReset();
+      if (UserAgrees(Str::ProceedWithReboot) && MayResetNow()) RepairAllAndReset();
       return;
     case EfiDriverHealthStatusRepairRequired:
       if (!Repair(gHealthDriverHandle, node.Controller, node.Child)) return;

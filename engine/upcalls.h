@@ -51,6 +51,11 @@ bool SaveChangesWithConfirm(const Confirmation* confirmation);
 
 // One run of the graphical setup. Does not return when the run ends in a reset.
 EFI_STATUS RunGraphicalSetup();
+// Asks the rule of a reset that one of setup's tools starts, before the tool does anything that it
+// cannot take back. Where settings wait for a reset, offers to save them first; false when they
+// stay unsaved, and the tool must not reset then. What is still unsaved at the reset goes with it,
+// and the tool gives each driver that took such a value back what the stores hold.
+[[nodiscard]] bool MayResetNow();
 // Carries out what a driver's callback has asked for, such as applying or leaving the form.
 EFI_STATUS ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request);
 // The id of the page whose form is on the screen.

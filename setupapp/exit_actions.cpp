@@ -149,10 +149,24 @@ void ConfirmSaveAndReset() {
   AskConfirmation({Str::SaveAndResetTitle, Str::SaveAndResetPrompt}, SaveAndReset);
 }
 
-bool MayBootNow(BootTarget target) {
-  const BootVerdict verdict = JudgeBootFromSetup(target);
-  if (verdict == BootVerdict::SaveFirst) ConfirmSaveAndReset();
-  return verdict == BootVerdict::Boot;
+bool MayBootNow(LeaveTarget target) {
+  const LeaveVerdict verdict = JudgeLeavingMenus(target);
+  if (verdict == LeaveVerdict::SaveFirst) ConfirmSaveAndReset();
+  return verdict == LeaveVerdict::Go;
+}
+
+bool MayResetNow() {
+  switch (JudgeLeavingMenus(LeaveTarget::Reset)) {
+    case LeaveVerdict::Go:
+      return true;
+    case LeaveVerdict::SaveFirst:
+      return ShowMessageByIds(Str::SaveAndResetTitle, Str::SaveAndResetPrompt,
+                              MessageBoxType::OkCancel) &&
+             SaveSettingsForExit();
+    case LeaveVerdict::Refused:
+      break;
+  }
+  return false;
 }
 
 void ConfirmLeaveSettings() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/questions/access_rights.h"
+#include "engine/upcalls.h"
 #include "post/boot/setup_boots.h"
 
 // Returns at once, with the question on the screen. An unknown code does nothing.
@@ -14,7 +15,7 @@ void ConfirmSaveAndReset();
 
 // Asks the rule of every boot from setup. Where settings wait for a reset, offers to save them and
 // reset; nothing boots then.
-bool MayBootNow(BootTarget target);
+bool MayBootNow(LeaveTarget target);
 // Ok discards the changes and shows the front page.
 void ConfirmLeaveSettings();
 

@@ -16,12 +16,14 @@ struct SETUP_SPECIAL_CONTROL;
 EFI_STATUS BootDeviceByIndex(size_t index);
 // Tries the firmware file and the names that the record stands for, until a launch succeeds.
 EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record);
-// What a boot from setup would start: a device of the boot list, or a program from a drive.
-enum class BootTarget : uint8_t { Device, Program };
-enum class BootVerdict : uint8_t { Boot, Refused, SaveFirst };
-// The one rule for every boot that setup starts, graphical or text: the level of access must allow
-// the target, and settings that wait for a reset are saved first.
-BootVerdict JudgeBootFromSetup(BootTarget target);
+// What the user may leave the menus for, setup's or the boot menu at start-up: a device of the boot
+// list, a program from a drive, or the reset that one of setup's tools ends in.
+enum class LeaveTarget : uint8_t { BootDevice, Program, Reset };
+enum class LeaveVerdict : uint8_t { Go, Refused, SaveFirst };
+// The one rule for each of them, graphical or text: the level of access must allow a boot's target,
+// settings that wait for a reset are saved first, and a boot flow that keeps the machine in setup
+// lets nothing boot.
+LeaveVerdict JudgeLeavingMenus(LeaveTarget target);
 // Makes the n-th legacy group of gBootOptions the one that is being edited.
 void SelectLegacyGroup(size_t n);
 // The entry before or after the one at byte `offset` of the cached LegacyDevOrder, within the group

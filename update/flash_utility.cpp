@@ -66,7 +66,8 @@ void OfferImage(ByteSpan image, ImageSource source) {
   }
   const FLASH_INFO_BLOCK& info = *LocateProtocol<FLASH_PROTOCOL>()->Info;
   ShowNewImageInfo(info);
-  if (!ConfirmImage(info, source)) return;
+  // The reset that follows the write must not throw away settings that wait for it.
+  if (!ConfirmImage(info, source) || !MayResetNow()) return;
   if (source == ImageSource::File) ShowNewImagePath(info);
 
   WideString errorText;
@@ -125,8 +126,9 @@ void UpdateFromDownload(ByteSpan image) { OfferImage(image, ImageSource::Downloa
 void LeaveFlashUpdateUtility() {
   if (!Ask(Str::FlashTitle, Str::ConfirmLeaveFlash)) return;
   if (IsUpdateBoot()) {
+    if (!MayResetNow()) return;
     DisconnectNetwork();
-    ResetSystemNow();
+    ResetFromUtility();
   }
   SetReturnPage(gFlashSavedPage.get(), gFlashSavedContext.get());
   ShowReturnPage();

@@ -1,6 +1,7 @@
 #include "update/flashing.h"
 
 #include "engine/hii/strings.h"
+#include "engine/questions/taken_values.h"
 #include "platform/event.h"
 #include "platform/processor.h"
 #include "platform/protocol.h"
@@ -83,9 +84,16 @@ void ResetIntoNewImage() {
   // First, as it may take a few seconds: a concentrator that allows one session for each account
   // would refuse the next login until it gave up on this one.
   DisconnectNetwork();
+  // Before the timer, whose callback can only reset.
+  GiveBackUnsavedValuesTakenByDrivers();
   Event timer = Event::Timer([](EFI_EVENT, void*) { ResetSystemNow(); }, nullptr, TPL_NOTIFY);
   timer.StartOnce(kPatienceMilliseconds);
   ShowConfirmPopup({}, FetchHiiString(Str::UpdateSucceeded), MessageBoxType::Ok);
+  ResetSystemNow();
+}
+
+void ResetFromUtility() {
+  GiveBackUnsavedValuesTakenByDrivers();
   ResetSystemNow();
 }
 

@@ -4,6 +4,7 @@
 #include "post/board_setup.h"
 #include "post/boot/save.h"
 #include "resources/strings.h"
+#include "setupapp/exit_actions.h"
 #include "setupapp/popups/message_popup.h"
 #include "update/flashing.h"
 
@@ -56,15 +57,17 @@ class NetworkSettings {
 }  // namespace
 
 bool EnsureNetworkStackEnabled() {
-  NetworkSettings settings;
-  if (settings.AreReady()) return true;
-  if (!ShowMessageByIds(Str::EnableNetworkTitle, Str::EnableNetworkPrompt, MessageBoxType::YesNo)) {
+  if (NetworkSettings{}.AreReady()) return true;
+  if (!ShowMessageByIds(Str::EnableNetworkTitle, Str::EnableNetworkPrompt, MessageBoxType::YesNo) ||
+      !MayResetNow()) {
     return false;
   }
+  // Read again: the settings may have been saved meanwhile, and are written back whole.
+  NetworkSettings settings;
   if (const EFI_STATUS status = settings.Enable(); EFI_ERROR(status)) {
     ShowSaveFailure(status);
     return false;
   }
   WriteVariable(kEnterUpdateName, kEnterUpdateGuid, kStoredBootOnly, BytesOf(uint8_t{1}));
-  ResetSystemNow();
+  ResetFromUtility();
 }

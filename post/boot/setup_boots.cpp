@@ -4,10 +4,28 @@
 #include "engine/state.h"
 #include "post/password/access.h"
 
-BootVerdict JudgeBootFromSetup(BootTarget target) {
-  const bool allowed = target == BootTarget::Device ? MayChooseBootDevice() : MayLaunchPrograms();
-  if (!allowed) return BootVerdict::Refused;
-  // Settings that need a reset come first: an operating system must not start without them.
-  if (gChangesPending) return BootVerdict::SaveFirst;
-  return gStayInSetup ? BootVerdict::Refused : BootVerdict::Boot;
+namespace {
+
+// A reset boots nothing by itself: the tool that starts it has been allowed already.
+bool LevelAllows(LeaveTarget target) {
+  switch (target) {
+    case LeaveTarget::BootDevice:
+      return MayChooseBootDevice();
+    case LeaveTarget::Program:
+      return MayLaunchPrograms();
+    case LeaveTarget::Reset:
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+LeaveVerdict JudgeLeavingMenus(LeaveTarget target) {
+  if (!LevelAllows(target)) return LeaveVerdict::Refused;
+  // Settings that need a reset come first: an operating system must not start without them, and a
+  // tool's reset would throw them away.
+  if (gChangesPending) return LeaveVerdict::SaveFirst;
+  // A reset only starts the flow again, which keeps the machine in setup once more.
+  return gStayInSetup && target != LeaveTarget::Reset ? LeaveVerdict::Refused : LeaveVerdict::Go;
 }

@@ -1,5 +1,5 @@
-// The rule that every boot from setup asks. The text mode, which is below this layer, reaches it
-// through its upcalls, where it is declared.
+// The rule that every boot or reset that the user starts from the menus asks. The text mode, which
+// is below this layer, reaches it through its upcalls, where it is declared.
 #pragma once
 
 #include "textui/upcalls.h"

@@ -35,7 +35,7 @@ void TellNothingStarted(EFI_STATUS status) {
 bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
   switch (type) {
     case SpecialType::BootOption:
-      if (MayBootNow(BootTarget::Device)) {
+      if (MayBootNow(LeaveTarget::BootDevice)) {
         BootFromSetup([index] { return BootDeviceByIndex(index); });
       }
       return true;
@@ -66,7 +66,7 @@ bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
 }  // namespace
 
 void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
-  if (!MayBootNow(BootTarget::Program)) return;
+  if (!MayBootNow(LeaveTarget::Program)) return;
   const uint32_t started = CountStartedImages();
   const EFI_STATUS status = BootFromSetup([&] { return BootNamedFile(record); });
   if (CountStartedImages() == started) TellNothingStarted(status);

@@ -50,7 +50,7 @@ AuxData DeviceNames(const ELEMENT_NODE& /*list*/) {
 void OnBootMenuList(ELEMENT_NODE& list, const ControlValue& row) {
   const Vector<uint16_t> devices = ListEnabledDevices().Devices;
   ClosePopup(list);
-  if (row.Number() >= devices.size() || !MayBootNow(BootTarget::Device)) return;
+  if (row.Number() >= devices.size() || !MayBootNow(LeaveTarget::BootDevice)) return;
   const BootAttemptScope attempt;
   BootDeviceByIndex(devices[row.Number()]);
 }
@@ -107,7 +107,7 @@ void OpenBootMenu() {
 bool RunBootMenuFirst() {
   InitBootNowList();
   // The password has been asked by now, and may have given a level that may not choose.
-  if (JudgeBootFromSetup(BootTarget::Device) != BootVerdict::Boot) return false;
+  if (JudgeLeavingMenus(LeaveTarget::BootDevice) != LeaveVerdict::Go) return false;
   RunBootDeviceListPopup();
   const BootAttemptScope attempt;
   RunHook(HOOK_BOOT_POPUP_SELECTED);

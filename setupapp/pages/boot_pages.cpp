@@ -152,7 +152,7 @@ void FillBootOrderList(ELEMENT_NODE* stack) {
 // ---- The BBS menu page ----
 
 void OnBbsDevice(ELEMENT_NODE& device) {
-  if (!MayBootNow(BootTarget::Device)) return;
+  if (!MayBootNow(LeaveTarget::BootDevice)) return;
   {
     const BootAttemptScope attempt;
     gBootNowSelection = static_cast<uint16_t>(device.Descriptor.Index);

@@ -19,10 +19,10 @@ namespace {
 
 // The rule of every boot from setup. Where settings wait for a reset, offers to save them; the
 // application ends then, for the reset.
-bool MayBootNow(TM_APPLICATION& application, BootTarget target) {
-  const BootVerdict verdict = JudgeBootFromSetup(target);
-  if (verdict == BootVerdict::SaveFirst && SaveConfiguration()) application.RequestExit();
-  return verdict == BootVerdict::Boot;
+bool MayBootNow(TM_APPLICATION& application, LeaveTarget target) {
+  const LeaveVerdict verdict = JudgeLeavingMenus(target);
+  if (verdict == LeaveVerdict::SaveFirst && SaveConfiguration()) application.RequestExit();
+  return verdict == LeaveVerdict::Go;
 }
 
 // Lends the console to what is booted.
@@ -40,7 +40,7 @@ EFI_STATUS BootFromPage(TM_APPLICATION& application, Launch launch) {
 }
 
 bool LaunchFile(TM_APPLICATION& application, const SETUP_SPECIAL_CONTROL& record) {
-  if (!MayBootNow(application, BootTarget::Program)) return gChangesPending;
+  if (!MayBootNow(application, LeaveTarget::Program)) return gChangesPending;
   if (!EFI_ERROR(BootFromPage(application, [&] { return BootNamedFile(record); }))) return true;
   application.Paint();
   RunMessageBox(GetEngineMessage(EngineMessage::SecureBootShell), MessageBoxType::Ok);
@@ -52,7 +52,7 @@ bool RunTypedAction(TM_APPLICATION& application, SETUP_CONTROL& control,
   const uint16_t value = special.Value;
   switch (special.Record->Type) {
     case SpecialType::BootOption:
-      if (MayBootNow(application, BootTarget::Device))
+      if (MayBootNow(application, LeaveTarget::BootDevice))
         BootFromPage(application, [=] { return BootDeviceByIndex(value); });
       return true;
     case SpecialType::ExitAction:
