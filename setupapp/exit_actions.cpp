@@ -37,7 +37,7 @@ bool Save() {
     // On a store that is nearly full, one write can take the firmware most of a minute. The save
     // puts up its own notice once nothing can stop it any more.
     const BusyPointer busy;
-    status = SaveChanges();
+    status = SaveAndRecord(SaveChanges);
   }
   // Even a save that failed has written what it could, which no discard takes back.
   if (status != EFI_ABORTED) gChangesSaved = true;

@@ -6,11 +6,12 @@
 #include "post/boot/save.h"
 #include "setupapp/exit_actions.h"
 #include "setupapp/forms/navigation.h"
+#include "setupapp/pages/change_log.h"
 
 namespace {
 
 bool ApplyForm() {
-  const EFI_STATUS status = SavePageValues(gCurrentFormId);
+  const EFI_STATUS status = SaveAndRecord([] { return SavePageValues(gCurrentFormId); });
   ShowSaveFailure(status);
   return !EFI_ERROR(status);
 }

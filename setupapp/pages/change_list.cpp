@@ -269,6 +269,29 @@ Vector<ChangeLine> BuildChangeList(VariableCache& snapshot) {
   return lines;
 }
 
+StoredOrders ReadStoredOrders() {
+  return {ReadVariableByIndex(kBootOrderVariable), ReadVariableByIndex(kLegacyDevOrderVariable),
+          ReadVariableByIndex(kDriverOrderVariable)};
+}
+
+void CountFromStoredValues(VariableCache& snapshot, const StoredOrders& before) {
+  if (snapshot.size() < gVariableCache.size() && !snapshot.Resize(gVariableCache.size())) return;
+  const auto storedBefore = [&](uint32_t index) -> const ByteBuffer& {
+    if (index == kBootOrderVariable) return before.Boot;
+    return index == kLegacyDevOrderVariable ? before.Legacy : before.Driver;
+  };
+  for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
+    const ByteSpan cached = CachedVariable(index);
+    if (IsKeptOnlyForTheRun(index)) {
+      static_cast<void>(snapshot[index].Assign(cached));
+    } else if (!IsOrderVariable(index)) {
+      snapshot[index] = ReadVariableByIndex(index);
+    } else if (!SameBytes(ReadVariableByIndex(index), storedBefore(index))) {
+      static_cast<void>(snapshot[index].Assign(cached));
+    }
+  }
+}
+
 Vector<WideString> ListStoredChanges(const Vector<ChangeLine>& lines) {
   Vector<WideString> kept;
   StoredValues stored;

@@ -33,3 +33,14 @@ Vector<ChangeLine> BuildChangeList(VariableCache& snapshot);
 // After the save: the texts of those lines whose change the stores now hold. A driver may take a
 // value and keep another.
 Vector<WideString> ListStoredChanges(const Vector<ChangeLine>& lines);
+
+// The orders as their stores hold them, read before a save: an order counts from what the save
+// wrote only where the save changed it, as the stored and the cached form of one differ.
+struct StoredOrders {
+  ByteBuffer Boot, Legacy, Driver;
+};
+StoredOrders ReadStoredOrders();
+
+// After a save: each variable counts from what its store now holds, so that the list names only
+// what is still to be saved. `before` are the orders as they were stored before the save.
+void CountFromStoredValues(VariableCache& snapshot, const StoredOrders& before);

@@ -27,8 +27,6 @@ constexpr char16_t kEventLogName[] = u"BiosEventLog";
 constexpr size_t kMostRows = 255;
 
 constinit VariableCache gVariableSnapshot;
-// The lines of the save page in sight: a save records those whose change the stores then hold.
-constinit Vector<ChangeLine> gShownChanges;
 
 // Only one of the two popups is open at a time.
 constinit NodeRef gChangeListPage;
@@ -56,11 +54,10 @@ Vector<WideString> ReadEventLog() {
   return lines;
 }
 
-// The page named what the save was to write; the log names what the stores took, at the time of
+// The list named what the save was to write; the log names what the stores took, at the time of
 // the save. A list that was called off, or a save that stored nothing, leaves the last record.
-void RecordStoredChanges() {
-  const WideString block = FormatLogBlock(ListStoredChanges(gShownChanges));
-  gShownChanges.Clear();
+void RecordStoredChanges(const Vector<ChangeLine>& pending) {
+  const WideString block = FormatLogBlock(ListStoredChanges(pending));
   if (!block) return;
   // The settings are what matters, so a log that cannot be written is let go.
   const BusyPointer busy;
@@ -73,7 +70,6 @@ void RecordStoredChanges() {
 void OnSaveExitOk(ELEMENT_NODE& button) {
   ClosePopup(button);
   if (!SaveSettingsForExit()) return;
-  RecordStoredChanges();
   gChangesPending = true;
   QuitSetup();
 }
@@ -141,8 +137,18 @@ void TakeVariableSnapshot() {
 void ReleaseChangeLog() {
   gVariableSnapshot.Clear();
   gChangeLines.Clear();
-  gShownChanges.Clear();
   ForgetEditedSettings();
+}
+
+EFI_STATUS SaveAndRecord(EFI_STATUS (*save)()) {
+  const Vector<ChangeLine> pending = BuildChangeList(gVariableSnapshot);
+  const StoredOrders orders = ReadStoredOrders();
+  const EFI_STATUS status = save();
+  if (status == EFI_ABORTED) return status;
+  RecordStoredChanges(pending);
+  CountFromStoredValues(gVariableSnapshot, orders);
+  ForgetEditedSettings();
+  return status;
 }
 
 void ShowSaveChangesPage() {
@@ -151,9 +157,8 @@ void ShowSaveChangesPage() {
     RereadVyPage();
     RefreshMainPages();
   }
-  gShownChanges = BuildChangeList(gVariableSnapshot);
   Vector<WideString> lines;
-  for (const ChangeLine& change : gShownChanges) {
+  for (const ChangeLine& change : BuildChangeList(gVariableSnapshot)) {
     if (!lines.Append(WideString::Copy(change.Text))) break;
   }
   ShowLines(kSaveExitLayout, std::move(lines));

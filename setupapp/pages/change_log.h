@@ -13,6 +13,11 @@ inline constexpr EFI_GUID kSetupToolsGuid{
 void TakeVariableSnapshot();
 void ReleaseChangeLog();
 
+// Carries out one of setup's saves, and records it: the log then holds the changes that the
+// stores took, at the time of the save, and the list counts on from what the stores hold, so that
+// it names only what is still to be saved. A save that wrote nothing (EFI_ABORTED) leaves both.
+EFI_STATUS SaveAndRecord(EFI_STATUS (*save)());
+
 // "Save & reset", with the list. Ok saves and ends the run.
 void ShowSaveChangesPage();
 

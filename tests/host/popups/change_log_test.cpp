@@ -93,6 +93,12 @@ class ChangeLogTest : public SetupTest {
     return rows;
   }
 
+  void SaveOnExitPage() {
+    ClickOn(u"Exit");
+    ClickOn(u"Save Changes");
+    ClickOn(u"Ok");
+  }
+
   std::u16string StoredLog() const {
     const firmware::Bytes bytes = Variables.Data(kLogName, kSetupToolsGuid);
     std::u16string text(bytes.size() / sizeof(char16_t), 0);
@@ -139,6 +145,49 @@ TEST_F(ChangeLogTest, OnlyTheSaveIsLoggedOnceWithItsOwnTime) {
   Press(kEnterKey);
   EXPECT_EQ(Ended(), Ending::Reset);
   EXPECT_THAT(LoggedLines(), ElementsAre(u"[2025/06/07 08:09:10]", u"Start-up Delay (s) [3]->[7]"));
+}
+
+// Each save is logged at its time, and the list then names only what is still to be saved.
+TEST_F(ChangeLogTest, ASaveThatStaysInSetupIsLoggedAndTheListCountsOnFromIt) {
+  EnterAdvancedMode();
+  SetControlText(Control(u"Asset Tag"), u"SC-1");
+  Calendar.Set({2025, 6, 7, 8, 9, 10});
+  SaveOnExitPage();
+  EXPECT_FALSE(Ended());
+  EXPECT_THAT(LoggedLines(), ElementsAre(u"[2025/06/07 08:09:10]", u"Asset Tag []->[SC-1]"));
+  EXPECT_THAT(ListAndCancel(), ElementsAre(kNoChanges));
+  Press(SCAN_F2);
+  ClickOn(u"Ok");
+  EXPECT_THAT(ListAndCancel(), ElementsAre(kNoChanges));
+
+  Set(u"Fast Boot", 1);
+  Calendar.Set({2025, 6, 7, 8, 19, 10});
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_THAT(LoggedLines(),
+              ElementsAre(u"[2025/06/07 08:19:10]", u"Fast Boot [Disabled]->[Enabled]"));
+}
+
+// A store refused its variable, whose change is still to be saved; a driver dropped a value, which
+// setup then shows as the driver holds it.
+TEST_F(ChangeLogTest, WhatASaveDidNotStoreIsStillListedAfterIt) {
+  ASSERT_EQ(PowerOn(), EFI_SUCCESS);
+  Keeper keeper;
+  EnterAdvancedMode();
+  Variables.Lock(BoardSetup::kName, BoardSetup::kGuid);
+  Set(u"Fast Boot", 1);
+  Set(u"Link Speed", 900);
+  Set(u"Timeout", 5);
+  SaveOnExitPage();
+  EXPECT_TRUE(PageShows(u"could not be saved"));
+  Press(kEnterKey);
+  EXPECT_THAT(LoggedLines(), ElementsAre(testing::_, u"Timeout [0]->[5]"));
+  EXPECT_THAT(ListAndCancel(), ElementsAre(u"Fast Boot [Disabled]->[Enabled]"));
+  ClickOn(u"Exit");
+  ClickOn(u"Discard Changes & Reset");
+  ClickOn(u"Ok");
+  EXPECT_EQ(Ended(), Ending::Reset);
 }
 
 // Nothing was stored, so the last save's record stands.
