@@ -67,17 +67,19 @@ void ReportLinkLost(std::string_view reason);
 void ClearLinkLost();
 bool IsLinkLost();
 
-// Calls `done` until it answers true, with a pause between calls. EFI_TIMEOUT when the deadline
-// passes first, EFI_ABORTED when the user calls the wait off, EFI_NO_MEDIA when the link is lost.
+// Calls `done` until it answers true, with a pause between calls. EFI_ABORTED when the user calls
+// the wait off, EFI_NO_MEDIA when the link is lost, EFI_TIMEOUT when the deadline has passed. Each
+// is looked at before every call, so that they hold while data flows too, when every wait of an
+// exchange ends at its first call.
 template <typename Condition>
 [[nodiscard]] EFI_STATUS PollUntil(Deadline& deadline, uint64_t pauseMilliseconds, Condition done) {
-  while (!done()) {
-    if (deadline.Passed()) return done() ? EFI_SUCCESS : EFI_TIMEOUT;
+  for (;;) {
     if (IsCancelRequested()) return EFI_ABORTED;
     if (IsLinkLost()) return EFI_NO_MEDIA;
+    if (deadline.Passed()) return EFI_TIMEOUT;
+    if (done()) return EFI_SUCCESS;
     if (pauseMilliseconds != 0) DelayMilliseconds(pauseMilliseconds);
   }
-  return EFI_SUCCESS;
 }
 
 template <typename Condition>

@@ -151,16 +151,20 @@ EFI_STATUS HTTP_INSTANCE::HTTP_RecieveFile(size_t largest, ByteBuffer& body, Tra
 EFI_STATUS HTTP_INSTANCE::ReceiveHeader(ByteBuffer& start, TransferPace& pace) {
   if (!start.Resize(kMaxHeaderSize)) return EFI_OUT_OF_RESOURCES;
   bool answered = false;
-  for (size_t size = 0; size < start.size();) {
-    MutableByteSpan room = MutableByteSpan{start}.subspan(size);
+  size_t dropped = 0;
+  for (size_t size = 0; dropped + size < start.size();) {
+    const size_t left = start.size() - dropped - size;
+    MutableByteSpan room = MutableByteSpan{start}.subspan(size, left);
     const EFI_STATUS status = Receive(room, pace);
     if (EFI_ERROR(status)) {
       if (!answered && ConnectionFailed(status, pace)) Unanswered_ = status;
       return status;
     }
-    answered = answered || room.size() < start.size() - size;
+    answered = answered || room.size() < left;
+    const size_t received = size + left - room.size();
     bool final = false;
-    size = DropInterimAnswers(start, start.size() - room.size(), final);
+    size = DropInterimAnswers(start, received, final);
+    dropped += received - size;
     if (final) {
       start.Truncate(size);
       return EFI_SUCCESS;

@@ -80,7 +80,8 @@ class HTTP_INSTANCE : public PoolObject {
   EFI_STATUS HTTP_RecieveFile(size_t largest, ByteBuffer& body, TransferPace& pace);
 
   // Receives until `start` holds a whole final header, and perhaps the first bytes of the body.
-  // Interim answers before it are dropped.
+  // Interim answers before it are dropped, but their bytes count against the bound of the header
+  // all the same, so that no number of them can hold the client.
   EFI_STATUS ReceiveHeader(ByteBuffer& start, TransferPace& pace);
   // Drops the interim answers at the front of the `size` bytes of `start`. How many bytes are left,
   // and whether they begin with a whole final header.

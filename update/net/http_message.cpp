@@ -85,6 +85,24 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view other) {
   return text.size() == other.size() && StartsWithIgnoringCase(text, other);
 }
 
+// The name of a field that the client reads and that goes on over a folded line, a form that the
+// standard has retired: read line by line, its value would be cut short.
+std::optional<std::string_view> FindFoldedField(std::string_view fields) {
+  constexpr std::string_view kReadFields[] = {"Content-Length", "Transfer-Encoding",
+                                              "Content-Encoding", "Connection"};
+  std::string_view name;
+  while (!fields.empty()) {
+    const std::string_view line = TakeUpTo(fields, '\n');
+    if (!line.starts_with(' ') && !line.starts_with('\t')) {
+      name = line.substr(0, line.find(':'));
+    } else if (std::ranges::any_of(kReadFields,
+                                   [&](auto read) { return EqualsIgnoringCase(name, read); })) {
+      return name;
+    }
+  }
+  return std::nullopt;
+}
+
 // Whether a field that holds a list of options, such as Connection, names `option` in any of its
 // lines.
 bool NamesOption(std::string_view fields, std::string_view name, std::string_view option) {
@@ -94,6 +112,36 @@ bool NamesOption(std::string_view fields, std::string_view name, std::string_vie
       named = EqualsIgnoringCase(TrimBlanks(TakeUpTo(options, ',')), option) || named;
   });
   return named;
+}
+
+// Whether the codings of all Transfer-Encoding fields, which make one list in their order, come to
+// chunks alone: the last must be chunked for the end of the body to be known, and no other coding
+// is undone. Logs why not.
+bool IsSentInChunksAlone(std::string_view fields) {
+  size_t chunked = 0;
+  std::optional<std::string_view> other;
+  ForEachField(fields, "Transfer-Encoding:", [&](std::string_view value) {
+    for (std::string_view codings = value; !codings.empty();) {
+      const std::string_view coding = TrimBlanks(TakeUpTo(codings, ','));
+      // An empty element of a list counts for nothing.
+      if (coding.empty()) continue;
+      if (EqualsIgnoringCase(coding, kChunked)) {
+        ++chunked;
+      } else {
+        other = other.value_or(value);
+      }
+    }
+  });
+  if (other || chunked == 0) {
+    DebugPrint("HTTP refused: the body is sent as \"%a\", of which only chunks are read\n",
+               other.value_or(FindField(fields, "Transfer-Encoding:").value_or("")));
+    return false;
+  }
+  if (chunked > 1) {
+    DebugPrint("HTTP refused: the body is sent in chunks %d times over\n", chunked);
+    return false;
+  }
+  return true;
 }
 
 bool KeepsConnection(std::string_view statusLine, std::string_view fields) {
@@ -164,6 +212,13 @@ std::optional<ResponseHeader> ParseResponseHeader(std::string_view header, size_
   if (const auto name = FindBlankBeforeColon(header)) {
     return Refuse("HTTP refused: the field \"%a\" has blanks before its colon\n", *name);
   }
+  // Where one reader would stop at it and another would not.
+  if (header.find('\0') != std::string_view::npos) {
+    return Refuse("HTTP refused: the header holds a NUL byte\n");
+  }
+  if (const auto name = FindFoldedField(header)) {
+    return Refuse("HTTP refused: the field \"%a\" is folded over more than one line\n", *name);
+  }
   const std::string_view encoding = FindField(header, "Content-Encoding:").value_or("identity");
   if (!EqualsIgnoringCase(encoding, "identity")) {
     return Refuse("HTTP refused: the body is in the encoding \"%a\", which was not asked for\n",
@@ -171,11 +226,8 @@ std::optional<ResponseHeader> ParseResponseHeader(std::string_view header, size_
   }
   const bool keeps = KeepsConnection(statusLine, header);
   // A transfer coding outweighs a Content-Length.
-  if (const auto coding = FindField(header, "Transfer-Encoding:")) {
-    if (!EqualsIgnoringCase(*coding, kChunked)) {
-      return Refuse("HTTP refused: the body is sent as \"%a\", of which only chunks are read\n",
-                    *coding);
-    }
+  if (FindField(header, "Transfer-Encoding:")) {
+    if (!IsSentInChunksAlone(header)) return std::nullopt;
     return ResponseHeader{BodyFraming::Chunked, 0, keeps};
   }
   if (!FindField(header, "Content-Length:"))

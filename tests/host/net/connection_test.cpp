@@ -237,7 +237,7 @@ TEST_F(Connection, ALineOf8KbitsFinishesAnArchiveAndFramingAroundNothingIsGivenU
   EXPECT_LT(Clock.Now() - start, 40s);
   EXPECT_THAT(
       StatusCodes.DebugLines,
-      testing::Contains(testing::StartsWith("The server is too slow: 29 bytes of the body")));
+      testing::Contains(testing::StartsWith("The server is too slow: 28 bytes of the body")));
 }
 
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
@@ -273,6 +273,19 @@ TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
        "the server answered 101, not 200"},
       {ok + "Transfer-Encoding: gzip, chunked\r\n\r\n", false, net::kRequestFailed,
        "sent as \"gzip, chunked\", of which only chunks are read"},
+      // The codings of all the fields are one list.
+      {ok + "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n2\r\nxx\r\n0\r\n\r\n",
+       false, net::kRequestFailed, "sent as \"gzip\", of which only chunks are read"},
+      {ok + "Transfer-Encoding: gzip\r\n" + kChunked + "2\r\nxx\r\n0\r\n\r\n", false,
+       net::kRequestFailed, "sent as \"gzip\", of which only chunks are read"},
+      {ok + "Transfer-Encoding: chunked,\r\n" + kChunked + "2\r\nxx\r\n0\r\n\r\n", false,
+       net::kRequestFailed, "sent in chunks 2 times over"},
+      {ok + "Content-Length: 2\r\nX-Note: a\0b\r\n\r\nxx"s, false, net::kRequestFailed,
+       "the header holds a NUL byte"},
+      {ok + "Content-Length:\r\n 2\r\n\r\nxx", false, net::kRequestFailed,
+       "the field \"Content-Length\" is folded over more than one line"},
+      {ok + "Connection: keep-alive,\r\n\tclose\r\nContent-Length: 2\r\n\r\nxx", false,
+       net::kRequestFailed, "the field \"Connection\" is folded over more than one line"},
       {ok + kChunked + "2\r\nxx\r\n", true, EFI_CONNECTION_FIN,
        "HTTP Receive Fail: Connection Fin"},
       {ok + "Content-Length: 2\r\ncontent-encoding: gzip\r\n\r\nxx", false, net::kRequestFailed,
@@ -328,6 +341,46 @@ TEST_F(Connection, InterimAnswersAreSkippedAndTheConnectionsOptionsAreAList) {
       }
       EXPECT_EQ(Network.Connections, before + !stays) << answer;
     }
+  }
+}
+
+TEST_F(Connection, InterimAnswersCountToTheHeaderAndTheTimeLimitHoldsWhileBytesFlow) {
+  const std::string archive = Network.Files["/pub/new%20image.zip"];
+  const std::string answer =
+      "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(archive.size()) + "\r\n\r\n" + archive;
+  // A megabyte of interim answers in full segments, each there as soon as it is asked for.
+  std::string interim;
+  for (int i = 0; i < 40'000; ++i) interim += "HTTP/1.1 100 Continue\r\n\r\n";
+  Network.RawResponse = interim + answer;
+  Network.PromptBytes = SIZE_MAX;
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  StatusCodes.Clear();
+  EXPECT_EQ(DownloadImage("/raw", Downloaded), net::kRequestFailed);
+  EXPECT_THAT(StatusCodes.DebugLines,
+              testing::Contains(testing::HasSubstr("the header is longer than 16384 bytes")));
+  // A few interim answers still leave room for the header.
+  Network.RawResponse = interim.substr(0, 500) + answer;
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  ASSERT_EQ(DownloadImage("/raw", Downloaded), EFI_SUCCESS);
+  EXPECT_EQ(AsText(Downloaded), Image);
+
+  // Every segment is there when it is asked for, but a slow host takes a while over each: a header
+  // that never ends, and framing around next to nothing, are given up all the same.
+  std::string chunks = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (int i = 0; i < 3000; ++i) chunks += "1;" + std::string(992, 'e') + "\r\nx\r\n";
+  const std::pair<std::string, size_t> flows[] = {
+      {"HTTP/1.1 200 OK\r\nX-Note: " + std::string(16'000, 'n'), 16},
+      {chunks + "0\r\n\r\n", 1000},
+  };
+  for (const auto& [response, segment] : flows) {
+    Network.RawResponse = response;
+    Network.SegmentSize = segment;
+    ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    Clock.StallOverrun = 100ms;
+    const auto start = Clock.Now();
+    EXPECT_EQ(DownloadImage("/flowing", Downloaded), EFI_TIMEOUT) << response.substr(0, 60);
+    EXPECT_LT(Clock.Now() - start, 40s);
+    Clock.StallOverrun = {};
   }
 }
 
