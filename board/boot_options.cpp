@@ -1,5 +1,6 @@
 #include "board/boot_options.h"
 
+#include "board/known_devices.h"
 #include "platform/device_path.h"
 #include "platform/format.h"
 #include "platform/load_option.h"
@@ -12,13 +13,6 @@ namespace board {
 namespace {
 
 constexpr std::u16string_view kBootPrefix = u"Boot";
-// The paths of the devices that had an option when the board last looked. An option of such a
-// device that is gone now was taken away since: the operating system may have deleted it, or it
-// left the option out of BootOrder, after which the platform deletes it before the board starts.
-// Either way it was not to boot, so the option that the board makes again is inactive.
-constexpr char16_t kKnownDevicesName[] = u"KnownBootDevices";
-constexpr EFI_GUID kBoardBootOptionsGuid{
-    0x3F6E2C1D, 0x8A47, 0x4B52, {0x9C, 0x1E, 0x64, 0xD0, 0x2B, 0x7F, 0x35, 0xA9}};
 constexpr std::u16string_view kFixedDiskDescription = u"UEFI OS";
 // Also the mark by which the board knows the options that it may drop again.
 constexpr std::u16string_view kMediaPrefix = u"UEFI: ";
@@ -171,39 +165,31 @@ Vector<BootableDevice> FindBootableDevices() {
   return devices;
 }
 
-// A list of whole device paths, one after the other.
-bool ListsPath(ByteSpan list, DevicePathView wanted) {
-  for (ByteSpan rest = list;;) {
-    const DevicePathView path{rest};
-    if (!path.IsValid()) return false;
-    if (path == wanted) return true;
-    rest = rest.subspan(path.Bytes().size());
-  }
-}
-
-// False when memory ran out.
-bool ForgetPath(ByteBuffer& list, DevicePathView forgotten) {
-  ByteWriter kept;
-  for (ByteSpan rest = list;;) {
-    const DevicePathView path{rest};
-    if (!path.IsValid()) break;
-    if (!(path == forgotten)) kept.WriteBytes(path.Bytes());
-    rest = rest.subspan(path.Bytes().size());
-  }
-  auto left = kept.Finish();
-  if (!left) return false;
-  list = std::move(*left);
-  return true;
-}
-
-bool AddOption(const BootableDevice& device, uint32_t attributes, Vector<StoredOption>& options) {
+// The number of the device's option, which is made if there is none; nothing when that failed.
+std::optional<uint16_t> FindOrAddOption(const BootableDevice& device, uint32_t attributes,
+                                        Vector<StoredOption>& options) {
+  const DevicePathView path = device.Path.view();
+  const auto* found = std::ranges::find(options, path, &StoredOption::Path);
+  if (found != options.end()) return found->Number;
   uint16_t number = 0;
   while (std::ranges::count(options, number, &StoredOption::Number) > 0) ++number;
-  auto bytes =
-      BuildLoadOption({attributes, AsBytes(device.Description), device.Path.view().Bytes(), {}});
-  if (!bytes || !options.Append({number, std::move(*bytes)})) return false;
-  return !EFI_ERROR(WriteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid,
-                                  kStoredRuntime, options.back().Bytes));
+  auto bytes = BuildLoadOption({attributes, AsBytes(device.Description), path.Bytes(), {}});
+  if (!bytes || !options.Append({number, std::move(*bytes)}) ||
+      EFI_ERROR(WriteVariable(OptionName{kBootPrefix, number}.c_str(), kGlobalVariableGuid,
+                              kStoredRuntime, options.back().Bytes))) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+// The driver puts every option in BootOrder too, but only past the password prompt, and the
+// platform deletes an option that BootOrder leaves out before the board starts. A power-off in
+// between would cost a new device its option, and leave it listed as one whose option went.
+bool PutInOrder(uint16_t number) {
+  auto order = ReadOptionOrder(kBootOrderName);
+  if (!order) return false;
+  if (order->Contains(number)) return true;
+  return order->Append(number) && !EFI_ERROR(WriteOptionOrder(kBootOrderName, *order));
 }
 
 }  // namespace
@@ -219,30 +205,22 @@ void RemoveHostFirmwareMenu() {
 void UpdateBootOptions() {
   auto options = ReadNumberedVariables(kBootPrefix);
   if (!options) return;
-  ByteBuffer known;
-  const EFI_STATUS read = GetVariableAlloc(kKnownDevicesName, kBoardBootOptionsGuid, known);
-  // A list that could not be read is not empty, and must not be replaced.
-  ByteBuffer stored;
-  bool keep = (!EFI_ERROR(read) || read == EFI_NOT_FOUND) && stored.AppendAll(known);
+  // When the list cannot be read, every device counts as new and no option is dropped.
+  KnownDevices known;
+  known.Load();
 
+  // The list first: a device whose option went while the list still named it would come back
+  // inactive. The board took such an option away itself, and a medium that comes back gets an
+  // active one.
   options->RemoveIf([&](const StoredOption& option) {
-    if (!IsMediaOption(option) || !IsMediumGone(option) || !DeleteOption(option.Number)) {
-      return false;
-    }
-    // The board took it away itself: a medium that comes back gets an active option again.
-    keep = keep && ForgetPath(known, option.Path());
-    return true;
+    return IsMediaOption(option) && IsMediumGone(option) && known.Forget(option.Path()) &&
+           DeleteOption(option.Number);
   });
   for (const BootableDevice& device : FindBootableDevices()) {
     const DevicePathView path = device.Path.view();
-    const bool listed = ListsPath(known, path);
-    const bool hasOption = std::ranges::count(*options, path, &StoredOption::Path) > 0 ||
-                           AddOption(device, listed ? 0 : LOAD_OPTION_ACTIVE, *options);
-    if (hasOption && !listed) keep = keep && known.AppendAll(path.Bytes());
-  }
-  // Written only when it changes, as it is read at every boot.
-  if (keep && !SameBytes(known, stored)) {
-    UpdateVariable(kKnownDevicesName, kBoardBootOptionsGuid, kStoredBootOnly, known);
+    const bool listed = known.Lists(path);
+    const auto number = FindOrAddOption(device, listed ? 0 : LOAD_OPTION_ACTIVE, *options);
+    if (number && PutInOrder(*number) && !listed) std::ignore = known.Add(path);
   }
 }
 

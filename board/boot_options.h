@@ -7,9 +7,9 @@ namespace board {
 // it has to go before the driver reads the hot keys.
 void RemoveHostFirmwareMenu();
 
-// Adds an option for each default boot file and each network boot device that has none, and drops
-// those of removable media and devices that are gone. The driver then takes the new ones into
-// BootOrder. A device whose option was taken away since the board last looked gets an inactive one.
+// Adds an option for each default boot file and each network boot device that has none, at the end
+// of BootOrder, and drops those of removable media and devices that are gone. A device whose option
+// was taken away since the board last looked gets an inactive one.
 void UpdateBootOptions();
 
 }  // namespace board

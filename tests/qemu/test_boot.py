@@ -6,7 +6,7 @@ from pathlib import Path
 
 import boot_options as options
 import pytest
-from disk_images import SYSTEMD_BOOT, create_boot_disk, tool
+from disk_images import DEFAULT_LOADER, SYSTEMD_BOOT, create_boot_disk, tool
 from harness import application
 from PIL import Image, ImageChops
 from machine import FIRMWARE_BUILD, OVMF
@@ -243,6 +243,22 @@ def test_an_administrator_password_alone_is_not_asked_for_at_start_up(board_with
     options.set_passwords(board, "", ADMINISTRATOR)
     board.power_on().wait_for_serial("Probe: option 1,")
     assert "Enter Password" not in board.serial()
+
+
+def test_a_new_disk_boots_after_a_power_off_at_the_password_prompt(board_with):
+    board = board_with({DEFAULT_LOADER: PROBE})
+    options.set_passwords(board, USER, ADMINISTRATOR)
+    board.power_on().wait_for_serial("Enter Password")
+    board.screenshot("prompt_left")
+    board.power_off()
+
+    board.power_on().wait_for_serial("Enter Password")
+    board.type(USER)
+    board.press("enter")
+    board.wait_for_serial("Probe: option 0, arguments '', access restricted.")
+    board.screenshot("booted")
+    assert board.variables.get("Boot0000")[0] & options.ACTIVE
+    assert board.variables.get("BootOrder")[:2] == bytes([0, 0])
 
 
 # The power went after the start mark of a new record, or after its sizes but before its state.

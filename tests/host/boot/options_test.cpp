@@ -12,7 +12,74 @@
 
 namespace {
 
-using OptionsTest = BootTest;
+class OptionsTest : public BootTest {
+ protected:
+  using Chip = std::list<firmware::Variable>;
+
+  void Restore(const Chip& chip) {
+    for (const firmware::Variable& variable : Chip{Variables.All()}) {
+      Variables.Erase(variable.Name, variable.Guid);
+    }
+    for (const firmware::Variable& variable : chip) {
+      Variables.Set(variable.Name, variable.Guid, variable.Data, variable.Attributes);
+    }
+  }
+
+  // As the platform does at power-on, before the board starts.
+  void DropOptionsLeftOutOfTheOrder() {
+    const Numbers order = BootOrder();
+    for (const firmware::Variable& variable : Chip{Variables.All()}) {
+      const auto number = ParseOptionName(variable.Name, u"Boot");
+      if (number && variable.Guid == kGlobalVariableGuid && !std::ranges::count(order, *number)) {
+        Variables.Erase(variable.Name, variable.Guid);
+      }
+    }
+  }
+
+  // The numbers of the active options, and of those that BootOrder names.
+  std::pair<std::set<uint16_t>, std::set<uint16_t>> ActiveAndOrdered() const {
+    std::set<uint16_t> active;
+    for (const firmware::Variable& variable : Variables.All()) {
+      const auto number = ParseOptionName(variable.Name, u"Boot");
+      const auto attributes = ReadAt<uint32_t>(variable.Data, 0);
+      if (number && attributes && (*attributes & LOAD_OPTION_ACTIVE)) active.insert(*number);
+    }
+    const Numbers order = BootOrder();
+    return {active, {order.begin(), order.end()}};
+  }
+
+  // The board's record of the devices that it made options for.
+  const firmware::Variable* KnownDevices() const {
+    const auto& all = Variables.All();
+    const auto found = std::ranges::find(all, u"KnownBootDevices", &firmware::Variable::Name);
+    return found == all.end() ? nullptr : &*found;
+  }
+
+  // The power goes at each write of the board's update of the options in turn, and then after its
+  // last, as at a password prompt that is never answered. Each time, the next start leaves
+  // `devices` active options, all in BootOrder.
+  void ExpectEachCutKeepsEveryDeviceActive(
+      size_t devices, const std::function<void()>& atTheCut = [] {},
+      const std::function<void()>& atTheNextStart = [] {}) {
+    const Chip chip = Variables.All();
+    for (size_t nth = 1;; ++nth) {
+      SCOPED_TRACE("the power goes at write " + std::to_string(nth));
+      Restore(chip);
+      atTheCut();
+      Variables.WriteFailures.FailFrom(nth);
+      board::UpdateBootOptions();
+      const bool cut = Variables.WriteFailures.Fired();
+      Variables.WriteFailures.Clear();
+      DropOptionsLeftOutOfTheOrder();
+      atTheNextStart();
+      board::UpdateBootOptions();
+      const auto [active, ordered] = ActiveAndOrdered();
+      EXPECT_EQ(active.size(), devices);
+      EXPECT_EQ(active, ordered);
+      if (!cut) break;
+    }
+  }
+};
 
 // A boot service such as a network card's, which hands over the loader that it fetched.
 struct LoaderSource : EFI_LOAD_FILE_PROTOCOL {
@@ -260,6 +327,81 @@ TEST_F(OptionsTest, AnOptionThatWasTakenAwayComesBackInactive) {
   const size_t writes = Variables.Writes.size();
   board::UpdateBootOptions();
   EXPECT_EQ(Variables.Writes.size(), writes);
+}
+
+// A new disk on a fresh board, a second disk, and a stick that was out while the board looked.
+TEST_F(OptionsTest, NoPowerCutLeavesABootableDeviceInactive) {
+  Esp.Files.Put(u"\\EFI\\BOOT\\BOOTX64.EFI", NewLoader(10, EFI_LOAD_ERROR));
+  Start();
+  ExpectEachCutKeepsEveryDeviceActive(1);
+
+  AddDisk(Path::SataDrive(6).Partition(1))
+      .Files.Put(u"\\EFI\\BOOT\\BOOTX64.EFI", NewLoader(20, EFI_LOAD_ERROR));
+  ExpectEachCutKeepsEveryDeviceActive(2);
+
+  board::UpdateBootOptions();
+  firmware::Disk& stick = AddDisk(Path::UsbDrive());
+  stick.Files.Put(u"\\EFI\\BOOT\\BOOTX64.EFI", NewLoader(30, EFI_LOAD_ERROR));
+  board::UpdateBootOptions();
+  ExpectEachCutKeepsEveryDeviceActive(
+      3, [&] { stick.Unplug(); }, [&] { stick.Plug(); });
+
+  EXPECT_EQ(Boot(), Ending::Stopped);
+  EXPECT_THAT(Booted, ElementsAre(10, 20, 30, kSetup));
+}
+
+// Bytes that are no path, in front of each path of the list. The devices behind them still count,
+// and the list keeps only its paths.
+TEST_F(OptionsTest, BytesOfTheListThatAreNoPathHideNoDevice) {
+  LoaderSource first{NewLoader(40, EFI_LOAD_ERROR)};
+  LoaderSource second{NewLoader(60, EFI_LOAD_ERROR)};
+  const Path firstPath = Path::SataDrive(1);
+  const Path secondPath = Path::SataDrive(2);
+  Handles.Install(&first, Handles.InstallPath(firstPath));
+  Handles.Install(&second, Handles.InstallPath(secondPath));
+  Start();
+  board::UpdateBootOptions();
+  ASSERT_NE(KnownDevices(), nullptr);
+  const firmware::Variable known = *KnownDevices();
+  const Chip chip = Variables.All();
+
+  const Bytes end{END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, 4, 0};
+  const auto withEnd = [&](Bytes node) {
+    node.insert(node.end(), end.begin(), end.end());
+    return node;
+  };
+  const struct {
+    const char* Name;
+    Bytes Broken;
+  } cases[] = {
+      {"three bytes", {1, 2, 3}},
+      {"a node of length 0", withEnd({HARDWARE_DEVICE_PATH, HW_PCI_DP, 0, 0})},
+      {"a node of length 0xFFFF", withEnd({HARDWARE_DEVICE_PATH, HW_PCI_DP, 0xFF, 0xFF})},
+      {"an empty path", end},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.Name);
+    Restore(chip);
+    Bytes list = test.Broken;
+    for (const Path* path : {&firstPath, &secondPath}) {
+      list.insert(list.end(), path->AllBytes().begin(), path->AllBytes().end());
+      list.insert(list.end(), test.Broken.begin(), test.Broken.end());
+    }
+    Variables.Set(known.Name, known.Guid, list, known.Attributes);
+    // As the operating system takes both options away.
+    Variables.Erase(u"Boot0000", kGlobalVariableGuid);
+    Variables.Erase(u"Boot0001", kGlobalVariableGuid);
+    SetBootOrder({});
+
+    board::UpdateBootOptions();
+    const auto [active, ordered] = ActiveAndOrdered();
+    EXPECT_THAT(active, IsEmpty());
+    EXPECT_EQ(ordered, (std::set<uint16_t>{0, 1}));
+    EXPECT_EQ(KnownDevices()->Data, known.Data);
+    const size_t writes = Variables.Writes.size();
+    board::UpdateBootOptions();
+    EXPECT_EQ(Variables.Writes.size(), writes);
+  }
 }
 
 }  // namespace
