@@ -9,6 +9,7 @@ from disk_images import DEFAULT_LOADER, create_boot_disk
 from harness import application
 from PIL import Image, ImageChops
 from setup_driver import ACCENT, SetupDriver, logged_changes, same, shows_popup
+from update_driver import NETWORK_STACK, set_flag
 
 # The rows at the end of the tab, counted from the last.
 FORM_SETS = ["HTTP", "IPv6", "IPv4", "VLAN", "iSCSI", "Platform", "TLS", "RAM", "Health", "Secure"]
@@ -292,6 +293,29 @@ def test_a_boot_from_setup_asks_first_for_the_reset_that_a_tpm_request_needs(mak
     setup.press("esc")
     setup.save("boot_refused")
     assert "Probe:" not in board.serial()
+
+
+# The update utility's reset that enables the network is no way around that question: Cancel leaves
+# setup as it was, and Ok stores the request before the reset.
+def test_the_update_utilitys_reset_asks_first_for_the_reset_that_a_tpm_request_needs(make_board):
+    board = make_board(tpm=True)
+    set_flag(board, NETWORK_STACK, bytes(8))
+    setup = SetupDriver(board).enter_advanced_mode()
+    choose_tpm_clear(setup)
+    # Tools, whose first item is the update utility; its second source is the internet.
+    setup.keys("right*3", "enter", "down", "enter", "enter")
+    assert shows_popup(setup.press("enter"))
+    setup.save("enabling_the_network_asks")
+    # Back at the choice of a source, which stays open.
+    setup.keys("right", "enter")
+    setup.save("enabling_the_network_cancelled")
+    assert board.resets == 0
+    setup.keys("enter")
+    assert shows_popup(setup.press("enter"))
+    board.press("enter")
+    board.wait_for_reset()
+    board.wait_for_serial(TPM_CLEAR_PROMPT)
+    assert board.variables.get(*NETWORK_STACK)[0] == 1
 
 
 # Defaults change the TPM device, which hides the operation; the driver still holds the request.
