@@ -32,6 +32,8 @@ static_assert(sizeof(FAVOURITE_ENTRY) == 6);
 
 constinit Vector<FAVOURITE_ENTRY> gFavourites;
 constinit bool gFavouritesLoaded = false;
+// The list as it was loaded: where nothing is stored, the one that the store gives all the same.
+constinit Vector<FAVOURITE_ENTRY> gLoadedFavourites;
 
 void MarkAllDeleted(bool deleted) {
   UpdateVariable(kAllDeletedName, kSetupToolsGuid, kStoredBootOnly, BytesOf(deleted));
@@ -55,6 +57,15 @@ SETUP_CONTROL* FindQuestionOf(const FAVOURITE_ENTRY& entry) {
   return found == page->Controls.end() || IsTemplateControl(**found) ? nullptr : *found;
 }
 
+// A write that changes nothing is not made: a store that is nearly full may refuse even that, and a
+// board that never stored favourites has its defaults without one.
+bool AreFavouritesStored() {
+  ByteBuffer stored;
+  const EFI_STATUS status = GetVariableAlloc(kFavouritesName, kSetupToolsGuid, stored);
+  if (status == EFI_NOT_FOUND) return SameBytes(AsBytes(gFavourites), AsBytes(gLoadedFavourites));
+  return !EFI_ERROR(status) && SameBytes(AsBytes(gFavourites), stored);
+}
+
 }  // namespace
 
 void LoadFavourites() {
@@ -70,12 +81,14 @@ void LoadFavourites() {
   gFavouritesLoaded = true;
   const bool allDeleted = ReadVariable<uint8_t>(kAllDeletedName, kSetupToolsGuid).value_or(0) != 0;
   if (EFI_ERROR(status) && !allDeleted) BuildDefaultFavourites();
+  // Without room for the copy the list is written at the save, changed or not.
+  static_cast<void>(gLoadedFavourites.Assign(gFavourites));
 }
 
 bool AreFavouritesLoaded() { return gFavouritesLoaded; }
 
 EFI_STATUS SaveFavourites() {
-  if (!gFavouritesLoaded) return EFI_SUCCESS;
+  if (!gFavouritesLoaded || AreFavouritesStored()) return EFI_SUCCESS;
   const EFI_STATUS status =
       UpdateVariable(kFavouritesName, kSetupToolsGuid, kStoredRuntime, AsBytes(gFavourites));
   if (EFI_ERROR(status)) DebugPrint("save: %s refused: %r\n", kFavouritesName, status);
@@ -84,6 +97,7 @@ EFI_STATUS SaveFavourites() {
 
 void ReleaseFavourites() {
   gFavourites.Clear();
+  gLoadedFavourites.Clear();
   gFavouritesLoaded = false;
 }
 

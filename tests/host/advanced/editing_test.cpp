@@ -7,6 +7,7 @@
 #include "gui/application.h"
 #include "gui/view.h"
 #include "post/board_setup.h"
+#include "setupapp/pages/favourites.h"
 #include "setupapp/theme.h"
 #include "tests/host/advanced/advanced_test.h"
 
@@ -263,6 +264,8 @@ TEST_F(EditingTest, OnAFullStoreTheMessageSaysWhatWasNotSaved) {
   OpenTab(u"Main");
   Open(u"Security");
   Enter(u"Asset Tag", u"RACK-07");
+  // Only a list that changed is written.
+  RunInsideSetup([] { RemoveFavourite(*FindFavouriteQuestions()[0]); });
   std::vector<std::u16string> writes;
   std::vector<std::u16string> noticeWrites;
   Variables.OnWrite = [&](std::u16string_view name, ByteSpan data) {

@@ -15,6 +15,7 @@ using firmware::Bytes;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr std::u16string_view kFirstBox = u"SATA6G_2 Hot Plug";
 constexpr std::u16string_view kSecondBox = u"SATA6G_3 Hot Plug";
@@ -148,6 +149,27 @@ TEST_F(FavouritesTest, TheHelpLineTellsOfTheFocusedItem) {
   }
   EXPECT_FALSE(PageShows(u"Asks each drive"));
   SaveScreenshot("tree_map_help");
+}
+
+// A nearly full store may refuse even a write that changes nothing, so only a list that differs
+// from what the store gives is written: a board that never stored one has its defaults without it.
+TEST_F(FavouritesTest, OnlyAListThatDiffersFromTheStoredOneIsWritten) {
+  EnterAdvancedMode();
+  std::vector<std::u16string> writes;
+  Variables.OnWrite = [&](std::u16string_view name, ByteSpan) { writes.emplace_back(name); };
+  SaveFavourites();
+  EXPECT_THAT(writes, Not(Contains(u"Pinny")));
+
+  const std::vector<std::u16string> defaults = Favourites();
+  Press(SCAN_F3);
+  FocusOn(defaults[0], kTabKey);
+  Press(SCAN_DELETE);
+  Press(SCAN_ESC);
+  SaveFavourites();
+  EXPECT_EQ(Variables.Data(u"Pinny", kSetupToolsGuid).size(), 6 * (defaults.size() - 1));
+  writes.clear();
+  SaveAndExit();
+  EXPECT_THAT(writes, Not(Contains(u"Pinny")));
 }
 
 }  // namespace
