@@ -90,12 +90,14 @@ void CTextElement::SizeView() {
 
   if (view.AutoSize) {
     // The parent may take its own size from this view, and so have none yet.
-    const CTextBox box = MakeBox(view.GetParent() ? view.GetParent()->GetWidth() : 0);
-    fitHeight(Text_.empty() ? 0 : std::max(box.TextHeight(), box.LineHeight()));
-    fitWidth(box);
+    fitWidth(MakeBox(view.GetParent() ? view.GetParent()->GetWidth() : 0));
     if (Overflow != TextOverflow::Wrap && view.GetParent() && !view.GetParent()->AutoSize) {
       view.SetWidth(std::min(view.GetWidth(), view.GetParent()->GetWidth()));
     }
+    // The lines are counted at the width that the view has now, at which they are drawn: counted
+    // at a narrower parent's, a text that is drawn on one line would stand below the middle.
+    const CTextBox box = MakeBox(view.GetWidth());
+    fitHeight(Text_.empty() ? 0 : std::max(box.TextHeight(), box.LineHeight()));
   } else if (view.AutoHeight) {
     fitHeight(MakeBox(view.GetWidth()).TextHeight());
   } else if (view.AutoWidth) {

@@ -414,3 +414,30 @@ def test_the_administrator_works_the_drivers_forms_from_a_program(make_board, fo
     setup.board.press("enter")
     setup.board.wait_for_serial(TPM_CLEAR_PROMPT)
     assert "Secure Boot Mode [Standard Mode]->[Custom Mode]" in logged_changes(setup.board)
+
+
+# The tab bar: the titles and, under the current one, its accent line.
+TAB_BAR = (44, 81, 793, 111)
+# The tops of titles differ by this much with their letters; one that stands half a line low, by 11.
+LETTER_TOPS = 5
+
+
+def test_every_tab_title_stands_level_with_the_others(make_board, folder):
+    """Some titles of OVMF's forms are wider than a tab is before it has its title."""
+    disk = create_boot_disk(folder / "disk.img", {DEFAULT_LOADER: application("send_every_form")})
+    board = make_board(disks=[disk.path])
+    options.set_timeout(board, 0)
+    board.power_on().wait_for_debug_log("run 1: begins")
+    setup = SetupDriver(board)
+    setup.wait_for_page()
+    screen = setup.keys("f7")
+    tops, lines = {}, set()
+    for tab in range(TABS["Platform"] + 1):
+        # The current title and its line are the only things in the accent's colour there.
+        _, top, _, bottom = area_of(screen.crop(TAB_BAR), ACCENT)
+        tops[tab] = top
+        lines.add(bottom)
+        screen = setup.keys("right")
+    setup.save("tabs")
+    assert max(tops.values()) - min(tops.values()) <= LETTER_TOPS, tops
+    assert len(lines) == 1, lines

@@ -113,6 +113,13 @@ TEST_F(TextTest, ViewsTakeTheSizeOfTheirText) {
   text.SetText(u"\x1b[0;31;0mone");
   EXPECT_EQ(view.GetBounds(), (gfx::IntRect{0, 0, Font.MeasureText(u"one") + 18, kLine + 8}));
 
+  // A parent narrower than the text, such as a tab that takes its width from its title, leaves it
+  // one line high, as it is drawn.
+  auto& wide = *CreateElement<CTextElement>(AddView(Page(), {0, 0, Font.MeasureText(u"one"), 5}));
+  wide.GetView()->AutoSize = true;
+  wide.SetText(u"one two three");
+  EXPECT_EQ(wide.GetView()->GetHeight(), kLine);
+
   CLabelElement& tooltip = *GetRootElement()->TooltipElement;
   ShowTooltip(u"two\nlines", 140);
   EXPECT_EQ(tooltip.GetView()->GetBounds(), gfx::IntRect::FromSize(512, 416, 140, 2 * 16 + 6));
