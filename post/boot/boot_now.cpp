@@ -47,7 +47,12 @@ EFI_STATUS InitBootNowList() {
 void BootFromBootNowList() {
   if (gEnterSetup) return;
   const auto chosen = gBootNowSelection;
-  if (chosen) BootDeviceByIndex(*chosen, BootRequest::Chosen);
+  if (chosen) {
+    BootDeviceByIndex(*chosen, BootRequest::Chosen);
+  } else {
+    // The defaults are those of a plain power-on, which boots what BootNext asks for first.
+    BootFromBootNext();
+  }
   for (size_t i = 0; i < gBootNowList.size(); ++i) {
     if (i != chosen && !IsBootDeviceDisabled(i)) BootDeviceByIndex(i, BootRequest::InTurn);
   }

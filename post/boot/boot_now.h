@@ -15,7 +15,8 @@ inline constinit std::optional<uint16_t> gBootNowSelection;
 // Passes the setup password check, then builds gBootNowList.
 EFI_STATUS InitBootNowList();
 
-// Unless setup has been asked for: boots the chosen device, then every other enabled one.
+// Unless setup has been asked for: boots the chosen device, or without one what BootNext asks for,
+// then every other enabled device.
 void BootFromBootNowList();
 
 // Two text menus over gBootNowList, which set gBootNowSelection: the engine's own, and the board's,

@@ -181,7 +181,7 @@ EFI_STATUS LaunchOption(BOOT_OPTION& option, std::u16string_view name, BootReque
 
 // A launch may connect or remove devices, so the handles are listed anew for each attempt.
 template <typename PathMaker>
-EFI_STATUS LaunchOnEachHandle(const EFI_GUID& protocol, PathMaker makePath) {
+EFI_STATUS LaunchOnEachHandle(const EFI_GUID& protocol, LaunchKind kind, PathMaker makePath) {
   EFI_STATUS status = EFI_UNSUPPORTED;
   for (Vector<EFI_HANDLE> tried; EFI_ERROR(status);) {
     Vector<EFI_HANDLE> handles = LocateHandles(protocol);
@@ -189,15 +189,29 @@ EFI_STATUS LaunchOnEachHandle(const EFI_GUID& protocol, PathMaker makePath) {
     if (handles.empty() || !tried.Append(handles.front())) break;
     if (!DevicePathOf(tried.back()).IsValid()) continue;
     if (const DevicePath path = makePath(tried.back())) {
-      status = LaunchDevicePath(path, {}, BootErrors::Silent);
+      status = LaunchDevicePath(path, {}, BootErrors::Silent, kind);
     }
   }
   return status;
 }
 
+EFI_STATUS LaunchFirmwareVolumeFile(const EFI_GUID& file, LaunchKind kind) {
+  using Node = MEDIA_FW_VOL_FILEPATH_DEVICE_PATH;
+  const Node node{DevicePathHeader<Node>(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP), file};
+  return LaunchOnEachHandle(EFI_FIRMWARE_VOLUME2_PROTOCOL::kGuid, kind, [&](EFI_HANDLE volume) {
+    return AppendDevicePathNodeCopy(DevicePathOf(volume), BytesOf(node));
+  });
+}
+
+EFI_STATUS LaunchShortFormDevicePath(std::u16string_view file, LaunchKind kind) {
+  return LaunchOnEachHandle(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, kind,
+                            [&](EFI_HANDLE volume) { return BuildFileDevicePath(volume, file); });
+}
+
 }  // namespace
 
-EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, BootErrors errors) {
+EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, BootErrors errors,
+                            LaunchKind kind) {
   const PostState before = std::exchange(gPostState, PostState::Booting);
   if (const EFI_STATUS status = SignalEventGroup(kEventReadyToBootGuid); EFI_ERROR(status)) {
     // Nothing was started, so the machine is not booting after all.
@@ -206,8 +220,9 @@ EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, Bo
   }
   ReportProgress(BootProgress::ReadyToBoot);
   // A request for the next boot only is used up by any boot, whichever way it was started: left in
-  // place, it would fire at some later and unrelated restart.
-  DeleteVariable(kBootNextName, kGlobalVariableGuid);
+  // place, it would fire at some later and unrelated restart. A tool is no such boot, and the
+  // request stays for the boot that follows it.
+  if (kind == LaunchKind::Boot) DeleteVariable(kBootNextName, kGlobalVariableGuid);
   FreezeHddSecurity();
   if (gBootFlowValue == BootFlow::BootAtOnce) return LaunchFastBoot(path);
 
@@ -247,17 +262,25 @@ EFI_STATUS BootDeviceByIndex(size_t index, BootRequest request) {
   return status;
 }
 
+std::optional<uint16_t> ReadBootNext() {
+  const ByteBuffer next = ReadVariableToPool(kBootNextName, kGlobalVariableGuid);
+  return next.size() == sizeof(uint16_t) ? ReadAt<uint16_t>(next, 0) : std::nullopt;
+}
+
+EFI_STATUS BootFromBootNext() {
+  const auto next = ReadBootNext();
+  if (!next) return EFI_NOT_FOUND;
+  // Delete it first: an option that hangs must not be tried again at the next boot.
+  DeleteVariable(kBootNextName, kGlobalVariableGuid);
+  return BootOptionByNumber(*next);
+}
+
 EFI_STATUS BootFirmwareVolumeFile(const EFI_GUID& file) {
-  using Node = MEDIA_FW_VOL_FILEPATH_DEVICE_PATH;
-  const Node node{DevicePathHeader<Node>(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP), file};
-  return LaunchOnEachHandle(EFI_FIRMWARE_VOLUME2_PROTOCOL::kGuid, [&](EFI_HANDLE volume) {
-    return AppendDevicePathNodeCopy(DevicePathOf(volume), BytesOf(node));
-  });
+  return LaunchFirmwareVolumeFile(file, LaunchKind::Boot);
 }
 
 EFI_STATUS BootShortFormDevicePath(std::u16string_view file) {
-  return LaunchOnEachHandle(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid,
-                            [&](EFI_HANDLE volume) { return BuildFileDevicePath(volume, file); });
+  return LaunchShortFormDevicePath(file, LaunchKind::Boot);
 }
 
 EFI_GUID GetBuiltInShellFile() {
@@ -270,11 +293,13 @@ EFI_GUID GetBuiltInShellFile() {
 uint32_t CountStartedImages() { return gStartedImages; }
 
 EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record) {
+  // Only setup's items start these, as tools that return to it.
+  constexpr LaunchKind kTool = LaunchKind::Tool;
   EFI_STATUS status = EFI_NOT_FOUND;
-  if (record.Has(kSpecialBootsFile)) status = BootFirmwareVolumeFile(record.Guid);
+  if (record.Has(kSpecialBootsFile)) status = LaunchFirmwareVolumeFile(record.Guid, kTool);
   std::u16string_view names = record.Has(kSpecialBootsByName) ? record.Targets : u"";
   while (EFI_ERROR(status) && !names.empty()) {
-    const EFI_STATUS tried = BootShortFormDevicePath(TakeUpTo(names, u'|'));
+    const EFI_STATUS tried = LaunchShortFormDevicePath(TakeUpTo(names, u'|'), kTool);
     // That one file was refused says more than that another is missing.
     if (!EFI_ERROR(tried) || status != EFI_SECURITY_VIOLATION) status = tried;
   }

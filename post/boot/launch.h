@@ -2,6 +2,7 @@
 // returns only when the boot failed or the loader exited.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -23,8 +24,13 @@ uint32_t CountStartedImages();
 
 enum class BootErrors : uint8_t { Silent, Reported };
 
+// What is started: a boot, which uses BootNext up, or a program that setup runs as a tool and that
+// returns to it, which leaves BootNext for the boot that follows.
+enum class LaunchKind : uint8_t { Boot, Tool };
+
 // Every boot goes through here. `loadOptions` must stay valid until the image has exited.
-EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, BootErrors errors);
+EFI_STATUS LaunchDevicePath(DevicePathView path, MutableByteSpan loadOptions, BootErrors errors,
+                            LaunchKind kind = LaunchKind::Boot);
 
 // Who asked for a boot: the boot order, which goes on with its next option, or the user, who is
 // told when the option does not boot. Each failure is logged with the option's name.
@@ -35,6 +41,12 @@ enum class BootRequest : uint8_t { InTurn, Chosen };
 EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> restOfOrder = {},
                               BootRequest request = BootRequest::InTurn);
 EFI_STATUS BootDeviceByIndex(size_t index, BootRequest request);
+
+// The option that BootNext asks the next boot to start, when it holds one number.
+std::optional<uint16_t> ReadBootNext();
+
+// Boots that option as a plain power-on does, or returns EFI_NOT_FOUND when there is none.
+EFI_STATUS BootFromBootNext();
 
 // These try each firmware volume, or each file system, until a launch succeeds. EFI_UNSUPPORTED
 // when there was none to try.

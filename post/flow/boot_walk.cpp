@@ -18,11 +18,6 @@
 
 namespace {
 
-std::optional<uint16_t> ReadBootNext() {
-  const ByteBuffer next = ReadVariableToPool(kBootNextName, kGlobalVariableGuid);
-  return next.size() == sizeof(uint16_t) ? ReadAt<uint16_t>(next, 0) : std::nullopt;
-}
-
 bool IsActiveOption(uint16_t number) {
   const BOOT_OPTION* option = FindBootOption(number);
   return option && option->IsActive();
@@ -73,12 +68,10 @@ RoundEnd WaitWithoutOptions() {
 }  // namespace
 
 std::optional<EFI_STATUS> BootWalk::Run() {
-  if (const auto next = ReadBootNext()) {
+  if (ReadBootNext()) {
     // Only the first option has been loaded. The ordinary flow that follows will boot this one.
     if (gBootFlowValue == BootFlow::BootAtOnce) return EFI_UNSUPPORTED;
-    // Delete it first: an option that hangs must not be tried again at the next boot.
-    DeleteVariable(kBootNextName, kGlobalVariableGuid);
-    BootOptionByNumber(*next);
+    BootFromBootNext();
   }
 
   const OptionOrder order = ReadOptionOrder(kBootOrderName).value_or(OptionOrder{});

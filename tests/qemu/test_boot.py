@@ -13,11 +13,13 @@ from machine import FIRMWARE_BUILD, OVMF
 from network_peers import wired_network
 from setup_driver import SetupDriver, logged_changes, shows_popup
 from test_console_languages import CHOSEN_LANGUAGE_GUID
+from test_settings import launch_the_shell_item, open_front_page, start_the_shell_tile
 
 GRUB = Path("/usr/lib/grub/x86_64-efi/monolithic/grubx64.efi")
 TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
 PROBE = application("boot_probe")
 SETUP_ENTERED = "03050007"
+CONTINUE_BOOTING = (336, 384)  # The front page's tile, left of the shell's.
 
 USER, ADMINISTRATOR = "user-password-123456", "Admin Password 78901"
 
@@ -75,11 +77,7 @@ def test_boot_next_runs_once_and_then_the_order_boots_linux(board_with, folder):
 
 @pytest.mark.parametrize("where", ["post", "setup"])
 def test_a_boot_chosen_in_the_boot_menu_uses_boot_next_up(board_with, where):
-    board = board_with({"one.efi": PROBE, "two.efi": PROBE}, timeout=options.WAIT_FOR_EVER)
-    for number, name in enumerate(["one", "two"], 1):
-        options.add_option(board, number, f"{name}.efi", name)
-    options.set_numbers(board, "BootOrder", 1, 2)
-    options.set_numbers(board, "BootNext", 2)  # As efibootmgr -n 2 writes it.
+    board = probes_with_boot_next(board_with, (1, 2), 2)
 
     if where == "post":
         SetupDriver(board).enter("f8")
@@ -92,6 +90,47 @@ def test_a_boot_chosen_in_the_boot_menu_uses_boot_next_up(board_with, where):
     assert board.variables.get("BootNext") is None
     options.set_timeout(board, 0)
     board.power_on().wait_for_serial("Probe: option 1,")
+
+
+def probes_with_boot_next(board_with, order, next):
+    """Two options that stay up once started, with a boot order and a BootNext."""
+    board = board_with({"one.efi": PROBE, "two.efi": PROBE}, timeout=options.WAIT_FOR_EVER)
+    for number, name in enumerate(["one", "two"], 1):
+        options.add_option(board, number, f"{name}.efi", name)
+    options.set_numbers(board, "BootOrder", *order)
+    options.set_numbers(board, "BootNext", next)  # As efibootmgr -n writes it.
+    return board
+
+
+def test_esc_in_the_boot_menu_boots_boot_next_first_as_a_power_on_does(board_with):
+    board = probes_with_boot_next(board_with, (2, 1), 1)
+    SetupDriver(board).enter("f8")
+    board.screenshot("boot_menu_before_esc")
+    board.press("esc")
+    board.wait_for_serial("Probe: option 1,")
+    assert "Probe: option 2," not in board.serial()
+    assert board.variables.get("BootNext") is None
+
+
+# The shell is a tool of setup's, which comes back to it: the boot that BootNext asks for is the one
+# that follows, when the front page's "Continue Booting" leaves setup.
+@pytest.mark.parametrize("launch", [start_the_shell_tile, launch_the_shell_item])
+def test_the_shell_from_setup_leaves_boot_next_for_the_boot_that_follows(board_with, launch):
+    board = probes_with_boot_next(board_with, (1, 2), 2)
+    setup = SetupDriver(board).enter_advanced_mode()
+    launch(setup)
+    board.wait_for_serial("Shell> ")
+    assert board.variables.get("BootNext") == b"\2\0"
+    board.type("exit")
+    board.press("enter")
+    setup.wait_for_page()
+    if launch is launch_the_shell_item:
+        open_front_page(setup)
+    setup.save(f"front_page_after_{launch.__name__}")
+    board.click(*CONTINUE_BOOTING)
+    board.wait_for_serial("Probe: option 2,")
+    assert "Probe: option 1," not in board.serial()
+    assert board.variables.get("BootNext") is None
 
 
 @pytest.mark.parametrize("where", ["post", "setup"])

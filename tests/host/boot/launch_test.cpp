@@ -149,14 +149,19 @@ TEST_F(LaunchTest, AFileNameIsTriedOnEachVolumeUntilOneSucceeds) {
 }
 
 // Whichever way a boot starts, and however it ends, it was the next boot that BootNext asked for.
-TEST_F(LaunchTest, AnyBootUsesUpBootNext) {
+// A program that setup runs as a tool returns to setup, and the boot that BootNext asked for is
+// still to come: it finds BootNext as it starts, and leaves it.
+TEST_F(LaunchTest, AnyBootUsesUpBootNextButASetupToolLeavesIt) {
   AddOption(1, EFI_SUCCESS);
   AddOption(2, EFI_SUCCESS);
   AddOption(3, EFI_ABORTED);
   SetOption(4, LoadOptionBytes(u"Gone", Path{}.Partition(9).File(u"\\a.efi")));
   Esp.Files.Put(u"\\shell.efi", NewLoader(9, EFI_SUCCESS));
   Reload();
-  OnStart = [&] { EXPECT_THAT(Global(kBootNextName), IsEmpty()) << Booted.back(); };
+  std::vector<bool> found;
+  OnStart = [&] { found.push_back(!Global(kBootNextName).empty()); };
+  const SETUP_SPECIAL_CONTROL shell{.Targets = u"gone.efi|shell.efi", .Flags = kSpecialBootsByName};
+  const SETUP_SPECIAL_CONTROL file{.Guid = kPartition, .Flags = kSpecialBootsFile};
   struct Case {
     const char* Way;
     std::function<EFI_STATUS()> Boot;
@@ -167,14 +172,19 @@ TEST_F(LaunchTest, AnyBootUsesUpBootNext) {
       {"a hot key", [] { return BootOptionByNumber(1); }, true},
       {"a loader that returns", [] { return BootOptionByNumber(3); }, true},
       {"a file that is gone", [] { return BootOptionByNumber(4); }, true},
-      {"the shell", [] { return BootShortFormDevicePath(u"\\shell.efi"); }, true},
+      {"the shell of the boot flow", [] { return BootShortFormDevicePath(u"\\shell.efi"); }, true},
       {"no option at all", [] { return BootOptionByNumber(5); }, false},
+      {"the shell from setup", [&] { return BootNamedFile(shell); }, false},
+      {"a tool that is not there", [&] { return BootNamedFile(file); }, false},
   };
   for (const Case& test : cases) {
     SetGlobal(kBootNextName, BytesOf(uint16_t{2}));
+    found.clear();
     test.Boot();
     EXPECT_EQ(Global(kBootNextName).empty(), test.UsesUp) << test.Way;
+    EXPECT_EQ(found, std::vector<bool>(found.size(), !test.UsesUp)) << test.Way;
   }
+  EXPECT_THAT(Booted, ElementsAre(1, 1, 3, 9, 9));
 }
 
 // The boot order goes on with its next option, while a user who chose the option learns why the

@@ -106,6 +106,17 @@ TEST_F(BootMenuTest, TheChosenDeviceBootsFirstThenTheEnabledOnesInOrder) {
   EXPECT_THAT(Visit(), ElementsAre(1, 3, 2));
   Keyboard.Type(SCAN_DOWN).Type(SCAN_ESC);
   EXPECT_THAT(Visit(), ElementsAre(3, 1, 2));
+  // Esc boots as a plain power-on does, which starts with what BootNext asks for and uses it up.
+  SetGlobal(kBootNextName, BytesOf(uint16_t{2}));
+  Keyboard.Type(SCAN_ESC);
+  EXPECT_THAT(Visit(), ElementsAre(2, 3, 1, 2));
+  EXPECT_THAT(Global(kBootNextName), IsEmpty());
+  // A device chosen in its place uses it up as well.
+  SetGlobal(kBootNextName, BytesOf(uint16_t{2}));
+  Keyboard.Type(SCAN_DOWN).Type(u'\r');
+  Answer(u"Option 1 could not be booted");
+  EXPECT_THAT(Visit(), ElementsAre(1, 3, 2));
+  EXPECT_THAT(Global(kBootNextName), IsEmpty());
   Keyboard.Type(SCAN_UP);
   Answer(u"Enter Setup");
   EXPECT_THAT(Visit(), IsEmpty());
