@@ -56,6 +56,9 @@ EFI_STATUS DrawBoardImage() {
 // The loader's own status must not get out: some values would be read as orders to the flow.
 EFI_STATUS BootHotKeyOption() {
   if (!gHotKeyBootOption) return EFI_NOT_FOUND;
+  // A hot key chooses the boot device as the boot menu does. Where that is not this user's to
+  // choose, the boot goes on as without the key.
+  if (!MayChooseBootDevice()) return EFI_SUCCESS;
   const EFI_STATUS status = BootOptionByNumber(*gHotKeyBootOption, {}, BootRequest::Chosen);
   return EFI_ERROR(status) ? EFI_LOAD_ERROR : EFI_SUCCESS;
 }

@@ -174,6 +174,29 @@ def test_a_hot_key_boots_its_option_unless_that_has_changed(board_with):
     board.wait_for_serial("Probe: option 2, arguments 'hello'", pressing="b")
 
 
+# The user may not choose the device to boot, and so gets no hot key's option: the key ends the wait,
+# and the order boots. The option of the key stays up once started, and so would keep the order's. The administrator's key starts even an option that was made inactive, and
+# leaves the order, which lists the inactive option last, and that option as they were.
+@pytest.mark.parametrize("password, booted", [(USER, 1), (ADMINISTRATOR, 5)], ids=["user", "admin"])
+def test_a_hot_key_boots_only_at_a_level_that_may_choose_the_device(board_with, password, booted):
+    board = board_with({"probe.efi": PROBE}, timeout=options.WAIT_FOR_EVER)
+    options.add_option(board, 1, "probe.efi", "the order")
+    inactive = bytes(4) + options.add_option(board, 5, "probe.efi", "the hot key")[4:]
+    board.variables.set("Boot0005", inactive)
+    options.add_hot_key(board, 1, "b", 5, inactive)
+    options.set_numbers(board, "BootOrder", 1, 5)
+    options.set_passwords(board, USER, ADMINISTRATOR)
+
+    board.power_on().wait_for_serial("Enter Password")
+    board.type(password)
+    board.press("enter")
+    board.wait_for_serial(f"Probe: option {booted},", pressing="b")
+    board.screenshot(f"hot_key_{booted}")
+    board.power_off()
+    assert board.variables.get("BootOrder") == b"\1\0\5\0"
+    assert board.variables.get("Boot0005") == inactive
+
+
 @pytest.mark.parametrize("key", ["f2", "."])
 def test_f2_and_the_full_stop_ask_for_setup_too(make_board, key):
     SetupDriver(make_board()).enter(key)

@@ -277,6 +277,46 @@ TEST_F(PasswordTest, TheUserPasswordOpensNeitherSetupNorTheBootMenu) {
   }
 }
 
+// A hot key chooses the device to boot, as the boot menu does: at a level that may not choose one
+// the key boots nothing, and the boot goes on. The administrator's key also starts an option that
+// was made inactive, and leaves the order and the option as they were.
+TEST_F(PasswordTest, AHotKeyBootsOnlyAtALevelThatMayChooseTheDevice) {
+  AddOption(0, kStaysUp);
+  const Bytes inactive = AddOption(5, EFI_SUCCESS, 0);
+  SetGlobal(u"Key0001", KeyOptionBytes(5, inactive, {0, u'b'}));
+  SetBootOrder({0});
+  struct Case {
+    Bytes User;
+    Bytes Administrator;
+    std::u16string Typed;
+    Numbers Booted;
+  };
+  const Case cases[] = {
+      {Field(kUser), Field(kAdministrator), kUser, {0}},
+      {Field(kUser), Field(u""), kUser, {0}},
+      {Field(kUser), Field(kAdministrator), kAdministrator, {5, 0}},
+      {Field(u""), Field(kAdministrator), u"", {5, 0}},
+  };
+  for (const Case& test : cases) {
+    InOwnProcess([&] {
+      Install(test.User, test.Administrator);
+      if (!test.Typed.empty()) Keyboard.Type(test.Typed + u"\r");
+      Start(5);
+      Numbers order;
+      const AnnouncementWatch wait{kBeforeHotKeyWaitGuid, [&] {
+                                     order = BootOrder();
+                                     Keyboard.Press(u'b');
+                                   }};
+      OnStart = [&] { EXPECT_EQ(BootOrder(), order); };
+      EXPECT_EQ(Boot(), Ending::Stopped);
+      EXPECT_EQ(Booted, test.Booted) << &test - cases;
+      EXPECT_EQ(BootOrder(), order);
+      EXPECT_EQ(Global(u"Boot0005"), inactive);
+      return true;
+    });
+  }
+}
+
 TEST_F(PasswordTest, TheAdministratorPasswordAloneIsAskedOnceAtSetup) {
   Install(Field(u""), Field(kAdministrator));
   Start();
