@@ -5,6 +5,7 @@
 #include "engine/hooks.h"
 #include "engine/questions/callbacks.h"
 #include "engine/state.h"
+#include "engine/variables/access_level.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/changes.h"
 #include "engine/variables/defaults.h"
@@ -27,6 +28,9 @@ namespace {
 
 EFI_STATUS LoadSettings() {
   const ScopeExit dropStoredValues{FreeStoredValueCopy};
+  // The forms show, and a program may read, the level that the password check gave, whatever a
+  // program wrote in the variable before it called SendForm.
+  PublishAccessLevel();
   SendCallbackToAllQuestions(CallbackRequest::FormOpen);
   EFI_STATUS status = LoadDefaultCaches();
   if (!EFI_ERROR(status)) status = LoadVariableCache(&gStdDefaultCache);

@@ -9,6 +9,7 @@
 #include "engine/state.h"
 #include "engine/tables/setup_data.h"
 #include "engine/tables/tables.h"
+#include "engine/variables/access_level.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/roles.h"
 
@@ -22,8 +23,11 @@ bool IsOpenToUser(const SETUP_CONTROL& control) {
   return EvaluateDisplayState(control) == ControlState::Normal;
 }
 
+// The forms' conditions test the level through the cache, which a driver or a program's variable
+// may have changed since it was last set: they are told the driver's own before each judgement.
 template <typename Visit>
 void ForEachControlOfTheBoard(Visit visit) {
+  MirrorAccessLevel();
   for (const SETUP_PAGE* page : GetPages()) {
     if (!NamesAccessRights(*page)) continue;
     for (const SETUP_CONTROL* control : page->Controls) visit(*control);

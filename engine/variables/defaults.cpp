@@ -11,6 +11,7 @@
 #include "engine/state.h"
 #include "engine/tables/tables.h"
 #include "engine/upcalls.h"
+#include "engine/variables/access_level.h"
 #include "engine/variables/orders.h"
 #include "platform/protocol.h"
 #include "platform/scope.h"
@@ -144,6 +145,7 @@ void LoadDefaultValues(const VariableCache& defaults, const Confirmation* confir
     }
     NotifyProtocolListeners(kDefaultsLoadedGuid);
   }
+  MirrorAccessLevel();
   PublishLegacyDeviceCount();
   gChangesPending = true;
   RunHook(HOOK_DEFAULTS_APPLIED);

@@ -5,6 +5,7 @@
 #include "engine/questions/config_access.h"
 #include "engine/state.h"
 #include "engine/tables/tables.h"
+#include "engine/variables/access_level.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/orders.h"
@@ -119,6 +120,7 @@ EFI_STATUS ReloadCacheEntry(VARIABLE_CACHE_ENTRY& entry, uint32_t index) {
 
 void RefreshCachedVariable(uint32_t index) {
   if (index < gVariableCache.size()) ReloadCacheEntry(gVariableCache[index], index);
+  MirrorAccessLevel();
 }
 
 EFI_STATUS ReadAllStores(VariableCache& cache) {
@@ -172,6 +174,7 @@ EFI_STATUS LoadVariableCache(const VariableCache* defaults) {
   }
   RestoreDeletedOptions();
   MarkDisabledEntries();
+  MirrorAccessLevel();
   return EFI_SUCCESS;
 }
 

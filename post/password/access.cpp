@@ -1,6 +1,7 @@
 #include "post/password/access.h"
 
 #include "engine/questions/callback_value.h"
+#include "engine/variables/access_level.h"
 #include "engine/variables/cache.h"
 #include "platform/event.h"
 #include "platform/uefi/console.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr EFI_GUID kSystemAccessGuid{
-    0xE770BB69, 0xBCB4, 0x4D04, {0x9E, 0x97, 0x23, 0xFF, 0x94, 0x56, 0xFE, 0xAC}};
 constexpr uint64_t kTries = 3;
 
 // Only a reset gets the machine out of this. The keys are read so that the keyboard does not jam.
@@ -104,8 +103,7 @@ PasswordMatch MatchPassword(std::u16string_view text) {
 EFI_STATUS SetSystemAccess(AccessLevel level) {
   gAccessLevel = level;
   if (level == AccessLevel::NotGranted) return EFI_SUCCESS;
-  const uint8_t restricted = level == AccessLevel::Restricted;
-  return WriteVariable(u"SystemAccess", kSystemAccessGuid, kVolatileBootOnly, BytesOf(restricted));
+  return PublishAccessLevel();
 }
 
 bool CheckPasswordAtPost() {

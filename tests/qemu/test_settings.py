@@ -338,3 +338,35 @@ def test_the_built_in_shell_starts_and_returns_to_setup(make_board, launch):
     screen = setup.wait_for_page()
     setup.save(f"after_the_shell_{launch.__name__}")
     assert not shows_popup(screen)
+
+
+def test_a_program_that_writes_the_level_gets_the_users_forms(make_board, folder):
+    """At the user's level, a program writes the variable in which the forms read the level, as the
+    firmware writes it for the administrator, and shows the board's forms: they hold to the user's
+    level all the same, and a save stores nothing of what the program typed."""
+    disk = create_boot_disk(folder / "disk.img", {DEFAULT_LOADER: application("claim_level")})
+    board = make_board(disks=[disk.path])
+    options.set_timeout(board, 0)
+    board.power_on().wait_for_debug_log("run 1: begins")  # the board stores its settings
+    board.power_off()
+    options.set_passwords(board, "user-pass", "admin-pass")
+    before = board.variables.get("Setup")
+
+    board.power_on().wait_for_serial("Enter Password")
+    board.type("user-pass")
+    board.press("enter")
+    board.wait_for_debug_log("level written: Success\nrun 1: begins")
+    setup = SetupDriver(board)
+    setup.wait_for_page()
+    setup.keys("f7")
+    setup.save("level_main")
+    setup.keys("end", "enter")  # Security
+    click(setup, (660, 294))  # Asset Tag, which takes no click at this level
+    setup.keys(*"PWNED")
+    setup.save("level_security")
+    assert shows_popup(setup.press("f10"))
+    setup.save("level_save")
+    board.press("enter")
+    board.wait_for_reset()
+    assert board.variables.get("Setup") == before
+    assert "PWNED" not in (board.variables.get("BiosEventLog") or b"").decode("utf-16-le")

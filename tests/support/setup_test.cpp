@@ -1,6 +1,7 @@
 #include "tests/support/setup_test.h"
 
 #include "board/board.h"
+#include "engine/hii/protocols.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
 #include "gui/text_element.h"
@@ -95,6 +96,16 @@ void SetupTest::GrantAccessInsideSetup(AccessLevel level) {
     ASSERT_TRUE(access);
     RefreshCachedVariable(*access);
   });
+}
+
+EFI_STATUS SetupTest::SendEveryFormSet(const EFI_GUID* formSet) {
+  size_t size = 0;
+  gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size, nullptr);
+  std::vector<EFI_HII_HANDLE> handles(size / sizeof(EFI_HII_HANDLE));
+  gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size,
+                                 handles.data());
+  const auto* browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
+  return browser->SendForm(browser, handles.data(), handles.size(), formSet, 0, nullptr, nullptr);
 }
 
 std::vector<std::u16string> SetupTest::PageTexts() { return TextsOf(gCurrentPage.get()); }

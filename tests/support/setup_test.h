@@ -46,6 +46,9 @@ class SetupTest : public BoardTest, protected GuiUser {
   // As when setup opens after that level's password was typed at start-up. The pages still show
   // what they showed.
   void GrantAccessInsideSetup(AccessLevel level);
+  // As a program that offers the firmware's settings shows them: every form set at once, or only
+  // the one that `formSet` names.
+  static EFI_STATUS SendEveryFormSet(const EFI_GUID* formSet = nullptr);
 
   // The texts in sight on the page that has the keyboard, without their colour sequences.
   static std::vector<std::u16string> PageTexts();

@@ -4,18 +4,14 @@
 #include "platform/protocol.h"
 #include "platform/uefi/hii.h"
 #include "platform/vector.h"
+#include "tests/apps/form_set_handles.h"
 #include "tests/apps/report.h"
 
 extern "C" EFI_STATUS TestMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) {
   InitPlatform(image, systemTable);
-  const auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
   const auto* browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
-  size_t size = 0;
-  database->ListPackageLists(database, EFI_HII_PACKAGE_FORMS, nullptr, &size, nullptr);
   Vector<EFI_HII_HANDLE> handles;
-  if (!handles.Resize(size / sizeof(EFI_HII_HANDLE)) ||
-      EFI_ERROR(database->ListPackageLists(database, EFI_HII_PACKAGE_FORMS, nullptr, &size,
-                                           handles.data()))) {
+  if (EFI_ERROR(ListFormSetHandles(handles))) {
     Report("every form set: no list");
     return EFI_OUT_OF_RESOURCES;
   }

@@ -73,15 +73,7 @@ class DriversFormTest : public AdvancedTest, public testing::WithParamInterface<
   void SetUp() override {
     ASSERT_EQ(PowerOn(), EFI_SUCCESS);
     Driver.emplace();
-    Start([] {
-      size_t size = 0;
-      gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size, nullptr);
-      std::vector<EFI_HII_HANDLE> handles(size / sizeof(EFI_HII_HANDLE));
-      gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size,
-                                     handles.data());
-      const auto* browser = LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>();
-      browser->SendForm(browser, handles.data(), handles.size(), nullptr, 0, nullptr, nullptr);
-    });
+    Start([] { SendEveryFormSet(); });
     Settle();
     Press(SCAN_F7);  // the board's settings open the start page
     GrantAccessInsideSetup(GetParam());

@@ -2,10 +2,15 @@
 // holds to the rights that the board's forms give, and the administrator keeps every path.
 #include "post/password/access.h"
 
+#include "board/board.h"
+#include "engine/form_browser.h"
 #include "engine/password_encoding.h"
+#include "engine/questions/conditions.h"
+#include "engine/questions/storage.h"
 #include "engine/state.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
+#include "engine/variables/changes.h"
 #include "forms/board.h"
 #include "platform/load_option.h"
 #include "platform/pending_variable.h"
@@ -41,6 +46,14 @@ class AccessTest : public SetupTest {
   // As when setup opens for a program's SendForm after a password was typed at start-up, with
   // both set.
   void GrantAccess(AccessLevel level) {
+    StorePasswords();
+    RunInsideSetup([] { RefreshCachedVariable(kEngineSettingsVariable); });
+    GrantAccessInsideSetup(level);
+    RunInsideSetup(RefreshMainPages);
+  }
+
+  // "user-pass" and "admin-pass".
+  void StorePasswords() {
     const SETUP_VARIABLE& engine = *GetSetupVariable(kEngineSettingsVariable);
     Bytes settings = Stored(engine.Name, engine.Guid);
     settings.resize(sizeof(ENGINE_SETTINGS));
@@ -52,9 +65,6 @@ class AccessTest : public SetupTest {
       std::memcpy(settings.data() + field, encoded.data(), kPasswordFieldSize);
     }
     Variables.Set(engine.Name, engine.Guid, settings, kStoredBootOnly);
-    RunInsideSetup([] { RefreshCachedVariable(kEngineSettingsVariable); });
-    GrantAccessInsideSetup(level);
-    RunInsideSetup(RefreshMainPages);
   }
 
   Bytes Stored(const char16_t* name, const EFI_GUID& guid) const {
@@ -361,6 +371,53 @@ TEST_P(AccessPathTest, HoldsToTheRightsOfTheForms) {
   EXPECT_EQ(after.BootOrder, before.BootOrder);
   EXPECT_EQ(after.Fans, before.Fans);
   EXPECT_EQ(after.Chip, before.Chip);
+}
+
+// A program that writes the variable in which the forms read the level, and then shows the board's
+// forms, gets what the user's password gave: the forms show the user's level, and neither their
+// greying nor the save lets it change what they keep from the user.
+TEST_F(AccessTest, AProgramThatWritesTheLevelGetsTheUsersForms) {
+  ASSERT_EQ(PowerOn(), EFI_SUCCESS);
+  StorePasswords();
+  RefreshCachedVariable(kEngineSettingsVariable);
+  const auto program = [](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* /*table*/) {
+    uint8_t administrator = 0;
+    EFI_GUID access = forms::board::SystemAccess::kGuid;
+    gRT->SetVariable(const_cast<char16_t*>(u"SystemAccess"), &access, kVolatileBootOnly,
+                     sizeof(administrator), &administrator);
+    return SendEveryFormSet(&forms::board::kBoardFormSet);
+  };
+  AddDisk(firmware::Path::SataDrive().Partition(1))
+      .Files.Put(u"\\program.efi", Images.NewExecutable({program, false, {}}));
+  Variables.Set(u"Boot0001", kGlobalVariableGuid,
+                LoadOptionBytes(u"Program", firmware::Path{}.Partition(1).File(u"\\program.efi")));
+  Variables.Set(kBootOrderName, kGlobalVariableGuid, Bytes{1, 0});
+  Keyboard.Type(u"user-pass\r");
+  Start(board::RunBootPhase);
+  Settle();
+  ASSERT_EQ(gAccessLevel, AccessLevel::Restricted);
+  ASSERT_TRUE(gSendForm);
+  Press(SCAN_F7);
+  SaveScreenshot("access_program_level");
+  EXPECT_EQ(std::ranges::count(PageTexts(), u"User"), 1) << "the Access Level row";
+  EXPECT_EQ(std::ranges::count(PageTexts(), u"Administrator"), 0);
+  EXPECT_EQ(Stored(u"SystemAccess", forms::board::SystemAccess::kGuid), Bytes{1});
+
+  const Holdings before = Take();
+  const SETUP_CONTROL& tag = Control(u"Asset Tag");
+  EXPECT_EQ(EvaluateDisplayState(tag), ControlState::GrayedOut);
+  // A program that setup starts writes it too, and the page then shows the stores again.
+  Variables.Set(u"SystemAccess", forms::board::SystemAccess::kGuid, Bytes{0}, kVolatileBootOnly);
+  RunInsideSetup([] { DiscardChanges(); });
+  EXPECT_EQ(EvaluateDisplayState(tag), ControlState::GrayedOut);
+  // A driver's write reaches only the cache, and no save takes the level from there.
+  RunInsideSetup([&tag] {
+    SetControlText(tag, u"PWNED");
+    CachedVariable(forms::board::SystemAccess::kVariableIndex)[0] = 0;
+  });
+  Press(SCAN_F10);
+  ClickIfShown(u"Ok");
+  EXPECT_EQ(Take().Setup, before.Setup);
 }
 
 }  // namespace
