@@ -174,6 +174,10 @@ constexpr std::optional<uint8_t> HexDigitValue(Char unit) {
 std::optional<uint64_t> ParseUnsigned(std::u16string_view digits, unsigned base = 10);
 std::optional<uint64_t> ParseUnsigned(std::string_view digits, unsigned base = 10);
 
+constexpr std::u16string_view TrimLeadingBlanks(std::u16string_view text) {
+  return text.substr(std::min(text.find_first_not_of(u' '), text.size()));
+}
+
 constexpr std::u16string_view TrimTrailingBlanks(std::u16string_view text) {
   return text.substr(0, text.find_last_not_of(u' ') + 1);
 }

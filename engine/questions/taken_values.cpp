@@ -4,6 +4,7 @@
 #include "engine/post_message.h"
 #include "engine/questions/callback_value.h"
 #include "engine/questions/callbacks.h"
+#include "engine/questions/names.h"
 #include "engine/status_code.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
@@ -65,14 +66,6 @@ bool GiveBack(const SETUP_CONTROL& control, const TakenValue& taken) {
   return false;
 }
 
-// The names go on one line each, as far as there is memory for them.
-void AddName(WideString& names, const SETUP_CONTROL& control) {
-  const WideString prompt = FetchHiiString(control.HiiHandle, control.Prompt);
-  if (!prompt || prompt.empty()) return;
-  if (!names.empty() && !names.Append(u'\n')) return;
-  static_cast<void>(names.Append(prompt.view()));
-}
-
 void TellOfKeptValues(const WideString& names) {
   if (names.empty()) return;
   ShowNotice(FetchHiiString(Str::ChangesKeptTitle).c_str(),
@@ -98,7 +91,7 @@ Vector<TakenValue> GiveBackTaken(bool refusedToo) {
           continue;
         }
         taken.Refused = true;
-        AddName(refusing, *control);
+        AddSettingName(refusing, *control);
       }
       // What a driver kept, the next discard offers it again.
       if (!gTaken.Append(std::move(taken))) DebugPrint("no room to remember a kept value\n");

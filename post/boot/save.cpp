@@ -5,6 +5,7 @@
 #include "engine/post_message.h"
 #include "engine/questions/access_rights.h"
 #include "engine/questions/conditions.h"
+#include "engine/questions/names.h"
 #include "engine/questions/storage.h"
 #include "engine/questions/taken_values.h"
 #include "engine/state.h"
@@ -143,25 +144,13 @@ bool DiffersFromStore(const SETUP_CONTROL& control, uint32_t index, ByteSpan sto
   return pending && (!held || !SameBytes(*pending, *held));
 }
 
-void AddRefusedSetting(const SETUP_CONTROL& control) {
-  const WideString prompt = FetchHiiString(control.HiiHandle, control.Prompt);
-  std::u16string_view name = TrimTrailingBlanks(prompt.view());
-  name.remove_prefix(std::min(name.find_first_not_of(u' '), name.size()));
-  if (name.empty()) return;
-  for (std::u16string_view rest = gRefusedSettings; !rest.empty();) {
-    if (TakeUpTo(rest, u'\n') == name) return;
-  }
-  if (!gRefusedSettings.empty() && !gRefusedSettings.Append(u'\n')) return;
-  static_cast<void>(gRefusedSettings.Append(name));
-}
-
 // A store takes or refuses a variable whole, but the user knows the settings in it that changed.
 void NameRefusedSettings(uint32_t index) {
   const ByteBuffer stored = ReadVariableByIndex(index);
   for (const SETUP_PAGE* page : GetPages()) {
     if (!page->IsPresent()) continue;
     for (const SETUP_CONTROL* control : page->Controls) {
-      if (DiffersFromStore(*control, index, stored)) AddRefusedSetting(*control);
+      if (DiffersFromStore(*control, index, stored)) AddSettingName(gRefusedSettings, *control);
     }
   }
 }

@@ -108,13 +108,11 @@ bool IsStoredChange(StoredValues& stored, const SETUP_CONTROL& question, ByteSpa
 }
 
 // Null when the user would see no difference.
-WideString DescribeChange(StoredValues& stored, const SETUP_CONTROL& question, ByteSpan before,
-                          ByteSpan now) {
+WideString DescribeDifference(const SETUP_CONTROL& question, ByteSpan before, ByteSpan now) {
   if (before.empty() || now.empty() || SameBytes(before, now)) return {};
   const WideString oldText = FormatSettingValue(question, before);
   const WideString newText = FormatSettingValue(question, now);
-  if (oldText == newText.view() || !IsStoredChange(stored, question, now)) return {};
-
+  if (oldText == newText.view()) return {};
   return FormatChangeLine(GetSettingName(question), oldText, newText);
 }
 
@@ -211,7 +209,8 @@ bool ListChange(VariableCache& snapshot, StoredValues& stored, const SETUP_CONTR
   if (!IsListedSetting(question)) return true;
   const ByteBuffer now = SnapshotQuestionValue(question);
   ByteBuffer before = ReadEntryValue(snapshot, stored, question);
-  WideString text = DescribeChange(stored, question, before, now);
+  WideString text = DescribeDifference(question, before, now);
+  if (text && !IsStoredChange(stored, question, now)) text = {};
   return AddLine(lines, {std::move(text), GetControlStorage(question), std::move(before)});
 }
 
@@ -223,12 +222,9 @@ bool ListHeldValues(VariableCache& snapshot, StoredValues& stored, Vector<Change
     const std::span<SETUP_PAGE* const> pages = GetPages();
     if (question.PageId >= pages.size() || !IsListed(*pages[question.PageId])) continue;
     ByteBuffer before = ReadEntryValue(snapshot, stored, question);
-    if (before.empty() || SameBytes(before, held.Value)) continue;
-    const WideString oldText = FormatSettingValue(question, before);
-    const WideString newText = FormatSettingValue(question, held.Value);
-    if (oldText == newText.view()) continue;
-    ChangeLine line{FormatChangeLine(GetSettingName(question), oldText, newText),
-                    GetControlStorage(question), std::move(before), /*HeldByDriver=*/true};
+    WideString text = DescribeDifference(question, before, held.Value);
+    ChangeLine line{std::move(text), GetControlStorage(question), std::move(before),
+                    /*HeldByDriver=*/true};
     if (!AddLine(lines, std::move(line))) return false;
   }
   return true;

@@ -37,10 +37,6 @@ WideString FormatStringValue(ByteSpan value) {
   return StripColorSequences(UpToTerminator(text));
 }
 
-std::u16string_view TrimLeadingBlanks(std::u16string_view text) {
-  return text.substr(std::min(text.find_first_not_of(u' '), text.size()));
-}
-
 bool HasSettingsText(const SETUP_PAGE& page) {
   return page.IsPresent() && !page.Has(kPageAddedByDriver) &&
          !IsFormAmong(kFormsOutsideChangeList, page) &&
@@ -64,11 +60,6 @@ bool IsListedSetting(const SETUP_CONTROL& question) {
   }
   const ControlState state = EvaluateControlState(question);
   return state == ControlState::Normal || state == ControlState::GrayedOut;
-}
-
-WideString GetSettingName(const SETUP_CONTROL& question) {
-  const WideString prompt = FetchHiiString(question.HiiHandle, question.Prompt);
-  return WideString::Copy(TrimTrailingBlanks(TrimLeadingBlanks(prompt)));
 }
 
 WideString FormatSettingValue(const SETUP_CONTROL& question, ByteSpan value) {

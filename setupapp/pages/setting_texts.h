@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "engine/questions/names.h"
 #include "engine/tables/records.h"
 
 inline constexpr size_t kLongestSettingLine = 99;
@@ -10,8 +11,6 @@ inline constexpr size_t kLongestSettingLine = 99;
 // Whether a control is a choice, a number or a text that the user can see at present.
 bool IsListedSetting(const SETUP_CONTROL& question);
 
-// Without the blanks around it.
-WideString GetSettingName(const SETUP_CONTROL& question);
 WideString FormatSettingValue(const SETUP_CONTROL& question, ByteSpan value);
 
 // "[2019/08/21 10:05:00]"
