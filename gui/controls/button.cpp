@@ -15,6 +15,9 @@ void CButton::ApplyProperty(const PROPERTY_ITEM& item) {
     case Property::ActivateOnFocus:
       ActivateOnFocus_ = item.Flag();
       return;
+    case Property::ActivateOnPress:
+      ActivateOnPress_ = item.Flag();
+      return;
     case Property::ReportWhenInactive:
       ReportWhenInactive_ = item.Flag();
       return;
@@ -59,8 +62,13 @@ void CButton::Activate() {
   UpdateVisualState();
 }
 
+void CButton::OnPointerDown(const PointerEvent& event) {
+  CCaptionedControl::OnPointerDown(event);
+  if (ActivateOnPress_ && IsEnabled()) Activate();
+}
+
 void CButton::OnClick(const PointerEvent& /*event*/) {
-  if (IsEnabled() && !ActivateOnFocus_) Activate();
+  if (IsEnabled() && !ActivateOnFocus_ && !ActivateOnPress_) Activate();
 }
 
 void CButton::OnFocusGained() {

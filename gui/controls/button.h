@@ -4,13 +4,14 @@
 #include "gui/controls/captioned_control.h"
 
 // Reports Activate; FocusGained and FocusLost; with Property::ReportHover, PointerOver and
-// PointerLeave.
+// PointerLeave. With Property::ActivateOnPress a press activates it, not the click.
 class CButton : public CCaptionedControl {
  public:
   void Activate() override;
 
   bool HasPaint() const override { return ShowsBar() || CControl::HasPaint(); }
   void Paint(gfx::Canvas& canvas) override;
+  void OnPointerDown(const PointerEvent& event) override;
   void OnClick(const PointerEvent& event) override;
   bool OnKey(KeyAction action) override { return ActivateOnEnter(action); }
   void OnFocusGained() override;
@@ -28,6 +29,7 @@ class CButton : public CCaptionedControl {
 
   gfx::Color BarColor_ = 0;  // underlines the button while it is selected
   bool ActivateOnFocus_ = false;
+  bool ActivateOnPress_ = false;
   bool ReportWhenInactive_ = false;
   bool ReportHover_ = false;
 };

@@ -117,6 +117,8 @@ enum class Property : uint32_t {
   ReportWhenInactive = 399,
   ReportHover = 401,
   LabelAutoHeight = 406,
+  // A press activates the button, whenever its release comes.
+  ActivateOnPress = 410,
   IndicatorImage = 604,
   IndicatorHotImage = 605,
 

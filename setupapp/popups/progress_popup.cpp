@@ -70,7 +70,8 @@ void ShowPointer(bool show) {
       gPointerProtocol, show ? PointerCursorMode::DrawnByCaller : PointerCursorMode::Hidden);
 }
 
-// Below the bar, on a card grown to hold it.
+// Below the bar, on a card grown to hold it. A press on it is the answer: the task may end, and
+// the popup with it, before the release is read.
 void AddCancelButton() {
   GrowPopupBelow(FindElementById(gProgressPopup, kPercent), kButtonRowHeight);
   constexpr DesignRect kGrownCard{kCardArea.X, kCardArea.Y, kCardArea.Width,
@@ -79,6 +80,7 @@ void AddCancelButton() {
                                                            .Named(kCancelButton)
                                                            .At(theme::ButtonArea(kGrownCard, 0))
                                                            .Caption(Str::Cancel)
+                                                           .With(Property::ActivateOnPress, true)
                                                            .OnActivate(CallTaskOff));
 }
 

@@ -167,6 +167,12 @@ def answer(peer, path):
     elif mode == "slow-line":
         peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + length + b"\\r\\n")
         paced(peer, body, 700)
+    elif mode == "held-end":
+        # The last bytes wait for the test, which says when with a file beside the archive.
+        peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + length + b"\\r\\n" + body[:-16])
+        while not os.path.exists(os.path.join(root, "send-the-end")):
+            time.sleep(0.05)
+        peer.sendall(body[-16:])
 
 def serve(peer):
     with peer:

@@ -4,7 +4,13 @@ from build_capsule import build_capsule
 from disk_images import tool
 from machine import FIRMWARE_BUILD, SAMPLE_UPDATE
 import pytest
-from network_peers import WEB_SERVERS, dsl_line, slow_archive_server, wired_network
+from network_peers import (
+    WEB_SERVERS,
+    dsl_line,
+    framing_server,
+    slow_archive_server,
+    wired_network,
+)
 from setup_driver import shows_popup
 from update_driver import (
     ENTER_UPDATE,
@@ -21,6 +27,7 @@ from update_driver import (
 STORAGE, INTERNET = 0, 1
 DHCP, PPPOE = 0, 1
 EXIT_BUTTON = (945, 731)
+PROGRESS_CANCEL = (664, 432)
 CAPSULE = "EFI/UpdateCapsule/BIOS.CAP"
 
 
@@ -163,6 +170,34 @@ def test_esc_calls_off_a_download(make_board, folder):
         board.wait_for_debug_log("ReceiveFile fin, Status = Aborted")
         assert not shows_popup(user.settle())
     assert "The server had ended the connection" not in board.debug_log()
+
+
+@pytest.mark.parametrize("gesture", ["click-with-the-end", "held-until-the-end", "click-then-end"])
+def test_a_press_on_cancel_as_the_last_bytes_arrive_calls_the_download_off(
+    make_board, folder, gesture
+):
+    files = publish(folder)
+    with wired_network(folder, files, web_server=framing_server(folder, "held-end")) as peers:
+        board, user = offer_by_dhcp(make_board, peers)
+        board.press("enter")
+        board.wait_for_debug_log(r"Download_File(.|\n)*MediaDataSize = [1-9]")
+        board.move(*PROGRESS_CANCEL)
+        user.settle()
+        user.save("held")
+        if gesture == "held-until-the-end":
+            board.button(True)
+            user.settle()
+        elif gesture == "click-then-end":
+            board.button(True)
+            board.button(False)
+        (files / "send-the-end").touch()
+        if gesture == "click-with-the-end":
+            board.button(True)
+        board.button(False)
+        board.wait_for_debug_log("ReceiveFile fin, Status = Success")
+        screen = user.settle()
+        user.save("called_off")
+        assert not shows_popup(screen)
 
 
 def test_an_update_by_pppoe_ends_the_session_before_the_reset(make_board, folder):

@@ -16,7 +16,12 @@ ScriptedPointer::ScriptedPointer(firmware::HandleDatabase& handles) : Device(han
   Protocol_.EndPass = succeed;
   Protocol_.IsBusy = [](void*, POINTER_PROTOCOL* self) { return Of(self).Busy; };
   Protocol_.Update = [](POINTER_PROTOCOL* self) {
-    if (Of(self).BeforeRead) Of(self).BeforeRead();
+    ScriptedPointer& pointer = Of(self);
+    if (pointer.BeforeRead) pointer.BeforeRead();
+    if (!pointer.Queued.empty()) {
+      pointer.Buttons = pointer.Queued.front();
+      pointer.Queued.pop_front();
+    }
     return EFI_SUCCESS;
   };
   Protocol_.GetPosition = [](POINTER_PROTOCOL* self, int32_t* x, int32_t* y, int32_t* z) {

@@ -671,37 +671,50 @@ TEST_F(Connection, ATransferEndsWithTheSessionThatThePeerEnds) {
 }
 
 TEST_F(Connection, AStopEndsTheLinkBeforeTheSessionAndRepeatsWhatALineLoses) {
-  // What the concentrator hears as the client stops: T for a Terminate-Request, P for a PADT.
+  // What the concentrator hears as the client stops: T for a Terminate-Request, P for a PADT. From
+  // the first PADT on, the line may lose every frame for a while, as in a burst of loss.
   std::string heard;
-  Network.OnFrame = [&heard, hear = Network.OnFrame](const std::string& frame) {
+  std::optional<firmware::Duration> firstPadt;
+  firmware::Duration burst{};
+  Network.OnFrame = [&, hear = Network.OnFrame](const std::string& frame) {
     const ByteSpan bytes = AsBytes(frame);
     const auto pppoe = ReadAt<PPPOE_HEADER>(bytes, sizeof(ETHERNET_HEADER));
     const auto protocol =
         ReadAt<BigEndian16>(bytes, sizeof(ETHERNET_HEADER) + sizeof(PPPOE_HEADER));
     const auto code = ReadAt<uint8_t>(bytes, sizeof(ETHERNET_HEADER) + sizeof(PPPOE_HEADER) + 2);
-    if (pppoe && pppoe->Code == PppoeCode::Padt) heard += 'P';
+    if (pppoe && pppoe->Code == PppoeCode::Padt) {
+      heard += 'P';
+      firstPadt = firstPadt.value_or(Clock.Now());
+    }
     if (protocol == uint16_t{0xC021} && code == net::kTerminateRequest) heard += 'T';
-    hear(frame);
+    if (!firstPadt || Clock.Now() - *firstPadt >= burst) hear(frame);
   };
   // Requests that the line loses before one gets through; a peer that has ended the link itself.
-  const std::tuple<int, bool, std::string> cases[] = {
-      {0, false, "TP"},
-      {2, false, "TTTP"},
-      {1000, false, "TTTTTTPPP"},  // Three seconds of requests, then PADTs for a line that loses.
-      {0, true, "P"},
+  const std::tuple<int, bool, firmware::Duration, std::string> cases[] = {
+      {0, false, {}, "TP"},
+      {2, false, {}, "TTTP"},
+      // Two seconds of requests, then PADTs for a line that loses, spread over the rest of the
+      // hang-up.
+      {1000, false, {}, "TTTTPPP"},
+      {1000, false, 400ms, "TTTTPPP"},
+      {0, true, {}, "P"},
   };
-  for (const auto& [lost, peerEnded, expected] : cases) {
+  for (const auto& [lost, peerEnded, loss, expected] : cases) {
     ASSERT_EQ(Connect(ConnectionType::Pppoe), Connected);
     if (peerEnded) Peer.SendPpp(PppProtocol::Lcp, net::kTerminateRequest, 9, "");
     Peer.TerminateRequestsToLose = lost;
     heard.clear();
+    firstPadt.reset();
+    burst = loss;
+    const size_t ended = Peer.EndedSessions.size();
     const auto start = Clock.Now();
     DisconnectNetwork();
     EXPECT_EQ(heard, expected) << lost;
     EXPECT_LT(Clock.Now() - start, 4s) << lost;
+    EXPECT_GT(Peer.EndedSessions.size(), ended) << "the concentrator still keeps the session";
     Peer.TerminateRequestsToLose = 0;
   }
-  EXPECT_EQ(Peer.EndedSessions.size(), 6U);
+  EXPECT_EQ(Peer.EndedSessions.size(), 8U);
 }
 
 TEST_F(Connection, AnyFailedAllocationEndsCleanly) {

@@ -282,8 +282,7 @@ TEST_F(InternetUpdate, ACancelAsTheLastBytesArriveIsHonoured) {
   using namespace std::chrono_literals;
   OpenNetworkPage();
   PressTwice(u"DHCP");
-  // Esc comes with the last segment; a click on Cancel is pressed a few segments before it, and let
-  // go with the last. Neither leaves the loop a pass before the download ends.
+  // Esc comes with the last segment, which leaves the loop no pass before the download ends.
   Network.SegmentPause = 1ms;
   Network.OnArrival = [&](size_t left) {
     if (left == 0) Keyboard.Press(SCAN_ESC);
@@ -294,26 +293,31 @@ TEST_F(InternetUpdate, ACancelAsTheLastBytesArriveIsHonoured) {
   EXPECT_FALSE(PageShows(u"new.zip"));
   EXPECT_TRUE(Shows(u"Internet (Online)"));
 
-  Network.OnArrival = [](size_t) {};
-  ClickOn(u"Internet (Online)");
-  ASSERT_TRUE(PageShows(u"new.zip"));
-  Network.SegmentPause = 100ms;
-  Network.OnArrival = [&](size_t left) {
-    if (left > 3 * Network.SegmentSize) return;
-    if (const CView* cancel = FindText(u"Cancel"); cancel && left != 0) {
+  // The pointer on Cancel, pressed with the last segment: let go with it, as a tablet's queue gives
+  // both to the next two passes, or only once the download has ended.
+  for (const bool released : {true, false}) {
+    Network.OnArrival = [](size_t) {};
+    Network.SegmentPause = {};
+    ClickOn(u"Internet (Online)");
+    ASSERT_TRUE(PageShows(u"new.zip"));
+    Network.SegmentPause = 100ms;
+    Network.OnArrival = [&](size_t left) {
+      const CView* cancel = FindText(u"Cancel");
+      if (left != 0 || !cancel) return;
       const gfx::IntRect bounds = cancel->GetBounds();
       Pointer.X = bounds.Left + bounds.Width() / 2;
       Pointer.Y = bounds.Top + bounds.Height() / 2;
-      Pointer.Buttons = PointerButtonState::Left;
-    }
-    if (left == 0) Pointer.Buttons = PointerButtonState::None;
-  };
-  Download();
-  EXPECT_FALSE(PageShows(u"Do you really want to update BIOS?"));
-  EXPECT_FALSE(PageShows(u"new.zip"));
-  // Neither is flashed, and the connection stays for the next try.
-  EXPECT_FALSE(RunsUpdate());
-  EXPECT_TRUE(Shows(u"Internet (Online)"));
+      Pointer.Queued = {PointerButtonState::Left};
+      if (released) Pointer.Queued.push_back(PointerButtonState::None);
+    };
+    Download();
+    Pointer.Buttons = PointerButtonState::None;
+    EXPECT_FALSE(PageShows(u"Do you really want to update BIOS?")) << released;
+    EXPECT_FALSE(PageShows(u"new.zip"));
+    // Neither is flashed, and the connection stays for the next try.
+    EXPECT_FALSE(RunsUpdate());
+    EXPECT_TRUE(Shows(u"Internet (Online)"));
+  }
   Network.OnArrival = [](size_t) {};
   Network.SegmentPause = {};
   ClickOn(u"Internet (Online)");

@@ -73,13 +73,15 @@ void PppoeDiscovery::OnTimeout() {
   }
 }
 
-void PppoeDiscovery::PPPOETerminate(uint32_t padts) {
+void PppoeDiscovery::PPPOETerminate() {
   DebugPrint("PPPOETerminate\n");
-  for (uint32_t sent = 0; State_ == State::Session && sent < padts; ++sent) {
-    EndStraySession(Server_, SessionId_);
-  }
+  SendPadt();
   DebugPrint(State_ == State::Idle ? "PPPOE Current State is IDLE\n" : "PPPOEState set to IDLE\n");
   State_ = State::Idle;
+}
+
+void PppoeDiscovery::SendPadt() {
+  if (State_ == State::Session) EndStraySession(Server_, SessionId_);
 }
 
 void PppoeDiscovery::Receive(const PppoeFrame& frame) {

@@ -24,8 +24,11 @@ class PppoeDiscovery {
   // Repeats the request, and after five repeats falls back to Idle.
   void OnTimeout();
 
-  // Falls back to Idle. A session is ended with `padts` PADTs, for a line that may lose them.
-  void PPPOETerminate(uint32_t padts = 1);
+  // Falls back to Idle. A session is ended with a PADT.
+  void PPPOETerminate();
+  // A PADT for the session, which goes on: ahead of the one that ends it, for a line that may lose
+  // them.
+  void SendPadt();
 
   // Ends a session that the concentrator keeps for us but that is not the one in use: one that a
   // repeated PADR opened as well, or one that an earlier attempt left behind when its PADT was

@@ -12,8 +12,12 @@ constexpr uint64_t kPollPauseMilliseconds = 1;
 // A Terminate-Request is repeated until its Ack comes, for this long at most.
 constexpr uint64_t kTerminateRepeatMilliseconds = 500;
 constexpr uint64_t kHangUpMilliseconds = 3'000;
-// Without an answer the line may be losing frames, and a PADT is not acknowledged either.
+// Without an answer the line may be losing frames, and a PADT is not acknowledged either. The PADTs
+// then take the end of the hang-up, apart, so that one burst of loss cannot take them all.
 constexpr uint32_t kPadtsUnanswered = 3;
+constexpr uint64_t kPadtSpacingMilliseconds = 500;
+constexpr uint64_t kLinkEndMilliseconds =
+    kHangUpMilliseconds - (kPadtsUnanswered - 1) * kPadtSpacingMilliseconds;
 
 constexpr ChildFailureTexts kIpTexts{
     .NoBinding = "Locate Ip Service Binding Protocol Fail= %r\n",
@@ -38,9 +42,9 @@ PPPOE_SERVICE::~PPPOE_SERVICE() {
     Timer_.Close();
     Withdraw();
   }
-  const uint32_t padts = EndLink() ? 1 : kPadtsUnanswered;
+  if (!EndLink()) RepeatPadts();
   const ScopedTpl level{TPL_CALLBACK};
-  Discovery_.PPPOETerminate(padts);
+  Discovery_.PPPOETerminate();
   DiscoveryPort_.StopListening();
   SessionPort_.StopListening();
   // The card may carry plain traffic again, and nothing waits on this link any more.
@@ -166,7 +170,7 @@ bool PPPOE_SERVICE::EndLink() {
     if (InSession()) Ppp_.Close();
     return waiting();
   };
-  Deadline limit{kHangUpMilliseconds};
+  Deadline limit{kLinkEndMilliseconds};
   Deadline repeat{kTerminateRepeatMilliseconds};
   while (!limit.Passed() && requestEnd()) {
     DebugPrint("PPP LCP Send Terminate Req\n");
@@ -179,6 +183,22 @@ bool PPPOE_SERVICE::EndLink() {
   const bool answered = !waiting();
   if (!answered) DebugPrint("The peer did not answer the Terminate-Request\n");
   return answered;
+}
+
+// All but the last PADT, each followed by a pause in which frames are still heard. One from the
+// concentrator ends them.
+void PPPOE_SERVICE::RepeatPadts() {
+  for (uint32_t sent = 1; sent < kPadtsUnanswered && InSession(); ++sent) {
+    {
+      const ScopedTpl level{TPL_CALLBACK};
+      Discovery_.SendPadt();
+    }
+    Deadline pause{kPadtSpacingMilliseconds};
+    while (InSession() && !pause.Passed()) {
+      SessionPort_.Poll();
+      DelayMilliseconds(kPollPauseMilliseconds);
+    }
+  }
 }
 
 void PPPOE_SERVICE::OnFrame(const PppoeFrame& frame) {

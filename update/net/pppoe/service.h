@@ -35,6 +35,7 @@ class PPPOE_SERVICE final : public PoolObject, PppoePort::Listener, PppOutput {
   EFI_STATUS Publish();
   void Withdraw();
   bool EndLink();
+  void RepeatPadts();
 
   // Until the condition fails, time runs out or the user calls the wait off.
   template <typename Condition>
