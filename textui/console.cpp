@@ -74,9 +74,9 @@ bool FitConsoleToDisplayMode() {
   return true;
 }
 
-void SelectTextModeFilling(gfx::PictureSize resolution) {
+bool SelectTextModeFilling(gfx::PictureSize resolution) {
   EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* const console = gST->ConOut;
-  if (!console) return;
+  if (!console) return false;
   std::optional<int32_t> best;
   size_t bestCells = 0;
   for (int32_t mode = 0; mode < console->Mode->MaxMode; ++mode) {
@@ -89,9 +89,13 @@ void SelectTextModeFilling(gfx::PictureSize resolution) {
     best = mode;
     bestCells = size->Rows * size->Columns;
   }
-  if (best && !EFI_ERROR(console->SetMode(console, static_cast<size_t>(*best)))) {
-    InvalidateScreenShadow();
+  // Setting the mode that the console has would clear what the screen shows.
+  if (!best || *best == console->Mode->Mode ||
+      EFI_ERROR(console->SetMode(console, static_cast<size_t>(*best)))) {
+    return false;
   }
+  InvalidateScreenShadow();
+  return true;
 }
 
 void SelectConsoleScreen(ConsoleScreen screen) {

@@ -37,8 +37,8 @@ void NoteConsoleDisplayMode();
 bool FitConsoleToDisplayMode();
 
 // Sets the console's mode of the most cells that fit in `resolution`, which clears it. Nothing
-// changes when none fits.
-void SelectTextModeFilling(gfx::PictureSize resolution);
+// changes when none fits, or the console is in that mode already. True when the mode was set.
+bool SelectTextModeFilling(gfx::PictureSize resolution);
 
 // Asks Console Control, where there is one, for the text or the graphics screen.
 void SelectConsoleScreen(ConsoleScreen screen);

@@ -308,12 +308,14 @@ EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record) {
 
 void PrepareDisplayForLoader() {
   RestoreLogoResolution();
-  if (!FitConsoleToDisplayMode()) return;
-  EraseBootLogo();
+  const bool restarted = FitConsoleToDisplayMode();
+  if (restarted) EraseBootLogo();
   if (!gGraphicsOutput || gLogoResolution.PixelCount() == 0) return;
-  // The console has set a mode of its own as it started again, and sets it again with each new
-  // text mode: the logo's comes back after the text mode is chosen.
-  SelectTextModeFilling(gLogoResolution);
+  // Every loader gets the text mode that fills the logo's resolution, also from a console that was
+  // reset to its first mode, as the end of setup resets it. The console has set a mode of its own
+  // as it started again, and sets it again with each new text mode: the logo's comes back after
+  // the text mode is chosen.
+  if (!SelectTextModeFilling(gLogoResolution) && !restarted) return;
   RestoreLogoResolution();
   // Starting the console again would only bring its own mode back.
   NoteConsoleDisplayMode();

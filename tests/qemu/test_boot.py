@@ -133,6 +133,31 @@ def test_the_shell_from_setup_leaves_boot_next_for_the_boot_that_follows(board_w
     assert board.variables.get("BootNext") is None
 
 
+def continue_booting(board):
+    setup = SetupDriver(board).enter_advanced_mode()
+    assert shows_popup(setup.press("esc"))
+    board.press("enter")  # Ok: to the front page.
+    setup.settle()
+    board.click(*CONTINUE_BOOTING)
+
+
+HAND_OFFS = {
+    "plain": lambda board: board.power_on(),
+    "boot_menu": lambda board: (SetupDriver(board).enter("f8"), board.press("enter")),
+    "continue_booting": continue_booting,
+}
+
+
+@pytest.mark.parametrize("way", HAND_OFFS)
+def test_every_way_to_a_loader_hands_it_the_same_console(board_with, way):
+    board = board_with({"probe.efi": PROBE}, timeout=0 if way == "plain" else options.WAIT_FOR_EVER)
+    options.add_option(board, 1, "probe.efi")
+    HAND_OFFS[way](board)
+    board.wait_for_serial("Probe: option 1,")
+    board.screenshot("loader")
+    assert "console 100 x 31." in board.serial()
+
+
 @pytest.mark.parametrize("where", ["post", "setup"])
 def test_a_boot_chosen_in_the_boot_menu_that_fails_says_so(board_with, where):
     board = board_with(

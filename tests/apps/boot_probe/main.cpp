@@ -1,4 +1,5 @@
-// A boot loader that tells on the console how it was started, and then stays.
+// A boot loader that tells on the console how it was started and what console it found, and then
+// stays.
 #include <array>
 
 #include "platform/event.h"
@@ -18,13 +19,19 @@ extern "C" EFI_STATUS TestMain(EFI_HANDLE image, EFI_SYSTEM_TABLE* systemTable) 
                                     loaded->LoadOptionsSize / sizeof(char16_t)};
   const auto restricted = ReadVariable<uint8_t>(u"SystemAccess", kSystemAccessGuid);
 
+  EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* const console = gST->ConOut;
+  size_t columns = 0;
+  size_t rows = 0;
+  console->QueryMode(console, static_cast<size_t>(console->Mode->Mode), &columns, &rows);
+
   std::array<char16_t, 160> line{};
-  FormatWide(line, u"Probe: option %X, arguments '%s', access %s.\r\n",
+  FormatWide(line, u"Probe: option %X, arguments '%s', access %s, console %d x %d.\r\n",
              ReadVariable<uint16_t>(kBootCurrentName, kGlobalVariableGuid).value_or(UINT16_MAX),
              options,
              !restricted        ? u"unchecked"
              : *restricted != 0 ? u"restricted"
-                                : u"full");
+                                : u"full",
+             columns, rows);
   gST->ConOut->OutputString(gST->ConOut, line.data());
   for (;;) DelayMilliseconds(1000);
 }

@@ -75,6 +75,24 @@ TEST_F(LaunchTest, ALoaderGetsItsOptionsAndTheLogosResolution) {
   }
 }
 
+// The end of setup resets the console, which brings its first mode back: the loader that Continue
+// Booting starts finds what any other finds.
+TEST_F(LaunchTest, ALoaderAfterAResetOfTheConsoleFindsTheModeThatFillsTheLogo) {
+  Esp.Files.Put(u"\\a.efi", NewLoader(0, EFI_SUCCESS));
+  SetOption(0, LoadOptionBytes(u"A", Esp.Location.File(u"\\a.efi"), LOAD_OPTION_ACTIVE));
+  Reload();
+  std::vector<LoaderScreen> found;
+  OnStart = [&] {
+    found.push_back({{Display.Width(), Display.Height()}, {Console.Rows(), Console.Columns()}});
+  };
+  gLogoResolution = {800, 600};
+  EXPECT_EQ(BootOptionByNumber(0), EFI_SUCCESS);
+  gST->ConOut->Reset(gST->ConOut, false);
+  EXPECT_EQ(BootOptionByNumber(0), EFI_SUCCESS);
+  const LoaderScreen expected{{800, 600}, {31, 100}};
+  EXPECT_THAT(found, ElementsAre(expected, expected));
+}
+
 TEST_F(LaunchTest, NoLoaderStartsWithoutTheReadyToBootSignal) {
   Esp.Files.Put(u"\\a.efi", NewLoader(0, EFI_SUCCESS));
   const PostState before = gPostState;
