@@ -56,15 +56,17 @@ void MakeSalt(MutableByteSpan salt) {
   MakeSaltFromMachine(salt);
 }
 
+bool NamesBoundedRounds(const SALTED_PASSWORD_TAIL& tail) {
+  return tail.Iterations >= PasswordRoundsBound::kFewest &&
+         tail.Iterations <= PasswordRoundsBound::kMost;
+}
+
 // The tail that a new field gets, or the one that `like` has.
 std::optional<SALTED_PASSWORD_TAIL> TailFor(ByteSpan like) {
   if (!like.empty()) return SaltedTail(like);
   SALTED_PASSWORD_TAIL tail{};
   MakeSalt(tail.Salt);
-  constexpr uint32_t kUnits = (kPasswordIterations + SALTED_PASSWORD_TAIL::kIterationUnit - 1) /
-                              SALTED_PASSWORD_TAIL::kIterationUnit;
-  static_assert(kUnits > 0 && kUnits <= UINT16_MAX, "PASSWORD_ITERATIONS is out of range");
-  tail.Iterations = kUnits;
+  tail.Iterations = PasswordRoundsBound::kBoard;
   tail.Mark = SALTED_PASSWORD_TAIL::kMark;
   return tail;
 }
@@ -134,6 +136,8 @@ EFI_STATUS EncodePassword(std::span<char16_t> password, ByteSpan like) {
   if (!like.empty() && like.size() != field.size()) return wipe(EFI_NOT_FOUND);
   const auto tail = TailFor(like);
   if (!tail) return wipe(EFI_NOT_FOUND);
+  // Checked before any round: a stored field must not make a check cost minutes.
+  if (!NamesBoundedRounds(*tail)) return wipe(EFI_COMPROMISED_DATA);
 
   UppercaseAsciiWide(password);
   SecretString text = WideString::Copy(UpToTerminator(password));
@@ -141,8 +145,9 @@ EFI_STATUS EncodePassword(std::span<char16_t> password, ByteSpan like) {
   WipeMemory(field.data(), field.size());
   const MutableByteSpan key = field.first(field.size() - kTailSize);
   const uint32_t iterations = tail->Iterations * SALTED_PASSWORD_TAIL::kIterationUnit;
-  if (EFI_ERROR(DerivePasswordKey(AsBytes(std::u16string_view{text}), tail->Salt, iterations, key)))
-    return wipe(EFI_UNSUPPORTED);
+  const EFI_STATUS status =
+      DerivePasswordKey(AsBytes(std::u16string_view{text}), tail->Salt, iterations, key);
+  if (EFI_ERROR(status)) return wipe(status);
   WriteAt(field, key.size(), *tail);
   return EFI_SUCCESS;
 }
@@ -164,6 +169,9 @@ EFI_STATUS EncodePasswordCopy(std::u16string_view text, size_t size, SecretStrin
 
 PasswordForm FindPasswordForm(std::u16string_view text, ByteSpan field) {
   if (AllZero(field)) return PasswordForm::None;
+  if (const auto tail = SaltedTail(field); tail && !NamesBoundedRounds(*tail)) {
+    return PasswordForm::Damaged;
+  }
   SecretString encoded = FitToField(text, field.size());
   if (!encoded) return PasswordForm::None;
   const EFI_STATUS status = EncodeField(encoded, field);

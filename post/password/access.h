@@ -29,8 +29,9 @@ bool MayRequestBootMenu();
 // What typing a password earns.
 struct PasswordMatch {
   AccessLevel Level = AccessLevel::NotGranted;
-  // Nothing, since a field that may hold it cannot be checked on this board.
-  bool Uncheckable = false;
+  // Why nothing, where a field that may hold it cannot be checked: Damaged, or Uncheckable on this
+  // board. None where the text is simply wrong.
+  PasswordForm Fault = PasswordForm::None;
 };
 
 PasswordMatch MatchPassword(std::u16string_view text);
