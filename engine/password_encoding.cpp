@@ -26,13 +26,6 @@ std::optional<SALTED_PASSWORD_TAIL> SaltedTail(ByteSpan field) {
   return tail;
 }
 
-EFI_STATUS HashOf(ByteSpan data, std::span<uint8_t, kSha256Size> digest) {
-  auto* crypto = LocateProtocol<DIGITAL_SIGNATURE_PROTOCOL>();
-  return crypto ? crypto->Hash(crypto, &kHashAlgorithmSha256Guid, data.data(), data.size(),
-                               digest.data())
-                : EFI_UNSUPPORTED;
-}
-
 // Without a generator, what differs from one machine and one moment to the next, hashed.
 void MakeSaltFromMachine(MutableByteSpan salt) {
   struct Seed {
@@ -46,7 +39,8 @@ void MakeSaltFromMachine(MutableByteSpan salt) {
   gBS->GetNextMonotonicCount(&seed.Monotonic);
   seed.Made = ++gSaltsMade;
   std::array<uint8_t, kSha256Size> digest{};
-  if (EFI_ERROR(HashOf(BytesOf(seed), digest))) CopyBytes(digest, BytesOf(seed));
+  auto* hash = LocateProtocol<DIGITAL_SIGNATURE_PROTOCOL>();
+  if (EFI_ERROR(HashSha256(hash, BytesOf(seed), digest))) CopyBytes(digest, BytesOf(seed));
   CopyBytes(salt, digest);
 }
 
@@ -77,7 +71,8 @@ EFI_STATUS DigestOf(std::u16string_view text, size_t size, SecretString& field) 
   if (!field) return EFI_OUT_OF_RESOURCES;
   UppercaseAsciiWide(field);
   std::array<uint8_t, kSha256Size> digest{};
-  const EFI_STATUS status = HashOf(AsBytes(UpToTerminator(field)), digest);
+  const EFI_STATUS status = HashSha256(LocateProtocol<DIGITAL_SIGNATURE_PROTOCOL>(),
+                                       AsBytes(UpToTerminator(field)), digest);
   WipeMemory(field.data(), field.size() * sizeof(char16_t));
   if (!EFI_ERROR(status)) CopyBytes(AsMutableBytes(field), digest);
   WipeMemory(digest.data(), digest.size());

@@ -84,8 +84,8 @@ bool MayChooseBootDevice() {
 }
 
 bool MayRequestBootMenu() {
-  const InstalledPasswords installed = GetPasswordsInstalled();
-  return !installed.User || (installed.Administrator && gAccessLevel != AccessLevel::Restricted);
+  return MayChooseBootDevice() ||
+         (gAccessLevel == AccessLevel::NotGranted && GetPasswordsInstalled().Administrator);
 }
 
 PasswordMatch MatchPassword(std::u16string_view text) {

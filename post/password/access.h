@@ -22,8 +22,10 @@ InstalledPasswords GetPasswordsInstalled();
 // only a level that a check has granted chooses one.
 bool MayChooseBootDevice();
 
-// Whether a request for the boot menu is heard. Before any check it is, as the menu asks for the
-// password and then for the rule above.
+// Whether a request for the boot menu is heard: where the rule above lets a device be chosen, and
+// also where no check has been made yet and the administrator password is set, since the menu asks
+// for that password on its way in and then holds to the rule above. Only then may hearing differ
+// from choosing; with the user password alone nobody may choose, and nothing is heard.
 bool MayRequestBootMenu();
 
 // What typing a password earns.

@@ -325,6 +325,30 @@ TEST_F(PasswordTest, TheUserPasswordOpensNeitherSetupNorTheBootMenu) {
   }
 }
 
+// Hearing a request for the boot menu differs from choosing a device only before any check, where
+// the administrator password is set: the menu asks for it on its way in.
+TEST_F(PasswordTest, TheBootMenuIsHeardWhereADeviceMayBeChosenOrTheMenuWillAsk) {
+  using enum AccessLevel;
+  struct Case {
+    bool User, Administrator;
+    AccessLevel Level;
+    bool Heard, Chosen;
+  };
+  const Case cases[] = {
+      {false, false, NotGranted, true, true},  {false, true, NotGranted, true, true},
+      {true, false, NotGranted, false, false}, {true, false, Full, false, false},
+      {true, true, NotGranted, true, false},   {true, true, Restricted, false, false},
+      {true, true, Full, true, true},
+  };
+  Start();
+  for (const Case& test : cases) {
+    Install(Field(test.User ? kUser : u""), Field(test.Administrator ? kAdministrator : u""));
+    gAccessLevel = test.Level;
+    EXPECT_EQ(MayRequestBootMenu(), test.Heard) << &test - cases;
+    EXPECT_EQ(MayChooseBootDevice(), test.Chosen) << &test - cases;
+  }
+}
+
 TEST_F(PasswordTest, TheAdministratorPasswordAloneIsAskedOnceAtSetup) {
   Install(Field(u""), Field(kAdministrator));
   Start();
