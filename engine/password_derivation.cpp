@@ -33,7 +33,8 @@ class Hmac {
     std::array<uint8_t, kHashBlock> block{};
     const ScopeExit wipe{[&] { WipeMemory(block.data(), block.size()); }};
     if (key.size() > kHashBlock) {
-      if (const EFI_STATUS status = HashOf(key, block.data()); EFI_ERROR(status)) return status;
+      const EFI_STATUS status = HashSha256(&Hash_, key, std::span{block}.first<kSha256Size>());
+      if (EFI_ERROR(status)) return status;
     } else {
       CopyBytes(block, key);
     }
@@ -49,10 +50,10 @@ class Hmac {
     const size_t innerSize = kHashBlock + message.size();
     CopyBytes(MutableByteSpan{Inner_}.subspan(kHashBlock), message);
     Digest inner;
-    EFI_STATUS status = HashOf(ByteSpan{Inner_}.first(innerSize), inner.data());
+    EFI_STATUS status = HashSha256(&Hash_, ByteSpan{Inner_}.first(innerSize), inner);
     if (!EFI_ERROR(status)) {
       CopyBytes(MutableByteSpan{Outer_}.subspan(kHashBlock), inner);
-      status = HashOf(Outer_, out.data());
+      status = HashSha256(&Hash_, Outer_, out);
     }
     WipeMemory(inner.data(), inner.size());
     return status;
@@ -61,10 +62,6 @@ class Hmac {
   static constexpr size_t kMaxMessage = kMaxDerivationSalt + kBlockIndexSize;
 
  private:
-  EFI_STATUS HashOf(ByteSpan data, uint8_t* digest) {
-    return Hash_.Hash(&Hash_, &kHashAlgorithmSha256Guid, data.data(), data.size(), digest);
-  }
-
   DIGITAL_SIGNATURE_PROTOCOL& Hash_;
   std::array<uint8_t, kHashBlock + kMaxMessage> Inner_{};
   std::array<uint8_t, kHashBlock + kSha256Size> Outer_{};

@@ -26,13 +26,6 @@ std::optional<SALTED_PASSWORD_TAIL> SaltedTail(ByteSpan field) {
   return tail;
 }
 
-EFI_STATUS HashOf(ByteSpan data, std::span<uint8_t, kSha256Size> digest) {
-  auto* crypto = LocateProtocol<DIGITAL_SIGNATURE_PROTOCOL>();
-  return crypto ? crypto->Hash(crypto, &kHashAlgorithmSha256Guid, data.data(), data.size(),
-                               digest.data())
-                : EFI_UNSUPPORTED;
-}
-
 // Without a generator, what differs from one machine and one moment to the next, hashed.
 void MakeSaltFromMachine(MutableByteSpan salt) {
   struct Seed {
@@ -46,7 +39,8 @@ void MakeSaltFromMachine(MutableByteSpan salt) {
   gBS->GetNextMonotonicCount(&seed.Monotonic);
   seed.Made = ++gSaltsMade;
   std::array<uint8_t, kSha256Size> digest{};
-  if (EFI_ERROR(HashOf(BytesOf(seed), digest))) CopyBytes(digest, BytesOf(seed));
+  auto* hash = LocateProtocol<DIGITAL_SIGNATURE_PROTOCOL>();
+  if (EFI_ERROR(HashSha256(hash, BytesOf(seed), digest))) CopyBytes(digest, BytesOf(seed));
   CopyBytes(salt, digest);
 }
 
@@ -56,15 +50,17 @@ void MakeSalt(MutableByteSpan salt) {
   MakeSaltFromMachine(salt);
 }
 
+bool NamesBoundedRounds(const SALTED_PASSWORD_TAIL& tail) {
+  return tail.Iterations >= PasswordRoundsBound::kFewest &&
+         tail.Iterations <= PasswordRoundsBound::kMost;
+}
+
 // The tail that a new field gets, or the one that `like` has.
 std::optional<SALTED_PASSWORD_TAIL> TailFor(ByteSpan like) {
   if (!like.empty()) return SaltedTail(like);
   SALTED_PASSWORD_TAIL tail{};
   MakeSalt(tail.Salt);
-  constexpr uint32_t kUnits = (kPasswordIterations + SALTED_PASSWORD_TAIL::kIterationUnit - 1) /
-                              SALTED_PASSWORD_TAIL::kIterationUnit;
-  static_assert(kUnits > 0 && kUnits <= UINT16_MAX, "PASSWORD_ITERATIONS is out of range");
-  tail.Iterations = kUnits;
+  tail.Iterations = PasswordRoundsBound::kBoard;
   tail.Mark = SALTED_PASSWORD_TAIL::kMark;
   return tail;
 }
@@ -75,7 +71,8 @@ EFI_STATUS DigestOf(std::u16string_view text, size_t size, SecretString& field) 
   if (!field) return EFI_OUT_OF_RESOURCES;
   UppercaseAsciiWide(field);
   std::array<uint8_t, kSha256Size> digest{};
-  const EFI_STATUS status = HashOf(AsBytes(UpToTerminator(field)), digest);
+  const EFI_STATUS status = HashSha256(LocateProtocol<DIGITAL_SIGNATURE_PROTOCOL>(),
+                                       AsBytes(UpToTerminator(field)), digest);
   WipeMemory(field.data(), field.size() * sizeof(char16_t));
   if (!EFI_ERROR(status)) CopyBytes(AsMutableBytes(field), digest);
   WipeMemory(digest.data(), digest.size());
@@ -134,6 +131,8 @@ EFI_STATUS EncodePassword(std::span<char16_t> password, ByteSpan like) {
   if (!like.empty() && like.size() != field.size()) return wipe(EFI_NOT_FOUND);
   const auto tail = TailFor(like);
   if (!tail) return wipe(EFI_NOT_FOUND);
+  // Checked before any round: a stored field must not make a check cost minutes.
+  if (!NamesBoundedRounds(*tail)) return wipe(EFI_COMPROMISED_DATA);
 
   UppercaseAsciiWide(password);
   SecretString text = WideString::Copy(UpToTerminator(password));
@@ -141,8 +140,9 @@ EFI_STATUS EncodePassword(std::span<char16_t> password, ByteSpan like) {
   WipeMemory(field.data(), field.size());
   const MutableByteSpan key = field.first(field.size() - kTailSize);
   const uint32_t iterations = tail->Iterations * SALTED_PASSWORD_TAIL::kIterationUnit;
-  if (EFI_ERROR(DerivePasswordKey(AsBytes(std::u16string_view{text}), tail->Salt, iterations, key)))
-    return wipe(EFI_UNSUPPORTED);
+  const EFI_STATUS status =
+      DerivePasswordKey(AsBytes(std::u16string_view{text}), tail->Salt, iterations, key);
+  if (EFI_ERROR(status)) return wipe(status);
   WriteAt(field, key.size(), *tail);
   return EFI_SUCCESS;
 }
@@ -164,6 +164,9 @@ EFI_STATUS EncodePasswordCopy(std::u16string_view text, size_t size, SecretStrin
 
 PasswordForm FindPasswordForm(std::u16string_view text, ByteSpan field) {
   if (AllZero(field)) return PasswordForm::None;
+  if (const auto tail = SaltedTail(field); tail && !NamesBoundedRounds(*tail)) {
+    return PasswordForm::Damaged;
+  }
   SecretString encoded = FitToField(text, field.size());
   if (!encoded) return PasswordForm::None;
   const EFI_STATUS status = EncodeField(encoded, field);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/bytes.h"
+#include "platform/settings.h"
 #include "platform/text.h"
 #include "platform/uefi/base.h"
 
@@ -23,15 +24,30 @@ static_assert(sizeof(SALTED_PASSWORD_TAIL) == 16);
 // The least of the derived key that a field must hold.
 constexpr size_t kMinSaltedKey = 16;
 
+// The rounds that a field may name, in units, around the board's own number: room for a field that
+// the board stored before its setting changed, and none for one that names no rounds or minutes of
+// them. A field outside the bound is damaged, and is neither checked nor opens anything.
+struct PasswordRoundsBound {
+  static constexpr uint32_t kLeeway = 4;
+  static constexpr uint32_t kBoard =
+      (kPasswordIterations + SALTED_PASSWORD_TAIL::kIterationUnit - 1) /
+      SALTED_PASSWORD_TAIL::kIterationUnit;
+  static_assert(kBoard > 0 && kBoard <= UINT16_MAX, "PASSWORD_ITERATIONS is out of range");
+  static constexpr uint32_t kFewest = kBoard > kLeeway ? kBoard / kLeeway : 1;
+  static constexpr uint32_t kMost = kBoard < UINT16_MAX / kLeeway ? kBoard * kLeeway : UINT16_MAX;
+};
+
 // Whether a field is of the present form.
 bool IsSaltedPasswordField(ByteSpan field);
 
 // The default of HOOK_ENCODE_PASSWORD. Encodes the text of a whole password field in place: in the
 // form that `like`, the stored field it is to be checked against, holds; or, where `like` is
 // empty, with a new salt (from the platform's generator where it has one) and the board's number
-// of rounds. EFI_NOT_FOUND when `like` is not of the present form, EFI_BAD_BUFFER_SIZE for a field
-// too small for it, and EFI_UNSUPPORTED when the board has no hashing service or it fails. On any
-// error the field is wiped, since clear text must not be stored in its place.
+// of rounds. EFI_NOT_FOUND when `like` is not of the present form, EFI_COMPROMISED_DATA when it
+// names rounds outside the bound, EFI_BAD_BUFFER_SIZE for a field too small for the form,
+// EFI_OUT_OF_RESOURCES without memory, and EFI_UNSUPPORTED only when the board has no hashing
+// service or it fails. On any error the field is wiped, since clear text must not be stored in its
+// place.
 EFI_STATUS EncodePassword(std::span<char16_t> password, ByteSpan like);
 
 // The reversible scramble of earlier firmware, in place, letter case lost. Only to recognise a
@@ -54,15 +70,21 @@ enum class PasswordForm {
   Plain,        // unencoded, in capitals
   Old,          // scrambled by earlier firmware
   Uncheckable,  // held in a form that needs the board's hashing service, which is missing or fails
+  Damaged,      // of the present form, but naming rounds outside the bound: nothing opens it
 };
 
 // Which form of `text` a field holds. Nothing matches a field of zeros. The older forms are tried
 // only on a field that is not of the present form, and hold only what a keyboard types at POST.
 PasswordForm FindPasswordForm(std::u16string_view text, ByteSpan field);
 
+// Whether the text of a form opens what the field guards.
+constexpr bool IsMatch(PasswordForm form) {
+  return form != PasswordForm::None && form != PasswordForm::Uncheckable &&
+         form != PasswordForm::Damaged;
+}
+
 inline bool MatchesPasswordField(std::u16string_view text, ByteSpan field) {
-  const PasswordForm form = FindPasswordForm(text, field);
-  return form != PasswordForm::None && form != PasswordForm::Uncheckable;
+  return IsMatch(FindPasswordForm(text, field));
 }
 
 // Whether a form is one to store anew once its text is at hand.

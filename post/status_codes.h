@@ -17,6 +17,8 @@ enum class BootError : EFI_STATUS_CODE_VALUE {
   InvalidDrivePassword = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1004,
   // A stored password needs the board's hashing service, which is missing or fails.
   PasswordUncheckable = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1005,
+  // A stored password names rounds outside the bound, and so opens nothing.
+  PasswordDamaged = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1006,
 };
 
 inline void ReportProgress(BootProgress code) {

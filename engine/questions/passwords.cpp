@@ -16,16 +16,23 @@ SecretString NormalizePassword(const SETUP_CONTROL& question, std::u16string_vie
   return text;
 }
 
-bool VerifyCurrentPassword(const SETUP_CONTROL& question, std::u16string_view password) {
+CurrentPasswordCheck CompareWithCurrentPassword(const SETUP_CONTROL& question,
+                                                std::u16string_view password) {
+  using enum CurrentPasswordCheck;
   const SecretString normalized = NormalizePassword(question, password);
   const std::u16string_view typed = normalized;
-  if (!normalized) return false;
-  if (IsDrivePassword(question)) return !EFI_ERROR(CheckHddPasswordEntry(question, typed));
+  if (!normalized) return Wrong;
+  if (IsDrivePassword(question)) {
+    return EFI_ERROR(CheckHddPasswordEntry(question, typed)) ? Wrong : Right;
+  }
   if (!IsEncodedPasswordControl(question)) {
     const SecretString stored = GetControlText(question);
-    return stored && stored == typed;
+    return stored && stored == typed ? Right : Wrong;
   }
-  return MatchesPasswordField(typed, SecretBytes{SnapshotQuestionValue(question)});
+  const PasswordForm form = FindPasswordForm(typed, SecretBytes{SnapshotQuestionValue(question)});
+  if (form == PasswordForm::Uncheckable) return Uncheckable;
+  if (form == PasswordForm::Damaged) return Damaged;
+  return IsMatch(form) ? Right : Wrong;
 }
 
 bool IsPasswordStored(const SETUP_CONTROL& question) {

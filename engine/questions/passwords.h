@@ -13,8 +13,21 @@ bool IsPasswordStored(const SETUP_CONTROL& question);
 // encoded. Null without memory.
 SecretString NormalizePassword(const SETUP_CONTROL& question, std::u16string_view typed);
 
+// How a typed text compares with the password that a question holds.
+enum class CurrentPasswordCheck : uint8_t {
+  Right,
+  Wrong,
+  Uncheckable,  // stored in a form that this board's hashing service cannot check
+  Damaged,      // stored in a field that opens nothing
+};
+
 // A drive's password is checked by unlocking the drive with it.
-bool VerifyCurrentPassword(const SETUP_CONTROL& question, std::u16string_view password);
+CurrentPasswordCheck CompareWithCurrentPassword(const SETUP_CONTROL& question,
+                                                std::u16string_view password);
+
+inline bool VerifyCurrentPassword(const SETUP_CONTROL& question, std::u16string_view password) {
+  return CompareWithCurrentPassword(question, password) == CurrentPasswordCheck::Right;
+}
 
 // Hands the password to the value cache or the drive, and to the question's driver, which may
 // refuse it. An empty one clears it.

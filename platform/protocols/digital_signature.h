@@ -1,6 +1,9 @@
 // The platform's cryptography driver, of which Foyer uses the hash function.
 #pragma once
 
+#include <span>
+
+#include "platform/bytes.h"
 #include "platform/uefi/base.h"
 
 constexpr size_t kSha256Size = 32;
@@ -14,3 +17,11 @@ struct DIGITAL_SIGNATURE_PROTOCOL {
   EFI_STATUS (*Hash)(DIGITAL_SIGNATURE_PROTOCOL* self, const EFI_GUID* algorithm, const void* data,
                      size_t size, uint8_t* digest);
 };
+
+// SHA-256 of `data` through `service`; EFI_UNSUPPORTED where there is none.
+inline EFI_STATUS HashSha256(DIGITAL_SIGNATURE_PROTOCOL* service, ByteSpan data,
+                             std::span<uint8_t, kSha256Size> digest) {
+  return service ? service->Hash(service, &kHashAlgorithmSha256Guid, data.data(), data.size(),
+                                 digest.data())
+                 : EFI_UNSUPPORTED;
+}

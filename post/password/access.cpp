@@ -62,8 +62,12 @@ PasswordForm MatchField(std::u16string_view text, const ENGINE_SETTINGS& setting
   return form;
 }
 
-bool Matched(PasswordForm form) {
-  return form != PasswordForm::None && form != PasswordForm::Uncheckable;
+// A damaged field is named before a board that cannot check one: the board cannot mend it.
+PasswordForm FaultOf(PasswordForm administrator, PasswordForm user) {
+  for (const PasswordForm fault : {PasswordForm::Damaged, PasswordForm::Uncheckable}) {
+    if (administrator == fault || user == fault) return fault;
+  }
+  return PasswordForm::None;
 }
 
 }  // namespace
@@ -80,8 +84,8 @@ bool MayChooseBootDevice() {
 }
 
 bool MayRequestBootMenu() {
-  const InstalledPasswords installed = GetPasswordsInstalled();
-  return !installed.User || (installed.Administrator && gAccessLevel != AccessLevel::Restricted);
+  return MayChooseBootDevice() ||
+         (gAccessLevel == AccessLevel::NotGranted && GetPasswordsInstalled().Administrator);
 }
 
 PasswordMatch MatchPassword(std::u16string_view text) {
@@ -90,13 +94,9 @@ PasswordMatch MatchPassword(std::u16string_view text) {
   constexpr size_t kUser = offsetof(ENGINE_SETTINGS, UserPassword);
   constexpr size_t kAdministrator = offsetof(ENGINE_SETTINGS, AdministratorPassword);
   const PasswordForm administrator = MatchField(text, *settings, kAdministrator);
-  if (Matched(administrator)) return {AccessLevel::Full};
+  if (IsMatch(administrator)) return {AccessLevel::Full};
   const PasswordForm user = MatchField(text, *settings, kUser);
-  if (!Matched(user)) {
-    const bool uncheckable =
-        administrator == PasswordForm::Uncheckable || user == PasswordForm::Uncheckable;
-    return {AccessLevel::NotGranted, uncheckable};
-  }
+  if (!IsMatch(user)) return {AccessLevel::NotGranted, FaultOf(administrator, user)};
   return {AllZero(settings->AdministratorPassword) ? AccessLevel::Full : AccessLevel::Restricted};
 }
 

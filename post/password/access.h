@@ -22,15 +22,18 @@ InstalledPasswords GetPasswordsInstalled();
 // only a level that a check has granted chooses one.
 bool MayChooseBootDevice();
 
-// Whether a request for the boot menu is heard. Before any check it is, as the menu asks for the
-// password and then for the rule above.
+// Whether a request for the boot menu is heard: where the rule above lets a device be chosen, and
+// also where no check has been made yet and the administrator password is set, since the menu asks
+// for that password on its way in and then holds to the rule above. Only then may hearing differ
+// from choosing; with the user password alone nobody may choose, and nothing is heard.
 bool MayRequestBootMenu();
 
 // What typing a password earns.
 struct PasswordMatch {
   AccessLevel Level = AccessLevel::NotGranted;
-  // Nothing, since a field that may hold it cannot be checked on this board.
-  bool Uncheckable = false;
+  // Why nothing, where a field that may hold it cannot be checked: Damaged, or Uncheckable on this
+  // board. None where the text is simply wrong.
+  PasswordForm Fault = PasswordForm::None;
 };
 
 PasswordMatch MatchPassword(std::u16string_view text);

@@ -18,16 +18,29 @@ constexpr size_t kFieldWidth = ENGINE_SETTINGS::kPasswordLength;
 // Wide enough for the field and for every word on it.
 size_t BoxWidth() {
   size_t width = kFieldWidth;
-  for (const Str message : {Str::InvalidPassword, Str::PasswordUncheckable}) {
+  for (const Str message : {Str::InvalidPassword, Str::PasswordUncheckable, Str::PasswordDamaged}) {
     width = std::max(width, TextColumns(FetchHiiString(message)));
   }
   return width;
 }
 
+// Why a try opened nothing, in the box's words.
+Str ReasonFor(PasswordForm fault) {
+  switch (fault) {
+    case PasswordForm::Damaged:
+      return Str::PasswordDamaged;
+    case PasswordForm::Uncheckable:
+      return Str::PasswordUncheckable;
+    default:
+      return Str::InvalidPassword;
+  }
+}
+
 // After the last try the box says that the machine is halted, with the reason beneath.
 void Refuse(const PasswordMatch& match, uint64_t triesLeft, size_t width, PasswordField& field) {
-  const Str reason = match.Uncheckable ? Str::PasswordUncheckable : Str::InvalidPassword;
-  if (match.Uncheckable) ReportError(BootError::PasswordUncheckable);
+  const Str reason = ReasonFor(match.Fault);
+  if (match.Fault == PasswordForm::Damaged) ReportError(BootError::PasswordDamaged);
+  if (match.Fault == PasswordForm::Uncheckable) ReportError(BootError::PasswordUncheckable);
   if (triesLeft > 0) {
     ShowPasswordStatus(width, reason, field, Acknowledge::WithEnter);
     return;

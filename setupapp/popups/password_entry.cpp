@@ -5,8 +5,15 @@
 PasswordVerdict CheckPasswordEntry(const SETUP_CONTROL& question, const PasswordEntry& entry) {
   if (IsPasswordStored(question)) {
     if (entry.Current.empty()) return PasswordVerdict::Rejected;
-    if (!VerifyCurrentPassword(question, entry.Current)) {
-      return PasswordVerdict::WrongCurrentPassword;
+    switch (CompareWithCurrentPassword(question, entry.Current)) {
+      case CurrentPasswordCheck::Right:
+        break;
+      case CurrentPasswordCheck::Wrong:
+        return PasswordVerdict::WrongCurrentPassword;
+      case CurrentPasswordCheck::Uncheckable:
+        return PasswordVerdict::CurrentPasswordUncheckable;
+      case CurrentPasswordCheck::Damaged:
+        return PasswordVerdict::CurrentPasswordDamaged;
     }
     if (entry.New.empty() && entry.Confirmation.empty() && !IsDrivePassword(question)) {
       return PasswordVerdict::ClearRequested;

@@ -81,6 +81,11 @@ void OnPasswordOk() {
     case PasswordVerdict::WrongCurrentPassword:
       return AskAgain(question, {Str::ErrorTitle, Str::InvalidCurrentPassword}, ShowBoundPopup,
                       nullptr);
+    case PasswordVerdict::CurrentPasswordUncheckable:
+      return AskAgain(question, {Str::ErrorTitle, Str::PasswordUncheckable}, ShowBoundPopup,
+                      nullptr);
+    case PasswordVerdict::CurrentPasswordDamaged:
+      return AskAgain(question, {Str::ErrorTitle, Str::PasswordDamaged}, ShowBoundPopup, nullptr);
   }
 }
 

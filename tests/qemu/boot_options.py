@@ -67,11 +67,19 @@ def capitals(text):
     return "".join(chr(ord(c) - 32) if "a" <= c <= "z" else c for c in text)[:PASSWORD_LENGTH]
 
 
-def password_field(text, salt=bytes(range(1, 13)), rounds=ROUNDS_UNIT):
+def fewest_rounds():
+    """The fewest rounds that the driver takes in a stored field: a quarter of the board's own."""
+    settings = (FIRMWARE_BUILD / "generated/platform/settings.h").read_text()
+    rounds = int(re.search(r"kPasswordIterations\W+(\w+)", settings)[1], 0)
+    return max(1, -(-rounds // ROUNDS_UNIT) // 4) * ROUNDS_UNIT
+
+
+def password_field(text, salt=bytes(range(1, 13)), rounds=None):
     """A password as the driver stores it: the key that PBKDF2 with HMAC-SHA256 derives from its
     text in capitals, its salt, the number of rounds and a mark. Few rounds keep the tests quick."""
     if not text:
         return bytes(2 * PASSWORD_LENGTH)  # no password, as setup clears one
+    rounds = rounds or fewest_rounds()
     key = hashlib.pbkdf2_hmac("sha256", wide(capitals(text)), salt, rounds, KEY_SIZE)
     return key + salt + struct.pack("<HH", rounds // ROUNDS_UNIT, SALTED_MARK)
 

@@ -1,6 +1,7 @@
 """The boot manager with real loaders, a real keyboard and real Secure Boot."""
 
 import mmap
+import struct
 from contextlib import contextmanager
 from pathlib import Path
 
@@ -305,6 +306,24 @@ def test_a_password_that_earlier_firmware_stored_opens_the_machine_and_is_salted
     board.wait_for_serial("access full")
     stored = board.variables.get("KORVEPSetup")[: 2 * options.PASSWORD_LENGTH]
     assert options.holds_password(stored, USER)
+
+
+def test_a_password_field_that_names_rounds_far_from_the_boards_is_damaged(board_with):
+    """Not checked at all: a field of 0xFFFF units would take the prompt half an hour."""
+    board = board_with({"probe.efi": PROBE})
+    options.add_option(board, 1, "probe.efi")
+    key_and_salt = options.password_field(USER)[:-4]
+    damaged = key_and_salt + struct.pack("<HH", 0xFFFF, options.SALTED_MARK)
+    options.set_passwords(board, USER, ADMINISTRATOR, field=lambda text: damaged)
+    board.power_on().wait_for_serial("Enter Password")
+    board.type(USER)
+    board.press("enter")
+    board.wait_for_serial("The stored password is damaged")
+    board.screenshot("damaged")
+    board.press("enter")
+    board.type(ADMINISTRATOR)
+    board.press("enter")
+    board.wait_for_serial("access full")
 
 
 def test_a_user_whose_loaders_all_return_is_told_so_before_each_new_pass(board_with):

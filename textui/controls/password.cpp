@@ -40,8 +40,19 @@ bool TM_PASSWORD::CheckCurrentPassword() const {
   if (!IsPasswordStored(Control)) return true;
   const SecretString typed = AskPasswordText(Str::EnterCurrentPassword);
   if (!typed) return false;
-  if (VerifyCurrentPassword(Control, typed)) return true;
-  ShowInvalidPassword();
+  switch (CompareWithCurrentPassword(Control, typed)) {
+    case CurrentPasswordCheck::Right:
+      return true;
+    case CurrentPasswordCheck::Wrong:
+      ShowInvalidPassword();
+      break;
+    case CurrentPasswordCheck::Uncheckable:
+      RunMessageBox(GetEngineMessage(EngineMessage::PasswordUncheckable), MessageBoxType::Ok);
+      break;
+    case CurrentPasswordCheck::Damaged:
+      RunMessageBox(GetEngineMessage(EngineMessage::PasswordDamaged), MessageBoxType::Ok);
+      break;
+  }
   return false;
 }
 

@@ -24,8 +24,10 @@ constexpr std::array kEngineMessages = {
     MESSAGE_BOX_DATA::Of(Str::WarningTitle, Str::SecureBootShellWarning),
     MESSAGE_BOX_DATA::Of(Str::ErrorTitle, Str::InvalidInputRange),
     MESSAGE_BOX_DATA::Of(Str::ErrorTitle, Str::PasswordNotStored),
+    MESSAGE_BOX_DATA::Of(Str::ErrorTitle, Str::PasswordUncheckable),
+    MESSAGE_BOX_DATA::Of(Str::ErrorTitle, Str::PasswordDamaged),
 };
-static_assert(kEngineMessages.size() == static_cast<size_t>(EngineMessage::PasswordNotStored) + 1);
+static_assert(kEngineMessages.size() == static_cast<size_t>(EngineMessage::PasswordDamaged) + 1);
 
 }  // namespace
 

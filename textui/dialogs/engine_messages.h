@@ -23,6 +23,8 @@ enum class EngineMessage : uint8_t {
   SecureBootShell,
   InvalidRange,
   PasswordNotStored,
+  PasswordUncheckable,
+  PasswordDamaged,
 };
 
 const MESSAGE_BOX_DATA& GetEngineMessage(EngineMessage message);

@@ -19,8 +19,8 @@ const std::u16string kUser = u"user-password-123456";
 const std::u16string kAdministrator = u"Admin Password 78901";
 
 constexpr std::array<uint8_t, 12> kSalt{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-// Few rounds, so that the tests are quick: a field names its own.
-constexpr uint32_t kFewRounds = SALTED_PASSWORD_TAIL::kIterationUnit;
+// The fewest rounds that a field may name, so that the tests are quick: a field names its own.
+constexpr uint32_t kFewRounds = PasswordRoundsBound::kFewest * SALTED_PASSWORD_TAIL::kIterationUnit;
 
 class PasswordTest : public BootTest {
  protected:
@@ -97,7 +97,7 @@ TEST_F(PasswordTest, WhatEachPasswordEarns) {
     Install(test.User, test.Administrator);
     const PasswordMatch match = MatchPassword(test.Typed);
     EXPECT_EQ(match.Level, test.Level) << &test - cases;
-    EXPECT_FALSE(match.Uncheckable) << &test - cases;
+    EXPECT_EQ(match.Fault, PasswordForm::None) << &test - cases;
   }
 }
 
@@ -182,12 +182,45 @@ TEST_F(PasswordTest, WithoutAWorkingHashNoPasswordIsStoredAndNoneThatNeedsItMatc
       Install(user, Field(u""));
       const PasswordMatch match = MatchPassword(kUser);
       EXPECT_EQ(match.Level, AccessLevel::NotGranted);
-      EXPECT_TRUE(match.Uncheckable);
+      EXPECT_EQ(match.Fault, PasswordForm::Uncheckable);
     }
     Install(OldPasswordField(kUser), Field(u""));
     EXPECT_EQ(MatchPassword(kUser).Level, AccessLevel::Full);
-    EXPECT_FALSE(MatchPassword(u"wrong").Uncheckable);
+    EXPECT_EQ(MatchPassword(u"wrong").Fault, PasswordForm::None);
     EXPECT_EQ(Head(Settings()), OldPasswordField(kUser));
+  }
+}
+
+// A field names its own rounds, within a bound around the board's: one outside is damaged, is not
+// derived at all, and opens nothing, while the other field still opens what it guards.
+TEST_F(PasswordTest, AFieldThatNamesRoundsOutsideTheBoundIsDamaged) {
+  using Bound = PasswordRoundsBound;
+  Start();
+  const auto withUnits = [](Bytes field, uint32_t units) {
+    const auto count = static_cast<uint16_t>(units);
+    std::memcpy(field.data() + field.size() - 4, &count, sizeof(count));
+    return field;
+  };
+  for (const uint32_t units : {0U, Bound::kFewest - 1, Bound::kMost + 1, uint32_t{UINT16_MAX}}) {
+    SCOPED_TRACE(units);
+    const Bytes damaged = withUnits(Field(kAdministrator), units);
+    EXPECT_EQ(FindPasswordForm(kAdministrator, damaged), PasswordForm::Damaged);
+    std::u16string typed = kAdministrator;
+    typed.resize(ENGINE_SETTINGS::kPasswordLength);
+    EXPECT_EQ(EncodePassword(typed, damaged), EFI_COMPROMISED_DATA);
+    EXPECT_EQ(typed, std::u16string(typed.size(), u'\0'));
+
+    Install(Field(kUser), damaged);
+    EXPECT_EQ(MatchPassword(kUser).Level, AccessLevel::Restricted);
+    const PasswordMatch match = MatchPassword(kAdministrator);
+    EXPECT_EQ(match.Level, AccessLevel::NotGranted);
+    EXPECT_EQ(match.Fault, PasswordForm::Damaged);
+    EXPECT_EQ(Head(Settings(), 40), damaged);
+  }
+  for (const uint32_t units : {Bound::kFewest, Bound::kMost}) {
+    const Bytes field =
+        SaltedPasswordField(kUser, kSalt, units * SALTED_PASSWORD_TAIL::kIterationUnit);
+    EXPECT_EQ(FindPasswordForm(kUser, field), PasswordForm::Encoded) << units;
   }
 }
 
@@ -237,22 +270,37 @@ TEST_F(PasswordTest, ThreeWrongEntriesHaltTheMachine) {
   EXPECT_THAT(Booted, IsEmpty());
 }
 
-// The right password, on a board that cannot check it, is not called wrong.
-TEST_F(PasswordTest, WithoutTheBoardsHashThePromptSaysSo) {
-  Clock.Patience = 5s;
-  EXPECT_EQ(Run([&] {
-              Start();
-              Install(Field(kUser), Field(u""));
-              Handles.RemoveProtocol(DIGITAL_SIGNATURE_PROTOCOL::kGuid);
-              Keyboard.Type(kUser + u"\r\r" + kUser + u"\r\r" + kUser + u"\r");
-              CheckPasswordAtPost();
-            }),
-            Ending::Stuck);
-  EXPECT_TRUE(Console.Shows(u"This board cannot check the password"));
-  EXPECT_TRUE(Console.Shows(u"The machine is halted: restart it to try again."));
-  EXPECT_EQ(Console.Transcript.find(u"Invalid Password"), std::u16string::npos);
-  EXPECT_EQ(Reports(kMajorError, 0x03051005), 3U);
-  EXPECT_THAT(Booted, IsEmpty());
+// The right password is not called wrong where its field cannot be checked: on a board without the
+// hash, or in a field that is damaged.
+TEST_F(PasswordTest, AFieldThatCannotBeCheckedIsNamedAtThePrompt) {
+  struct Case {
+    bool Damaged;
+    std::u16string_view Message;
+    EFI_STATUS_CODE_VALUE Code;
+  };
+  for (const Case& test : {Case{false, u"This board cannot check the password", 0x03051005},
+                           Case{true, u"The stored password is damaged", 0x03051006}}) {
+    InOwnProcess([&] {
+      Clock.Patience = 5s;
+      EXPECT_EQ(Run([&] {
+                  Start();
+                  Bytes field = Field(kUser);
+                  if (test.Damaged) std::fill_n(field.end() - 4, 2, uint8_t{0});
+                  Install(field, Field(u""));
+                  if (!test.Damaged) Handles.RemoveProtocol(DIGITAL_SIGNATURE_PROTOCOL::kGuid);
+                  Keyboard.Type(kUser + u"\r\r" + kUser + u"\r\r" + kUser + u"\r");
+                  CheckPasswordAtPost();
+                }),
+                Ending::Stuck);
+      EXPECT_TRUE(Console.Shows(test.Message));
+      EXPECT_TRUE(Console.Shows(u"The machine is halted: restart it to try again."));
+      EXPECT_EQ(Console.Transcript.find(u"Invalid Password"), std::u16string::npos);
+      EXPECT_EQ(Reports(kMajorError, test.Code), 3U);
+      EXPECT_EQ(gAccessLevel, AccessLevel::NotGranted);
+      EXPECT_THAT(Booted, IsEmpty());
+      return true;
+    });
+  }
 }
 
 TEST_F(PasswordTest, TheUserPasswordOpensNeitherSetupNorTheBootMenu) {
@@ -314,6 +362,30 @@ TEST_F(PasswordTest, AHotKeyBootsOnlyAtALevelThatMayChooseTheDevice) {
       EXPECT_EQ(Global(u"Boot0005"), inactive);
       return true;
     });
+  }
+}
+
+// Hearing a request for the boot menu differs from choosing a device only before any check, where
+// the administrator password is set: the menu asks for it on its way in.
+TEST_F(PasswordTest, TheBootMenuIsHeardWhereADeviceMayBeChosenOrTheMenuWillAsk) {
+  using enum AccessLevel;
+  struct Case {
+    bool User, Administrator;
+    AccessLevel Level;
+    bool Heard, Chosen;
+  };
+  const Case cases[] = {
+      {false, false, NotGranted, true, true},  {false, true, NotGranted, true, true},
+      {true, false, NotGranted, false, false}, {true, false, Full, false, false},
+      {true, true, NotGranted, true, false},   {true, true, Restricted, false, false},
+      {true, true, Full, true, true},
+  };
+  Start();
+  for (const Case& test : cases) {
+    Install(Field(test.User ? kUser : u""), Field(test.Administrator ? kAdministrator : u""));
+    gAccessLevel = test.Level;
+    EXPECT_EQ(MayRequestBootMenu(), test.Heard) << &test - cases;
+    EXPECT_EQ(MayChooseBootDevice(), test.Chosen) << &test - cases;
   }
 }
 

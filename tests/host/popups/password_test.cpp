@@ -1,4 +1,6 @@
 // Setting, changing and clearing passwords in their popup.
+#include "board/digital_signature.h"
+#include "engine/password_encoding.h"
 #include "engine/variables/cache.h"
 #include "platform/protocols/digital_signature.h"
 #include "post/password/access.h"
@@ -108,6 +110,38 @@ TEST_F(PasswordTest, WithoutTheBoardsHashAPasswordIsRefusedNotStoredInClear) {
   Press(kEnterKey);
   EXPECT_FALSE(PageShows(u"*"));
   EXPECT_FALSE(Pool.Holds(AsBytes(std::u16string_view{u"TWENTY-CHARACTERS-20"})));
+}
+
+// A current password that cannot be checked is not called wrong: the popup says what the prompt
+// at start-up says of it, and nothing changes.
+TEST_F(PasswordTest, ACurrentPasswordThatCannotBeCheckedIsNamedSo) {
+  OpenSecurityForm();
+  Choose(u"Administrator Password");
+  Fill({u"secret", u"secret"});
+  const auto expectNamed = [&](std::u16string_view message, const char* screenshot) {
+    const Bytes before = Stored();
+    Choose(u"Administrator Password");
+    Fill({u"secret", u"new", u"new"});
+    SaveScreenshot(screenshot);
+    EXPECT_TRUE(PageShows(message));
+    EXPECT_FALSE(PageShows(u"Invalid Current Password"));
+    EXPECT_EQ(Stored(), before);
+    Press(kEnterKey);
+    Press(SCAN_ESC);
+  };
+  Handles.RemoveProtocol(DIGITAL_SIGNATURE_PROTOCOL::kGuid);
+  expectNamed(u"This board cannot check the password", "password_uncheckable");
+  // A field that names no rounds, with the hash or without.
+  RunInsideSetup([] {
+    const MutableByteSpan settings = CachedVariable(kEngineSettingsVariable);
+    const size_t rounds = offsetof(ENGINE_SETTINGS, AdministratorPassword) +
+                          sizeof(ENGINE_SETTINGS::AdministratorPassword) -
+                          sizeof(SALTED_PASSWORD_TAIL) + offsetof(SALTED_PASSWORD_TAIL, Iterations);
+    std::ranges::fill(settings.subspan(rounds, sizeof(uint16_t)), uint8_t{0});
+  });
+  expectNamed(u"The stored password is damaged", "password_damaged");
+  RunInsideSetup([] { ASSERT_EQ(board::InstallDigitalSignature(), EFI_SUCCESS); });
+  expectNamed(u"The stored password is damaged", "password_damaged");
 }
 
 TEST_F(PasswordTest, DrivePasswordGoesToTheDriveAlone) {

@@ -245,6 +245,19 @@ TEST_F(ControlsTest, WithoutTheBoardsHashAPasswordIsRefusedNotStoredInClear) {
   EXPECT_TRUE(AllZero(Stored(u"User Password")));
 }
 
+// As at the prompt at start-up, a current password that the board cannot check is not called wrong.
+TEST_F(ControlsTest, ACurrentPasswordThatTheBoardCannotCheckIsNamedSo) {
+  Select(u"User Password");
+  Press(u"\rsecret\rsecret\r");
+  const Bytes stored = Stored(u"User Password");
+  ASSERT_THAT(stored, HoldsPassword(u"SECRET"));
+  Handles.RemoveProtocol(DIGITAL_SIGNATURE_PROTOCOL::kGuid);
+  Keyboard.Type(u"\rsecret\r").Then(Sees(u"This board cannot check the password"));
+  Press(u"\r");
+  EXPECT_EQ(Console.Transcript.find(u"Invalid Password"), std::u16string::npos);
+  EXPECT_EQ(Stored(u"User Password"), stored);
+}
+
 TEST_F(ControlsTest, ADrivePasswordGoesToTheDriveAlone) {
   LockableDrive drive{*this, 0, u"Disk"};
   ResetHddSecurityVariable(EnumerateHddSecurityDrives().size());
