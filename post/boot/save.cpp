@@ -155,6 +155,40 @@ void NameRefusedSettings(uint32_t index) {
   }
 }
 
+// Every variable in NV storage, one after the other with its name: two of them differ when a
+// variable came, went or changed between them. Empty when memory ran out.
+ByteBuffer ReadAllVariables() {
+  ByteBuffer all;
+  VariableWalk walk;
+  while (walk.Next()) {
+    ByteBuffer data;
+    if (EFI_ERROR(GetVariableAlloc(walk.Name(), walk.Guid(), data))) continue;
+    const std::u16string_view name = walk.Name();
+    if (!all.AppendAll(AsBytes(name)) || !all.AppendAll(BytesOf(walk.Guid())) ||
+        !all.AppendAll(BytesOf(data.size())) || !all.AppendAll(data)) {
+      return {};
+    }
+  }
+  return walk.Status() == EFI_NOT_FOUND ? std::move(all) : ByteBuffer{};
+}
+
+// The drivers' stores of the last save whose write made their driver change variables of its own.
+constinit Vector<uint32_t> gStoresActedOn;
+
+// A driver may act on a value and keep none of it in its store, as one that turns it into a boot
+// option does: what it wrote then tells that the save did something.
+EFI_STATUS WriteAndWatch(uint32_t index) {
+  if (UsesVariableServices(index)) return WriteWithCheck(index);
+  const ByteBuffer before = ReadAllVariables();
+  const EFI_STATUS status = WriteWithCheck(index);
+  if (!EFI_ERROR(status) && !before.empty()) {
+    const ByteBuffer after = ReadAllVariables();
+    if (!after.empty() && !SameBytes(before, after))
+      static_cast<void>(gStoresActedOn.Append(index));
+  }
+  return status;
+}
+
 // Only what has changed: a write to another driver's store makes it reconfigure its device.
 void SaveOtherVariables(Outcome& outcome) {
   for (uint32_t index = 0; index < gVariableCache.size(); ++index) {
@@ -163,7 +197,7 @@ void SaveOtherVariables(Outcome& outcome) {
     }
     const ByteBuffer stored = ReadVariableByIndex(index);
     if (SameBytes(CachedVariable(index), stored)) continue;
-    const EFI_STATUS status = WriteWithCheck(index);
+    const EFI_STATUS status = WriteAndWatch(index);
     outcome.Note(status, GetSetupVariable(index)->Name);
     if (EFI_ERROR(status)) NameRefusedSettings(index);
   }
@@ -183,6 +217,7 @@ EFI_STATUS SaveChanges() {
   NotifyProtocolListeners(kBeforeSaveGuid);
   RecordThatSettingsChanged();
   gRefusedSettings = {};
+  gStoresActedOn.Clear();
 
   Outcome outcome;
   {
@@ -199,6 +234,8 @@ EFI_STATUS SaveChanges() {
   // A driver may answer EFI_ABORTED too, which here would say that the user knows already.
   return outcome.Status() == EFI_ABORTED ? EFI_DEVICE_ERROR : outcome.Status();
 }
+
+bool DidLastSaveActThrough(uint32_t index) { return gStoresActedOn.Contains(index); }
 
 void ShowSaveFailure(EFI_STATUS status) {
   if (!EFI_ERROR(status) || status == EFI_ABORTED) return;

@@ -9,5 +9,8 @@
 // been told why.
 EFI_STATUS SaveChanges();
 
+// Whether the last save's write of a driver's store made the driver change variables of its own.
+bool DidLastSaveActThrough(uint32_t index);
+
 // Tells the user of a failure of SaveChanges. Does nothing for success or EFI_ABORTED.
 void ShowSaveFailure(EFI_STATUS status);

@@ -14,6 +14,7 @@
 #include "engine/variables/roles.h"
 #include "platform/color_sequence.h"
 #include "platform/format.h"
+#include "post/boot/save.h"
 #include "resources/strings.h"
 #include "setupapp/forms/board_forms.h"
 #include "setupapp/forms/special_rows.h"
@@ -230,9 +231,11 @@ bool ListHeldValues(VariableCache& snapshot, StoredValues& stored, Vector<Change
   return true;
 }
 
-// Whether what the store holds now differs from the value that the line counted from.
+// Whether what the store holds now differs from the value that the line counted from, or the
+// driver acted on the value as the save wrote it.
 bool IsStored(StoredValues& stored, const ChangeLine& line) {
   if (!line.Setting || line.Before.empty() || line.HeldByDriver) return true;
+  if (DidLastSaveActThrough(line.Setting->Variable)) return true;
   const ByteBuffer held = stored.Read(*line.Setting);
   return held.empty() || !SameBytes(held, line.Before);
 }

@@ -195,14 +195,20 @@ def test_custom_secure_boot_shows_its_submenu(setup):
     assert not same(submenu.crop(path), custom.crop(path))
 
 
+# The HTTP boot driver turns the address into a boot option of its own, and keeps none of it in its
+# store: the log names it all the same.
 def test_a_change_to_a_drivers_form_is_listed_and_logged(setup):
-    open_form_set(setup, "Secure")
-    setup.keys("down", "enter", "down", "enter")  # Custom Mode
-    setup.keys("f10")
+    uri = "http://10.0.2.2/r5.efi"
+    open_form_set(setup, "HTTP")
+    setup.keys("down*3", *uri, "enter", "esc", "f10")
     setup.save("change_list")
     setup.board.press("enter")
     setup.board.wait_for_reset()
-    assert logged_changes(setup.board) == ["Secure Boot Mode [Standard Mode]->[Custom Mode]"]
+    assert f"Boot URI []->[{uri}]" in logged_changes(setup.board)
+    order = setup.board.variables.get("BootOrder")
+    numbers = [int.from_bytes(order[i : i + 2], "little") for i in range(0, len(order), 2)]
+    names = [setup.board.variables.get(f"Boot{number:04X}") for number in numbers]
+    assert any("UEFI HTTP".encode("utf-16-le") in (name or b"") for name in names)
 
 
 def test_values_that_a_driver_keeps_to_itself_are_no_changes(setup):
