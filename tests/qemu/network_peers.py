@@ -156,6 +156,13 @@ def answer(peer, path):
         time.sleep(0.5)
         peer.sendall(b"HTTP/1.1 103 Early Hints\\r\\nLink: </style.css>; rel=preload\\r\\n\\r\\n")
         peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + length + b"\\r\\n" + body)
+    elif mode == "many-interim":
+        peer.sendall(b"HTTP/1.1 100 Continue\\r\\n\\r\\n" * 40000)
+        peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + length + b"\\r\\n" + body)
+    elif mode == "codings-in-two-fields":
+        codings = b"Transfer-Encoding: chunked\\r\\nTransfer-Encoding: gzip\\r\\n"
+        peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + codings + b"\\r\\n")
+        peer.sendall(b"%x\\r\\n" % len(body) + body + b"\\r\\n0\\r\\n\\r\\n")
     elif mode == "two-lengths":
         other = b"Content-Length: %d\\r\\n" % (len(body) - 1)
         peer.sendall(b"HTTP/1.1 200 OK\\r\\n" + length + other + b"\\r\\n" + body)

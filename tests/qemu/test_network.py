@@ -107,6 +107,8 @@ def test_interim_answers_before_the_archive_are_skipped(make_board, folder, file
     "mode, result, reason",
     [
         ("two-lengths", "HTTP Error", r"one Content-Length says 16\d+, another 16\d+"),
+        ("many-interim", "HTTP Error", "the header is longer than 16384 bytes"),
+        ("codings-in-two-fields", "HTTP Error", 'sent as "gzip", of which only chunks are read'),
         (
             "padded-chunks",
             "Timeout",

@@ -122,6 +122,11 @@ void BeginNetworkWait() {
       SetNodeState(child.get(), WidgetState::Disabled);
     }
   }
+  // A press on it is the answer: the wait may end, and the page with it, before the release is
+  // read. Every wait ends in another page.
+  constexpr PROPERTY_ITEM kAnswerOnPress[] = {{Property::ActivateOnPress, true}};
+  if (CControl* widget = cancel ? cancel->Widget() : nullptr)
+    widget->ApplyProperties(kAnswerOnPress);
   FocusNode(cancel);
   gWait = {.Active = true, .LastPass = NowMilliseconds()};
   net::SetCancelRequest(HearCancel);

@@ -53,6 +53,21 @@ class InternetUpdate : public UpdateTest {
     Settle();
   }
 
+  // With the last segment of the next answer, the pointer on Cancel is pressed: let go with it, as
+  // a tablet's queue gives both to the next two passes, or only later.
+  void PressCancelWithTheLastSegment(bool released) {
+    Network.OnArrival = [this, released](size_t left) {
+      const CView* cancel = FindText(u"Cancel");
+      if (left != 0 || !cancel) return;
+      const gfx::IntRect bounds = cancel->GetBounds();
+      Pointer.X = bounds.Left + bounds.Width() / 2;
+      Pointer.Y = bounds.Top + bounds.Height() / 2;
+      Pointer.Queued = {PointerButtonState::Left};
+      if (released) Pointer.Queued.push_back(PointerButtonState::None);
+      Network.OnArrival = [](size_t) {};
+    };
+  }
+
   SimulatedNetwork Network;
   SimulatedConcentrator Peer{Network};
 };
@@ -293,23 +308,14 @@ TEST_F(InternetUpdate, ACancelAsTheLastBytesArriveIsHonoured) {
   EXPECT_FALSE(PageShows(u"new.zip"));
   EXPECT_TRUE(Shows(u"Internet (Online)"));
 
-  // The pointer on Cancel, pressed with the last segment: let go with it, as a tablet's queue gives
-  // both to the next two passes, or only once the download has ended.
+  // The progress box's Cancel, and then the offer's while the index comes.
   for (const bool released : {true, false}) {
     Network.OnArrival = [](size_t) {};
     Network.SegmentPause = {};
     ClickOn(u"Internet (Online)");
     ASSERT_TRUE(PageShows(u"new.zip"));
     Network.SegmentPause = 100ms;
-    Network.OnArrival = [&](size_t left) {
-      const CView* cancel = FindText(u"Cancel");
-      if (left != 0 || !cancel) return;
-      const gfx::IntRect bounds = cancel->GetBounds();
-      Pointer.X = bounds.Left + bounds.Width() / 2;
-      Pointer.Y = bounds.Top + bounds.Height() / 2;
-      Pointer.Queued = {PointerButtonState::Left};
-      if (released) Pointer.Queued.push_back(PointerButtonState::None);
-    };
+    PressCancelWithTheLastSegment(released);
     Download();
     Pointer.Buttons = PointerButtonState::None;
     EXPECT_FALSE(PageShows(u"Do you really want to update BIOS?")) << released;
@@ -318,8 +324,15 @@ TEST_F(InternetUpdate, ACancelAsTheLastBytesArriveIsHonoured) {
     EXPECT_FALSE(RunsUpdate());
     EXPECT_TRUE(Shows(u"Internet (Online)"));
   }
-  Network.OnArrival = [](size_t) {};
   Network.SegmentPause = {};
+  for (const bool released : {true, false}) {
+    PressCancelWithTheLastSegment(released);
+    ClickOn(u"Internet (Online)");
+    Settle();
+    Pointer.Buttons = PointerButtonState::None;
+    EXPECT_FALSE(PageShows(u"new.zip")) << released;
+    EXPECT_TRUE(Shows(u"Internet (Online)"));
+  }
   ClickOn(u"Internet (Online)");
   Download();
   EXPECT_TRUE(PageShows(u"Download successfully!\nBIOS information:"));
