@@ -270,10 +270,11 @@ class WiredPeers(dict):
 
 
 @contextlib.contextmanager
-def wired_network(folder, files, web_server=NGINX_COMMAND, boot_file=None):
+def wired_network(folder, files, web_server=NGINX_COMMAND, boot_file=None, line_rate=None):
     """dnsmasq and a web server, nginx by default, in namespaces of their own, which the board's
     QEMU then joins. With a boot file, dnsmasq offers it to network boot clients, and serves the
-    folder over TFTP."""
+    folder over TFTP. With a line rate ("8kbit"), what the servers send is shaped to it by a token
+    bucket, as a slow line's modem would."""
     for name, configuration in (
         ("nginx.conf", NGINX_CONFIGURATION),
         ("apache.conf", APACHE_CONFIGURATION),
@@ -283,10 +284,12 @@ def wired_network(folder, files, web_server=NGINX_COMMAND, boot_file=None):
     (folder / "serve.js").write_text(NODE_SERVER)
     (folder / "unsized.py").write_text(UNSIZED_SERVER)
     tftp = f" --enable-tftp --tftp-root={files} --dhcp-boot={boot_file}" if boot_file else ""
+    shaper = f"tc qdisc add dev board root tbf rate {line_rate} burst 1600 latency 2s"
     script = f"""
       set -e; PATH=/usr/sbin:/sbin:$PATH; FOLDER={folder}; FILES={files}
       DHCP='--dhcp-range=10.0.2.100,10.0.2.199 --no-ping --leasefile-ro{tftp}'
       ip tuntap add board mode tap; ip address add {GATEWAY}/24 dev board; ip link set board up
+      {shaper if line_rate else ""}
       {start_servers(web_server)}
       echo peers are ready; wait
     """

@@ -130,19 +130,40 @@ def test_an_archive_framed_against_the_standard_is_refused(
     assert re.search(reason, log) and f"ReceiveFile fin, Status = {result}" in log
 
 
-def test_a_line_slower_than_a_kilobyte_a_second_still_brings_the_archive(make_board, folder):
-    """At 700 bytes a second: a floor of 1,024 bytes a second gave it up after some 66 KB."""
+def small_archive(folder, size):
+    """The web server's files, with an archive of an image of `size` bytes that hardly packs."""
     served = folder / "www"
     (served / "pub").mkdir(parents=True)
-    (folder / "SMALL.CAP").write_bytes(random.Random(2).randbytes(75_000))
+    (folder / "SMALL.CAP").write_bytes(random.Random(2).randbytes(size))
     zip_archive(served / "pub/small.zip", folder / "SMALL.CAP")
     (served / "board.idx").write_bytes(
         b"<version> 5300\r\n<release-date> 1/2/2026\r\n<path> /pub/small.zip\r\n"
     )
+    return served
+
+
+def test_a_line_slower_than_a_kilobyte_a_second_still_brings_the_archive(make_board, folder):
+    """At 700 bytes a second: a floor of 1,024 bytes a second gave it up after some 66 KB."""
+    served = small_archive(folder, 75_000)
     with wired_network(folder, served, web_server=framing_server(folder, "slow-line")) as options:
         board = start(make_board, DHCP, **options)
         board.wait_for_debug_log("(?m)^finished$")
     assert "download: Success, 75000 bytes" in board.debug_log()
+
+
+@pytest.mark.parametrize("rate, size", [("8kbit", 40_000), ("16kbit", 64_000)])
+def test_nginx_over_a_full_slow_line_brings_the_archive(make_board, folder, rate, size):
+    """The kernel's congestion control, which nginx inherits, fills such a line in bursts, of which
+    the line drops much, with retransmission back-offs that double from a few seconds to a minute:
+    a rule of 4 KiB in each half minute, or of 512 bytes a second on average, gave these up. The
+    archives are small, since the back-offs go on growing."""
+    with wired_network(folder, small_archive(folder, size), line_rate=rate) as options:
+        board = start(make_board, DHCP, **options)
+        board.wait_for_debug_log("(?m)^index: ")
+        board.wait_for_debug_log("(?m)^finished$")
+    log = board.debug_log()
+    assert f"download: Success, {size} bytes" in log
+    assert "The server is too slow" not in log
 
 
 @pytest.mark.parametrize("method", ["pap", "chap"])

@@ -22,14 +22,29 @@ bool ConnectionFailed(EFI_STATUS status, TransferPace& pace) {
 }  // namespace
 
 void TransferPace::Count(size_t bytes) {
-  Counted_ += bytes;
+  if (bytes == 0) return;
+  const uint64_t now = NowMilliseconds();
+  TakeArrival(now, bytes);
+  const uint64_t end = std::min(SpanEnd(), AverageEnd());
+  Deadline_.Restart(end - std::min(end, now));
+}
+
+void TransferPace::TakeArrival(uint64_t now, size_t bytes) {
+  if (now - MarkAt(Used_ - 1).Time >= kStepMilliseconds && Used_ < kMarks) {
+    MarkAt(Used_++) = {.Time = now, .Before = Total_};
+  }
   Total_ += bytes;
-  if (Counted_ < kLeastBytes) return;
-  Counted_ = 0;
-  const uint64_t allowed =
-      kWindowMilliseconds + Total_ * kMillisecondsPerSecond / kLeastBytesPerSecond;
-  const uint64_t elapsed = NowMilliseconds() - Start_;
-  Deadline_.Restart(std::min(kWindowMilliseconds, allowed - std::min(allowed, elapsed)));
+  // A mark whose successor alone has brought enough no longer bounds anything.
+  while (Used_ > 1 && Total_ - MarkAt(1).Before >= kLeastBytes) {
+    First_ = (First_ + 1) % kMarks;
+    --Used_;
+  }
+}
+
+uint64_t TransferPace::SpanEnd() { return MarkAt(0).Time + kSpanMilliseconds; }
+
+uint64_t TransferPace::AverageEnd() const {
+  return Start_ + kSpanMilliseconds + Total_ * kMillisecondsPerSecond / kLeastBytesPerSecond;
 }
 
 void TransferPace::LogShortfall() const {

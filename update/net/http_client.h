@@ -2,6 +2,8 @@
 // for as long as the server keeps it.
 #pragma once
 
+#include <array>
+
 #include "gui/clock.h"
 #include "update/net/http_message.h"
 #include "update/net/tcp4_session.h"
@@ -21,32 +23,57 @@ struct DownloadProgress {
 inline constexpr size_t kMaxIndexSize = size_t{256} << 10;
 inline constexpr size_t kMaxArchiveSize = kLargestImage;
 
-// Bounds a request and its response as a whole: the response must bring kLeastBytes of its body
-// within each window of time, and kLeastBytesPerSecond on average after the first window, so that a
-// server that sends a little now and then cannot hold the client for ever. Only the body's own
-// bytes count, so that framing around next to nothing cannot keep a transfer going. A line of 8
-// kbit/s, which carries at most 1,000 bytes of a body a second, still meets it with room for lost
-// segments: 16 MiB take it under five hours.
+// Bounds a request and its response as a whole, so that a server that stalls, or sends a little now
+// and then, cannot hold the client for ever. From the request on, every span of kSpanMilliseconds
+// must bring kLeastBytes of the body, and the body must come at kLeastBytesPerSecond on average
+// after the first span. Only the body's own bytes count, so that framing around next to nothing
+// cannot keep a transfer going. A server that fills a line of 8 kbit/s, 1,000 bytes a second, gets
+// some 300 to 500 bytes of a body a second through it, in bursts between retransmission back-offs
+// that double while the line drops what it cannot carry. A sender backs off two minutes at the
+// most, which the span holds with time for the next bytes, and the average is a fifth of the line.
+// A server that sends 4 KiB just before each half minute comes in below it.
 class TransferPace {
  public:
-  static constexpr uint64_t kWindowMilliseconds = 30'000;
-  static constexpr size_t kLeastBytes = 4096;
-  static constexpr uint64_t kLeastBytesPerSecond = 512;
+  static constexpr uint64_t kSpanMilliseconds = 150'000;
+  static constexpr uint64_t kLeastBytes = 4096;
+  static constexpr uint64_t kLeastBytesPerSecond = 200;
 
   Deadline& Limit() { return Deadline_; }
 
-  // Takes bytes of the body. Opens the next window once this one has brought enough, as far as the
-  // average allows.
+  // Takes bytes of the body, and moves the limit to when the last kLeastBytes of them will be a
+  // span old, or the average too low, whichever comes first.
   void Count(size_t bytes);
 
   // Logs how far the transfer had come, once the limit has passed.
   void LogShortfall() const;
 
  private:
-  Deadline Deadline_{kWindowMilliseconds};
+  // Bytes that arrived from Time on, after the Before bytes that came earlier. Arrivals within a
+  // step share a mark, which then takes them as early as the first: that errs toward the limit.
+  struct Mark {
+    uint64_t Time = 0;
+    uint64_t Before = 0;
+  };
+  static constexpr size_t kSteps = 32;
+  static constexpr uint64_t kStepMilliseconds = kSpanMilliseconds / kSteps;
+  // Marks a step apart cover a span, and one more the time since the limit was set.
+  static constexpr size_t kMarks = kSteps + 2;
+
+  // Adds the bytes to the marks, and drops the marks that no longer bound anything.
+  void TakeArrival(uint64_t now, size_t bytes);
+  // When the last kLeastBytes will be a span old, and when the average will be too low.
+  uint64_t SpanEnd();
+  uint64_t AverageEnd() const;
+  Mark& MarkAt(size_t index) { return Marks_[(First_ + index) % kMarks]; }
+
+  Deadline Deadline_{kSpanMilliseconds};
   uint64_t Start_ = NowMilliseconds();
-  size_t Counted_ = 0;
   uint64_t Total_ = 0;
+  // The oldest mark from which on kLeastBytes have come, or the request while they have not, then
+  // the later ones.
+  std::array<Mark, kMarks> Marks_{Mark{.Time = Start_}};
+  size_t First_ = 0;
+  size_t Used_ = 1;
 };
 
 class HTTP_INSTANCE : public PoolObject {

@@ -169,8 +169,8 @@ TEST_F(Connection, ACancelOrTheTimeLimitOnAKeptConnectionIsNoReasonForAnother) {
   EXPECT_EQ(Network.Requests.size(), 4U);
 }
 
-TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
-  std::string noise(size_t{64} << 10, '\0');
+TEST_F(Connection, AServerThatStallsOrTricklesIsGivenUpAndASlowOneIsWaitedFor) {
+  std::string noise(size_t{128} << 10, '\0');
   std::ranges::generate(noise, std::mt19937{1});
   Network.Files["/pub/noise.zip"] = MakeZip("NOISE.CAP", noise);
   // A segment a second: the download takes longer than any single wait may.
@@ -179,35 +179,82 @@ TEST_F(Connection, AServerThatTricklesIsGivenUpAndASlowOneIsWaitedFor) {
   ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
   const auto start = Clock.Now();
   ASSERT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_SUCCESS);
-  EXPECT_GT(Clock.Now() - start, 40s);
+  EXPECT_GT(Clock.Now() - start, 80s);
   EXPECT_EQ(AsText(Downloaded), noise);
 
-  // 4 KiB twice in each window: never too late for one, but far too slow on the whole.
-  Network.SegmentSize = 4096;
-  Network.SegmentPause = 14s;
-  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
-  ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
-  StatusCodes.Clear();
-  const auto slow = Clock.Now();
-  EXPECT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_TIMEOUT);
-  EXPECT_LT(Clock.Now() - slow, 60s);
-  // The header took 42 bytes of the first segment.
-  EXPECT_THAT(StatusCodes.DebugLines, testing::Contains(testing::StartsWith(
-                                          "The server is too slow: 12246 bytes of the body in ")));
-
-  // A byte every few seconds, from the start or once the header is there.
-  Network.SegmentSize = 1;
-  Network.SegmentPause = 3s;
-  for (const size_t prompt : {0, 40}) {
+  // Each is given up: 4 KiB just before each half minute by its average; a byte as seldom or every
+  // few seconds, from the start or once the header is there, within a span of the request; and a
+  // server that falls silent for good after most of the body, after more than a span, within a span
+  // of its last bytes.
+  constexpr std::chrono::milliseconds span{net::TransferPace::kSpanMilliseconds};
+  const size_t most = noise.size() * 7 / 8;
+  const std::tuple<size_t, std::chrono::milliseconds, size_t, size_t, std::chrono::milliseconds>
+      cases[] = {{4096, 29s, 0, 0, 10min},
+                 {1, 29s, 40, 0, span},
+                 {1, 3s, 0, 0, span},
+                 {1, 3s, 40, 0, span},
+                 {1460, 2s, 0, most, span}};
+  for (const auto& [segment, pause, prompt, stallsAfter, within] : cases) {
+    Network.SegmentSize = segment;
+    Network.SegmentPause = pause;
     Network.PromptBytes = prompt;
+    std::optional<firmware::Duration> stalled;
+    Network.OnArrival = [&, stallsAfter](size_t left) {
+      if (stallsAfter == 0 || left > noise.size() - stallsAfter || stalled) return;
+      stalled = Clock.Now();
+      Network.SegmentPause = 1000h;
+    };
     ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
-    auto begun = Clock.Now();
-    EXPECT_EQ(FetchNewestImageEntry("/board.idx"), nullptr);
-    EXPECT_LT(Clock.Now() - begun, 40s);
+    // The index is small enough to come whole with a segment of these.
+    if (segment == 1) {
+      const auto begun = Clock.Now();
+      EXPECT_EQ(FetchNewestImageEntry("/board.idx"), nullptr);
+      EXPECT_LE(Clock.Now() - begun, within + 1s) << segment << " per " << pause.count();
+      ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+    }
+    StatusCodes.Clear();
+    const auto begun = Clock.Now();
+    EXPECT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_TIMEOUT);
+    EXPECT_LE(Clock.Now() - stalled.value_or(begun), within + 1s) << segment;
+    if (stallsAfter != 0) {
+      EXPECT_TRUE(stalled);
+      EXPECT_GT(Clock.Now() - begun, span + 10s);
+    }
+    EXPECT_THAT(StatusCodes.DebugLines,
+                testing::Contains(testing::StartsWith("The server is too slow: ")));
+    Network.OnArrival = [](size_t) {};
+  }
+}
+
+TEST_F(Connection, LinesOf8And16KbitsWithRetransmissionBackOffsBringTheArchive) {
+  // What such lines carried to a sender of bursts, as measured: bursts at the line's rate, each
+  // followed by the back-offs of a retransmission, a segment after each, up to the longest that a
+  // sender waits. Between them 4 KiB can take longer than half a minute, and the average can stay
+  // far below the line's rate.
+  std::string noise(size_t{160} << 10, '\0');
+  std::ranges::generate(noise, std::mt19937{3});
+  Network.Files["/pub/noise.zip"] = MakeZip("NOISE.CAP", noise);
+  const std::tuple<size_t, size_t, std::vector<std::chrono::milliseconds>> lines[] = {
+      {1000, 12, {26s}}, {2000, 10, {13s, 26s}}, {1460, 30, {110s}}};
+  for (const auto& [segment, burst, backOffs] : lines) {
     ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
-    begun = Clock.Now();
-    EXPECT_EQ(Download(), EFI_TIMEOUT);
-    EXPECT_LT(Clock.Now() - begun, 40s);
+    ASSERT_NE(FetchNewestImageEntry("/board.idx"), nullptr);
+    Network.SegmentSize = segment;
+    Network.SegmentPause = 1s;
+    size_t arrived = 0;
+    Network.OnArrival = [&](size_t) {
+      const size_t next = ++arrived % (burst + backOffs.size());
+      Network.SegmentPause = next < burst ? 1s : backOffs[next - burst];
+    };
+    StatusCodes.Clear();
+    const auto start = Clock.Now();
+    ASSERT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_SUCCESS) << segment;
+    EXPECT_GT(Clock.Now() - start, 300s);
+    EXPECT_TRUE(AsText(Downloaded) == noise);
+    EXPECT_THAT(StatusCodes.DebugLines,
+                testing::Not(testing::Contains(testing::HasSubstr("The server is too slow"))));
+    Network.OnArrival = [](size_t) {};
+    Network.SegmentPause = {};
   }
 }
 
@@ -234,10 +281,11 @@ TEST_F(Connection, ALineOf8KbitsFinishesAnArchiveAndFramingAroundNothingIsGivenU
   StatusCodes.Clear();
   start = Clock.Now();
   EXPECT_EQ(DownloadImage("/padded", Downloaded), EFI_TIMEOUT);
-  EXPECT_LT(Clock.Now() - start, 40s);
-  EXPECT_THAT(
-      StatusCodes.DebugLines,
-      testing::Contains(testing::StartsWith("The server is too slow: 28 bytes of the body")));
+  EXPECT_LE(Clock.Now() - start,
+            std::chrono::milliseconds{net::TransferPace::kSpanMilliseconds} + 1s);
+  EXPECT_THAT(StatusCodes.DebugLines,
+              testing::Contains(testing::MatchesRegex(
+                  "The server is too slow: [0-9]{1,3} bytes of the body in .*")));
 }
 
 TEST_F(Connection, ABadResponseFailsAndARetryWorks) {
