@@ -420,6 +420,10 @@ TEST_F(Connection, InterimAnswersCountToTheHeaderAndTheTimeLimitHoldsWhileBytesF
       {"HTTP/1.1 200 OK\r\nX-Note: " + std::string(16'000, 'n'), 16},
       {chunks + "0\r\n\r\n", 1000},
   };
+  // Each may take a whole span of the pace, and the two together longer than the clock's patience.
+  Clock.Patience =
+      std::size(flows) * std::chrono::milliseconds{net::TransferPace::kSpanMilliseconds} +
+      std::chrono::minutes{1};
   for (const auto& [response, segment] : flows) {
     Network.RawResponse = response;
     Network.SegmentSize = segment;
@@ -427,7 +431,8 @@ TEST_F(Connection, InterimAnswersCountToTheHeaderAndTheTimeLimitHoldsWhileBytesF
     Clock.StallOverrun = 100ms;
     const auto start = Clock.Now();
     EXPECT_EQ(DownloadImage("/flowing", Downloaded), EFI_TIMEOUT) << response.substr(0, 60);
-    EXPECT_LT(Clock.Now() - start, 40s);
+    EXPECT_LE(Clock.Now() - start,
+              std::chrono::milliseconds{net::TransferPace::kSpanMilliseconds} + 1s);
     Clock.StallOverrun = {};
   }
 }
