@@ -15,3 +15,8 @@ void BeginSetupEntry();
 // has to say beforehand what the machine is waiting for. Calls nest.
 void BeginSaveWrites();
 void EndSaveWrites();
+
+// Defined in update/.
+
+// Ends what the flash utility keeps while setup runs: the internet update's connection.
+void CloseFlashUpdateUtility();

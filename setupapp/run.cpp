@@ -103,6 +103,21 @@ EFI_STATUS ShowMessageBoxOnSetupScreen(const char16_t* title, const char16_t* te
   return status;
 }
 
+// A loader that does not clear the screen would write over the menu and the pointer.
+class SetupScreen final : public LoaderScreen {
+ public:
+  void Lend() override {
+    ++gBootAttempts;
+    LendScreenToLoader();
+  }
+  void TakeBack() override {
+    --gBootAttempts;
+    TakeScreenBackFromLoader();
+  }
+};
+
+constinit SetupScreen gSetupLoaderScreen;
+
 // What the POST services are while setup owns the screen.
 POST_SERVICES_INTERFACE WithGraphicalPopups(POST_SERVICES_INTERFACE services) {
   services.ShowPostMessageBox = ShowMessageBoxOnSetupScreen;
@@ -235,16 +250,4 @@ void RepaintScreen() {
   GetApplication().AddDirtyRect(GetApplication().GetScreenRect());
 }
 
-// A loader that does not clear the screen would write over the menu and the pointer.
-BootAttemptScope::BootAttemptScope() {
-  ++gBootAttempts;
-  // The loader gets the card to itself, and a PPPoE concentrator must not hold the account's
-  // session for an update that is over.
-  CloseFlashUpdateUtility();
-  LendScreenToLoader();
-}
-
-BootAttemptScope::~BootAttemptScope() {
-  --gBootAttempts;
-  TakeScreenBackFromLoader();
-}
+LoaderScreen& SetupLoaderScreen() { return gSetupLoaderScreen; }

@@ -2,10 +2,10 @@
 // RunGraphicalSetup and BeginSetupEntry, are declared in the upcalls of the engine and of POST.
 #pragma once
 
-#include "engine/questions/taken_values.h"
 #include "platform/protocols/pointer.h"
 #include "platform/uefi/graphics.h"
 #include "setupapp/model/node.h"
+#include "textui/upcalls.h"
 
 // Both are null outside a run.
 inline constinit EFI_GRAPHICS_OUTPUT_PROTOCOL* gSetupGop = nullptr;
@@ -23,16 +23,5 @@ void QuitSetup();
 // Draws the whole screen again, in the run's video mode, after something else may have used it.
 void RepaintScreen();
 
-// Gives the screen and the pointer to a boot loader, and takes them back if that returns. No
-// driver holds an unsaved edit meanwhile.
-class [[nodiscard]] BootAttemptScope {
- public:
-  BootAttemptScope();
-  BootAttemptScope(const BootAttemptScope&) = delete;
-  BootAttemptScope& operator=(const BootAttemptScope&) = delete;
-  ~BootAttemptScope();
-
- private:
-  // First, so that a driver that keeps its value is named on the screen that the user knows.
-  UnsavedValuesWithheld Withheld_;
-};
+// The screen and the pointer, as a loader that setup or its boot menu starts borrows them.
+LoaderScreen& SetupLoaderScreen();

@@ -6,5 +6,4 @@
 // Shows the flash utility's page.
 void OpenFlashUpdateUtility();
 
-// Ends what the flash utility keeps while setup runs: the internet update's connection.
-void CloseFlashUpdateUtility();
+// CloseFlashUpdateUtility is declared in the upcalls of POST, which calls it too.

@@ -16,6 +16,22 @@ struct SETUP_SPECIAL_CONTROL;
 EFI_STATUS BootDeviceByIndex(size_t index);
 // Tries the firmware file and the names that the record stands for, until a launch succeeds.
 EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record);
+
+// How a menu lends the screen to a loader, and takes it back if the loader returns: the text mode's
+// console, or the graphical setup's display and pointer.
+class LoaderScreen {
+ public:
+  virtual void Lend() = 0;
+  virtual void TakeBack() = 0;
+
+ protected:
+  ~LoaderScreen() = default;
+};
+// These start what the user chose in a menu, with the screen lent meanwhile. Nothing starts while a
+// driver would hold an edit that was not saved, and the user is told; the same for a program that
+// never started, refused by Secure Boot or found on no drive. A program that ran tells for itself.
+EFI_STATUS BootChosenDevice(size_t index, LoaderScreen& screen);
+void LaunchChosenProgram(const SETUP_SPECIAL_CONTROL& record, LoaderScreen& screen);
 // What the user may leave the menus for, setup's or the boot menu at start-up: a device of the boot
 // list, a program from a drive, or the reset that one of setup's tools ends in.
 enum class LeaveTarget : uint8_t { BootDevice, Program, Reset };

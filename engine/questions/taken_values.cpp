@@ -162,9 +162,14 @@ void ForgetValuesTakenByDrivers() { gTaken = {}; }
 
 void GiveBackValuesTakenByDrivers() { GiveBackTaken(/*refusedToo=*/true); }
 
-void GiveBackUnsavedValuesTakenByDrivers() {
-  if (AnyToOffer() && ReloadStoredValues()) GiveBackTaken(/*refusedToo=*/false);
+bool GiveBackUnsavedValuesTakenByDrivers() {
+  if (AnyToOffer()) {
+    // What the drivers keep is still theirs to be given back later.
+    if (!ReloadStoredValues()) return false;
+    GiveBackTaken(/*refusedToo=*/false);
+  }
   ForgetValuesTakenByDrivers();
+  return true;
 }
 
 UnsavedValuesWithheld::UnsavedValuesWithheld() {
@@ -172,10 +177,13 @@ UnsavedValuesWithheld::UnsavedValuesWithheld() {
   // Without room for the edits the drivers must still not act on them, which costs the edits.
   if (const EFI_STATUS status = CopyVariableCache(Edits_, gVariableCache); EFI_ERROR(status)) {
     DebugPrint("the unsaved edits go, so that drivers give up what they took: %r\n", status);
-    GiveBackUnsavedValuesTakenByDrivers();
+    Failed_ = !GiveBackUnsavedValuesTakenByDrivers();
     return;
   }
-  if (!ReloadStoredValues()) return;
+  if (!ReloadStoredValues()) {
+    Failed_ = true;
+    return;
+  }
   gWithheld = GiveBackTaken(/*refusedToo=*/false);
   gWithholding = Withheld_ = true;
 }

@@ -26,8 +26,9 @@ void ForgetValuesTakenByDrivers();
 // hold, as after a discard.
 void GiveBackValuesTakenByDrivers();
 
-// The same for leaving setup with edits that were neither saved nor discarded.
-void GiveBackUnsavedValuesTakenByDrivers();
+// The same for leaving setup with edits that were neither saved nor discarded. False, and logged,
+// when the stored values could not be read: the drivers keep what they took, and it stays listed.
+bool GiveBackUnsavedValuesTakenByDrivers();
 
 // While it lives a loader may start, and no driver holds an edit that was not saved: each that
 // took one holds what a discard would give it back, while the cache keeps the edits. At its end the
@@ -40,7 +41,12 @@ class [[nodiscard]] UnsavedValuesWithheld {
   UnsavedValuesWithheld& operator=(const UnsavedValuesWithheld&) = delete;
   ~UnsavedValuesWithheld();
 
+  // False when a driver may still hold an edit that was not saved, as the stored values could not
+  // be read to give back in its place. Nothing may start then.
+  bool Succeeded() const { return !Failed_; }
+
  private:
   VariableCache Edits_;
   bool Withheld_ = false;
+  bool Failed_ = false;
 };

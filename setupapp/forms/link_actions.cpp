@@ -15,28 +15,18 @@
 
 namespace {
 
-template <std::invocable Launch>
-EFI_STATUS BootFromSetup(Launch launch) {
-  EFI_STATUS status = EFI_SUCCESS;
-  {
-    const BootAttemptScope attempt;
-    status = launch();
-  }
+// A loader may have changed what the pages show.
+void ShowPagesAgain() {
   RefreshMainPages();
   ShowReturnPage();
-  return status;
-}
-
-void TellNothingStarted(EFI_STATUS status) {
-  const bool refused = status == EFI_SECURITY_VIOLATION || status == EFI_ACCESS_DENIED;
-  ShowNotice({Str::WarningTitle, refused ? Str::SecureBootShellWarning : Str::NothingToLaunch});
 }
 
 bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
   switch (type) {
     case SpecialType::BootOption:
       if (MayBootNow(LeaveTarget::BootDevice)) {
-        BootFromSetup([index] { return BootDeviceByIndex(index); });
+        BootChosenDevice(index, SetupLoaderScreen());
+        ShowPagesAgain();
       }
       return true;
     case SpecialType::ExitAction:
@@ -67,9 +57,8 @@ bool RunTypedAction(SETUP_CONTROL& link, SpecialType type, uint16_t index) {
 
 void LaunchFile(const SETUP_SPECIAL_CONTROL& record) {
   if (!MayBootNow(LeaveTarget::Program)) return;
-  const uint32_t started = CountStartedImages();
-  const EFI_STATUS status = BootFromSetup([&] { return BootNamedFile(record); });
-  if (CountStartedImages() == started) TellNothingStarted(status);
+  LaunchChosenProgram(record, SetupLoaderScreen());
+  ShowPagesAgain();
 }
 
 bool RunNodeAction(SETUP_CONTROL& link) {

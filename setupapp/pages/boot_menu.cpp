@@ -1,11 +1,14 @@
 #include "setupapp/pages/boot_menu.h"
 
+#include <optional>
+
 #include "engine/hii/strings.h"
 #include "engine/hooks.h"
 #include "engine/state.h"
 #include "post/boot/boot_now.h"
 #include "post/boot/devices.h"
 #include "post/boot/launch.h"
+#include "post/boot/menu_launch.h"
 #include "post/boot/setup_boots.h"
 #include "resources/strings.h"
 #include "setupapp/display.h"
@@ -51,8 +54,7 @@ void OnBootMenuList(ELEMENT_NODE& list, const ControlValue& row) {
   const Vector<uint16_t> devices = ListEnabledDevices().Devices;
   ClosePopup(list);
   if (row.Number() >= devices.size() || !MayBootNow(LeaveTarget::BootDevice)) return;
-  const BootAttemptScope attempt;
-  BootDeviceByIndex(devices[row.Number()]);
+  BootChosenDevice(devices[row.Number()], SetupLoaderScreen());
 }
 
 enum Element : ElementId { kPage = 1, kCard, kList };
@@ -109,7 +111,9 @@ bool RunBootMenuFirst() {
   // The password has been asked by now, and may have given a level that may not choose.
   if (JudgeLeavingMenus(LeaveTarget::BootDevice) != LeaveVerdict::Go) return false;
   RunBootDeviceListPopup();
-  const BootAttemptScope attempt;
-  RunHook(HOOK_BOOT_POPUP_SELECTED);
+  // Setup was chosen: no loader starts, and the screen stays setup's.
+  std::optional<MenuLaunch> launch;
+  if (!gEnterSetup) launch.emplace(SetupLoaderScreen());
+  if (!launch || launch->MayStart()) RunHook(HOOK_BOOT_POPUP_SELECTED);
   return true;
 }

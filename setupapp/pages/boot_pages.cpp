@@ -153,11 +153,8 @@ void FillBootOrderList(ELEMENT_NODE* stack) {
 
 void OnBbsDevice(ELEMENT_NODE& device) {
   if (!MayBootNow(LeaveTarget::BootDevice)) return;
-  {
-    const BootAttemptScope attempt;
-    gBootNowSelection = static_cast<uint16_t>(device.Descriptor.Index);
-    BootDeviceByIndex(device.Descriptor.Index);
-  }
+  gBootNowSelection = static_cast<uint16_t>(device.Descriptor.Index);
+  BootChosenDevice(device.Descriptor.Index, SetupLoaderScreen());
   ShowReturnPage();
 }
 

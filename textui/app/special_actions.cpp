@@ -6,13 +6,12 @@
 #include "engine/hdd_security.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/special_controls.h"
-#include "engine/questions/taken_values.h"
 #include "engine/state.h"
 #include "engine/variables/cache.h"
 #include "engine/variables/changes.h"
 #include "platform/services.h"
 #include "textui/app/application.h"
-#include "textui/dialogs/engine_messages.h"
+#include "textui/colors.h"
 #include "textui/upcalls.h"
 
 namespace {
@@ -25,26 +24,33 @@ bool MayBootNow(TM_APPLICATION& application, LeaveTarget target) {
   return verdict == LeaveVerdict::Go;
 }
 
-// Lends the console to what is booted.
-template <std::invocable Launch>
-EFI_STATUS BootFromPage(TM_APPLICATION& application, Launch launch) {
-  const UnsavedValuesWithheld withheld;
-  if (auto* console = gST->ConOut) {
-    console->Reset(console, false);
-    console->SetAttribute(console, kHighlightAttribute);
-    console->ClearScreen(console);
+// The console, lent to what is booted.
+class TextScreen final : public LoaderScreen {
+ public:
+  explicit TextScreen(TM_APPLICATION& application) : Application_(application) {}
+
+  void Lend() override {
+    if (auto* console = gST->ConOut) {
+      console->Reset(console, false);
+      console->SetAttribute(console, kHighlightAttribute);
+      console->ClearScreen(console);
+    }
   }
-  const EFI_STATUS status = launch();
-  application.RestoreConsole();
-  return status;
-}
+  // The page comes back at once, under any message of how the launch went.
+  void TakeBack() override {
+    Application_.RestoreConsole();
+    Application_.Paint();
+  }
+
+ private:
+  TM_APPLICATION& Application_;
+};
 
 bool LaunchFile(TM_APPLICATION& application, const SETUP_SPECIAL_CONTROL& record) {
   if (!MayBootNow(application, LeaveTarget::Program)) return gChangesPending;
-  if (!EFI_ERROR(BootFromPage(application, [&] { return BootNamedFile(record); }))) return true;
-  application.Paint();
-  RunMessageBox(GetEngineMessage(EngineMessage::SecureBootShell), MessageBoxType::Ok);
-  return false;
+  TextScreen screen{application};
+  LaunchChosenProgram(record, screen);
+  return true;
 }
 
 bool RunTypedAction(TM_APPLICATION& application, SETUP_CONTROL& control,
@@ -52,8 +58,10 @@ bool RunTypedAction(TM_APPLICATION& application, SETUP_CONTROL& control,
   const uint16_t value = special.Value;
   switch (special.Record->Type) {
     case SpecialType::BootOption:
-      if (MayBootNow(application, LeaveTarget::BootDevice))
-        BootFromPage(application, [=] { return BootDeviceByIndex(value); });
+      if (MayBootNow(application, LeaveTarget::BootDevice)) {
+        TextScreen screen{application};
+        BootChosenDevice(value, screen);
+      }
       return true;
     case SpecialType::ExitAction:
       application.RunExitAction(value);

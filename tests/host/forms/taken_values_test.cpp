@@ -5,6 +5,7 @@
 #include "engine/state.h"
 #include "engine/variables/changes.h"
 #include "engine/variables/defaults.h"
+#include "post/boot/menu_launch.h"
 #include "tests/host/forms/forms_test.h"
 
 namespace {
@@ -123,6 +124,40 @@ TEST_F(TakenValuesTest, LeavingWithoutSavingTellsTheDriverWhatTheStoreHolds) {
   Told.clear();
   GiveBackUnsavedValuesTakenByDrivers();
   EXPECT_THAT(Told, IsEmpty());
+  EXPECT_EQ(Held, 900);
+}
+
+// Without memory for the stored values, the driver cannot be given back what a discard would leave
+// it: no loader may start then, and the screen is not lent. With memory, the edit is withheld for
+// the loader's time.
+TEST_F(TakenValuesTest, NoLoaderStartsWhileTheDriverWouldKeepAnEditThatWasNotSaved) {
+  // Less than a copy of the values takes.
+  constexpr size_t kRoomForAMessage = 2048;
+  struct Screen final : LoaderScreen {
+    void Lend() override { ++Lent; }
+    void TakeBack() override { --Lent; }
+    int Lent = 0;
+  } screen;
+  Edit(kGadgetSpeed, 900);
+  const size_t capacity = Pool.Capacity;
+  Pool.Capacity = Pool.LiveBytes() + kRoomForAMessage;
+  {
+    const MenuLaunch launch{screen};
+    EXPECT_FALSE(launch.MayStart());
+    EXPECT_EQ(screen.Lent, 0);
+    EXPECT_EQ(Held, 900);
+  }
+  Pool.Capacity = capacity;
+  ASSERT_EQ(gPresentation.Messages.size(), 1U);
+  EXPECT_TRUE(gPresentation.Messages[0].starts_with(u"Nothing Started: "));
+  EXPECT_EQ(Value(kGadgetSpeed), 900);
+  {
+    const MenuLaunch launch{screen};
+    EXPECT_TRUE(launch.MayStart());
+    EXPECT_EQ(screen.Lent, 1);
+    EXPECT_EQ(Held, 1);
+  }
+  EXPECT_EQ(screen.Lent, 0);
   EXPECT_EQ(Held, 900);
 }
 

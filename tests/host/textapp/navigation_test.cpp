@@ -262,16 +262,19 @@ TEST_F(NavigationTest, RowsRunExitActionsAndLaunchFiles) {
   Press(u"\r");
   EXPECT_EQ(FocusedPrompt(), u"Launch EFI Shell");
 
+  // A shell that ran tells for itself how it went, even when it ends with an error.
   size_t launches = 0;
   const auto shell = [&](EFI_HANDLE /*image*/, EFI_SYSTEM_TABLE* table) {
     ++launches;
-    return table->ConOut->OutputString(table->ConOut, u"Shell> ");
+    table->ConOut->OutputString(table->ConOut, u"Shell> ");
+    return EFI_ABORTED;
   };
   AddDisk(firmware::Path::UsbDrive())
       .Files.Put(u"\\Shell.efi", Images.NewExecutable({shell, false, {}}));
   Press(u"\r");
   EXPECT_EQ(launches, 1);
   EXPECT_FALSE(Console.Shows(u"Shell> "));
+  EXPECT_FALSE(Console.Shows(u"WARNING"));
   EXPECT_EQ(Title(), u"Exit");
 
   gChangesPending = true;
