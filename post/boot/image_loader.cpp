@@ -7,6 +7,7 @@
 #include "platform/scope.h"
 #include "platform/uefi/image.h"
 #include "platform/uefi/storage.h"
+#include "post/boot/menu_launch.h"
 #include "post/boot/short_form.h"
 #include "post/logo/bgrt.h"
 #include "post/services/post_services.h"
@@ -19,6 +20,7 @@ namespace {
 // Other failures are silent: trying one option after another is how a machine normally boots.
 void ShowBootFailureBox(EFI_STATUS status) {
   if (status != EFI_SECURITY_VIOLATION && status != EFI_ACCESS_DENIED) return;
+  if (SetupTellsLoadFailures()) return;
   const ScopedValue state{gPostState, PostState::InSetup};
   ShowSecurityViolationBox();
 }

@@ -24,6 +24,7 @@
 #include "post/boot/image_loader.h"
 #include "post/boot/legacy_groups.h"
 #include "post/boot/legacy_priorities.h"
+#include "post/boot/menu_launch.h"
 #include "post/boot/options.h"
 #include "post/logo/bgrt.h"
 #include "post/logo/picture_drawing.h"
@@ -109,7 +110,7 @@ EFI_STATUS LaunchLegacy(DevicePathView path) {
   LeaveGraphicsScreen();
   PrepareLegacyBoot();
   const EFI_STATUS status = LegacyBoot(path);
-  if (status == EFI_SECURITY_VIOLATION) ShowSecurityViolationBox();
+  if (status == EFI_SECURITY_VIOLATION && !SetupTellsLoadFailures()) ShowSecurityViolationBox();
   RunHook(HOOK_AFTER_LEGACY_BOOT);
   NotifyProtocolListeners(kAfterBootGuid);
   return status;

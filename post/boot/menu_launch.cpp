@@ -2,11 +2,16 @@
 
 #include "engine/hii/strings.h"
 #include "engine/post_message.h"
+#include "engine/state.h"
+#include "platform/scope.h"
 #include "post/boot/launch.h"
 #include "post/upcalls.h"
 #include "resources/strings.h"
 
 namespace {
+
+// While a loader that the user chose in setup starts: setup tells of its failure in its own words.
+constinit bool gSetupTellsFailures = false;
 
 void Tell(Str title, Str text) {
   ShowNotice(FetchHiiString(title).c_str(), FetchHiiString(text).c_str());
@@ -35,9 +40,12 @@ MenuLaunch::~MenuLaunch() {
   if (Lent_) Screen_.TakeBack();
 }
 
+bool SetupTellsLoadFailures() { return gSetupTellsFailures; }
+
 EFI_STATUS BootChosenDevice(size_t index, LoaderScreen& screen) {
   const MenuLaunch launch{screen};
   if (!launch.MayStart()) return EFI_ABORTED;
+  const ScopedValue told{gSetupTellsFailures, gPostState == PostState::InSetup};
   return BootDeviceByIndex(index, BootRequest::Chosen);
 }
 
@@ -47,6 +55,7 @@ void LaunchChosenProgram(const SETUP_SPECIAL_CONTROL& record, LoaderScreen& scre
   {
     const MenuLaunch launch{screen};
     if (!launch.MayStart()) return;
+    const ScopedValue told{gSetupTellsFailures, gPostState == PostState::InSetup};
     status = BootNamedFile(record);
   }
   if (CountStartedImages() == started) TellNothingStarted(status);

@@ -23,3 +23,7 @@ class [[nodiscard]] MenuLaunch {
   LoaderScreen& Screen_;
   bool Lent_ = false;
 };
+
+// Whether the failure of a load is told by setup, which chose the file, in place of the start-up's
+// box, which offers the next boot device: one failure gives one box.
+bool SetupTellsLoadFailures();

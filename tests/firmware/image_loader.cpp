@@ -104,9 +104,11 @@ EFI_STATUS ImageLoader::LoadImage(bool bootPolicy, EFI_HANDLE parent,
                program);
   if (EFI_ERROR(status)) return status;
   if (Pool_.Failures.NextFails()) return EFI_OUT_OF_RESOURCES;
+  const bool refused = program.Unsigned;
+  if (refused) program.Entry = nullptr;
   *image = NewImageHandle(location, std::move(program));
   Images_.at(*image).Loaded.ParentHandle = parent;
-  return EFI_SUCCESS;
+  return refused ? EFI_SECURITY_VIOLATION : EFI_SUCCESS;
 }
 
 EFI_STATUS ImageLoader::StartImage(EFI_HANDLE image, size_t* exitDataSize, char16_t** exitData) {

@@ -13,6 +13,8 @@ struct Program {
   bool IsDriver = false;
   // The package list in the image's resources, if it has one.
   Bytes HiiResource;
+  // Refused by Secure Boot: loaded, but with EFI_SECURITY_VIOLATION, and it never runs.
+  bool Unsigned = false;
 };
 
 class ImageLoader : Pinned {

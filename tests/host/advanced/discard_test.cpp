@@ -151,7 +151,7 @@ class BootFromSetupTest : public DiscardTest {
       return EFI_ABORTED;
     };
     for (const std::u16string name : {u"\\System A", u"\\shell.efi", u"\\Shell.efi"}) {
-      disk.Files.Put(name, Images.NewExecutable({loader, false, {}}));
+      disk.Files.Put(name, Images.NewExecutable({loader, false, {}, Unsigned}));
     }
     Variables.Set(u"Boot0001", kGlobalVariableGuid,
                   LoadOptionBytes(u"System A",
@@ -208,6 +208,7 @@ class BootFromSetupTest : public DiscardTest {
   }
 
   std::vector<uint8_t> HeldAtStart;
+  bool Unsigned = false;  // Whether Secure Boot refuses the files.
 };
 
 struct BootPath {
@@ -256,6 +257,32 @@ INSTANTIATE_TEST_SUITE_P(
                     BootPath{"BootDeviceRow", &BootFromSetupTest::BootDeviceRow},
                     BootPath{"LaunchShellItem", &BootFromSetupTest::LaunchShellItem}),
     [](const auto& info) { return std::string{info.param.Name}; });
+
+class RefusedBootFromSetupTest : public BootFromSetupTest {
+ protected:
+  void SetUp() override {
+    Unsigned = true;
+    BootFromSetupTest::SetUp();
+  }
+};
+
+// Setup tells of a file that Secure Boot refuses in one box of its own, in place of the start-up's,
+// which offers the next boot device: a device of the Boot page, and the shell of the Exit page.
+TEST_F(RefusedBootFromSetupTest, OneFailureGivesOneBoxInSetupsWords) {
+  BootDeviceRow();
+  SaveScreenshot("refused_device");
+  EXPECT_TRUE(PageShows(u"System A could not be booted (Security Violation)."));
+  Answer(u"Ok");
+  EXPECT_FALSE(Shows(u"Secure Boot Violation"));
+
+  LaunchShellItem();
+  SaveScreenshot("refused_shell");
+  EXPECT_TRUE(PageShows(u"The Secure Boot is enabled"));
+  Answer(u"Ok");
+  EXPECT_FALSE(Shows(u"Secure Boot Violation"));
+  EXPECT_FALSE(Shows(u"WARNING"));
+  EXPECT_THAT(HeldAtStart, testing::IsEmpty());
+}
 
 // The cache holds the form's default, and the driver still holds the request that it acted on.
 TEST_F(DiscardTest, ARequestThatTheDriverHoldsIsListedAndLoggedWhateverTheCacheHolds) {
