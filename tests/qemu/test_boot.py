@@ -409,6 +409,30 @@ def test_secure_boot_refuses_an_unsigned_option_and_boots_the_next(board_with, f
     board.wait_for_serial("Probe: option 11,", pressing="enter")
 
 
+# Chosen inside setup, the refused option is told of in setup's one box: the start-up's, which
+# offers the next boot device, stays away.
+def test_secure_boot_refusing_an_option_chosen_in_setup_gives_one_box(board_with, folder):
+    board = board_with(
+        {"unsigned.efi": PROBE},
+        loader=signed(FIRMWARE_BUILD / "board.efi", folder),
+        ovmf_code=OVMF / "OVMF_CODE_4M.snakeoil.fd",
+        ovmf_vars=OVMF / "OVMF_VARS_4M.snakeoil.fd",
+        extra_arguments=["-machine", "smm=on", "-global", "cfi.pflash01.secure=on"],
+    )
+    options.add_option(board, 0x10, "unsigned.efi")
+    options.set_numbers(board, "BootOrder", 0x10)
+    setup = SetupDriver(board)
+    setup.enter()
+    assert shows_popup(setup.press("f8"))
+    assert shows_popup(setup.press("enter"))
+    setup.save("refused_in_setup")
+    board.wait_for_debug_log("did not boot")
+    assert "Secure Boot Violation" not in board.serial()
+    assert not shows_popup(setup.press("enter"))
+    assert "Secure Boot Violation" not in board.serial()
+    assert "Probe:" not in board.serial()
+
+
 def shows_one_line_only(screen):
     """The probe writes one line and does not clear the screen: nothing else may be left."""
     lit = screen.convert("L").point(lambda level: 255 * (level > 16)).getbbox()

@@ -131,20 +131,25 @@ TEST_F(TakenValuesTest, LeavingWithoutSavingTellsTheDriverWhatTheStoreHolds) {
 // it: no loader may start then, and the screen is not lent. With memory, the edit is withheld for
 // the loader's time.
 TEST_F(TakenValuesTest, NoLoaderStartsWhileTheDriverWouldKeepAnEditThatWasNotSaved) {
+  // Less than a copy of the values takes.
+  constexpr size_t kRoomForAMessage = 2048;
   struct Screen final : LoaderScreen {
     void Lend() override { ++Lent; }
     void TakeBack() override { --Lent; }
     int Lent = 0;
   } screen;
   Edit(kGadgetSpeed, 900);
-  Pool.Failures.FailFrom(1);
+  const size_t capacity = Pool.Capacity;
+  Pool.Capacity = Pool.LiveBytes() + kRoomForAMessage;
   {
     const MenuLaunch launch{screen};
     EXPECT_FALSE(launch.MayStart());
     EXPECT_EQ(screen.Lent, 0);
     EXPECT_EQ(Held, 900);
   }
-  Pool.Failures.Clear();
+  Pool.Capacity = capacity;
+  ASSERT_EQ(gPresentation.Messages.size(), 1U);
+  EXPECT_TRUE(gPresentation.Messages[0].starts_with(u"Nothing Started: "));
   EXPECT_EQ(Value(kGadgetSpeed), 900);
   {
     const MenuLaunch launch{screen};
