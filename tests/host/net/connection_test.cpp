@@ -392,7 +392,7 @@ TEST_F(Connection, InterimAnswersAreSkippedAndTheConnectionsOptionsAreAList) {
   }
 }
 
-TEST_F(Connection, InterimAnswersCountToTheHeaderAndTheTimeLimitHoldsWhileBytesFlow) {
+TEST_F(Connection, InterimAnswersCountToTheHeaderAndTheTimeLimitAndACancelHoldWhileBytesFlow) {
   const std::string archive = Network.Files["/pub/new%20image.zip"];
   const std::string answer =
       "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(archive.size()) + "\r\n\r\n" + archive;
@@ -435,6 +435,20 @@ TEST_F(Connection, InterimAnswersCountToTheHeaderAndTheTimeLimitHoldsWhileBytesF
               std::chrono::milliseconds{net::TransferPace::kSpanMilliseconds} + 1s);
     Clock.StallOverrun = {};
   }
+
+  // Nor does the user who calls the download off wait for the bytes to stop.
+  std::string noise(size_t{64} << 10, '\0');
+  std::ranges::generate(noise, std::mt19937{3});
+  Network.Files["/pub/noise.zip"] = MakeZip("NOISE.CAP", noise);
+  Network.RawResponse.reset();
+  Network.SegmentSize = 1460;
+  ASSERT_EQ(Connect(ConnectionType::Dhcp), Connected);
+  Clock.StallOverrun = 100ms;
+  Clock.After(2s, [] { net::SetCancelRequest([] { return true; }); });
+  const auto start = Clock.Now();
+  EXPECT_EQ(DownloadImage("/pub/noise.zip", Downloaded), EFI_ABORTED);
+  EXPECT_LT(Clock.Now() - start, 3s);
+  net::SetCancelRequest(nullptr);
 }
 
 TEST_F(Connection, ABodyLargerThanItsFileCanBeIsRefusedBeforeItIsAllocated) {
