@@ -77,7 +77,7 @@ void PrepareLegacyBoot() {
 
 void PrepareImageStart() {
   RunHook(HOOK_BEFORE_EFI_BOOT);
-  PrepareDisplayForLoader();
+  RestoreLogoScreen();
   NotifyProtocolListeners(kBeforeImageStartGuid);
   // The loader shares the stack, and what it does with it is not ours to count.
   ReportDeepestStackUse("before a loader");
@@ -307,7 +307,7 @@ EFI_STATUS BootNamedFile(const SETUP_SPECIAL_CONTROL& record) {
   return status;
 }
 
-void PrepareDisplayForLoader() {
+void RestoreLogoScreen() {
   RestoreLogoResolution();
   const bool restarted = FitConsoleToDisplayMode();
   if (restarted) EraseBootLogo();

@@ -56,6 +56,7 @@ EFI_STATUS BootShortFormDevicePath(std::u16string_view file);
 // Returns to the resolution of the logo, which the operating system may go on showing.
 void RestoreLogoResolution();
 
-// Gives a loader the logo's resolution and a clear console: after a switch of the mode the console
-// is started again, and gets the text mode that fills most of the logo's resolution.
-void PrepareDisplayForLoader();
+// Brings back the logo's resolution with a console of the text mode that fills most of it, as a
+// loader gets it and POST shows its messages: after a switch of the mode the console is started
+// again, and cleared.
+void RestoreLogoScreen();

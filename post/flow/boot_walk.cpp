@@ -15,6 +15,7 @@
 #include "post/flow/post_flow.h"
 #include "resources/strings.h"
 #include "textui/console.h"
+#include "textui/dialogs/message_box.h"
 
 namespace {
 
@@ -43,10 +44,20 @@ RoundEnd AfterRound() {
 
 bool HasConsole() { return gST->ConOut && gST->ConIn; }
 
-// Says that nothing booted, and waits for a key, which the hot-key poll then sees.
+// Says that nothing booted in a box on the logo's screen, as POST's other messages are, where a
+// loader that returned may have left a mode of its own. Then waits for a key, which the hot-key
+// poll sees.
 void ReportNothingBooted() {
   if (!HasConsole()) return;
-  PrintOnConsole(FetchHiiString(Str::NoBootOption));
+  RestoreLogoScreen();
+  auto box = FitLayoutAndMake<TM_MESSAGE_BOX>();
+  const auto message = MESSAGE_BOX_DATA::Of(Str{}, Str::NoBootOption);
+  // Without the memory for a box the words still come.
+  if (EFI_ERROR(box.Open(message, MessageBoxType::NoButtons))) {
+    PrintOnConsole(FetchHiiString(Str::NoBootOption));
+  } else {
+    box.Paint();
+  }
   size_t index = 0;
   gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
   RunHook(HOOK_POLL_POST_KEYS);

@@ -77,7 +77,7 @@ void BootOsLoaderOnRequest() {
     if (!blocks || blocks->Media->RemovableMedia) continue;
     if (EFI_HANDLE loader = LoadImageAt(BuildFileDevicePath(volume, file)).Image) {
       // It starts before the launch has given the display to a loader.
-      PrepareDisplayForLoader();
+      RestoreLogoScreen();
       NotifyProtocolListeners(kBeforeImageStartGuid);
       gBS->StartImage(loader, nullptr, nullptr);
     }

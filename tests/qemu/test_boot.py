@@ -21,6 +21,9 @@ TEST_KEY = Path("/usr/share/ovmf/PkKek-1-snakeoil")
 PROBE = application("boot_probe")
 SETUP_ENTERED = "03050007"
 CONTINUE_BOOTING = (336, 384)  # The front page's tile, left of the shell's.
+# The board's display as POST has it, and the colour of POST's boxes.
+POST_SCREEN = (1024, 768)
+BOX_BLUE = (0, 0, 0x98)
 
 USER, ADMINISTRATOR = "user-password-123456", "Admin Password 78901"
 
@@ -338,7 +341,10 @@ def test_a_user_whose_loaders_all_return_is_told_so_before_each_new_pass(board_w
 
     for passes in 1, 2:
         board.wait_for_serial("No option to boot to.")
-        board.screenshot(f"nothing_booted_{passes}")
+        # In a box on POST's screen, which the loader had switched to another mode.
+        screen = board.screenshot(f"nothing_booted_{passes}")
+        assert screen.size == POST_SCREEN
+        assert BOX_BLUE in (colour for _, colour in screen.getcolors(1 << 24))
         assert board.debug_log().count("started from port") == passes
         board.press("x")
 

@@ -240,6 +240,28 @@ TEST_F(FlowTest, ARestrictedUserWhoseLoadersAllReturnIsToldSoBeforeEachNewPass) 
   EXPECT_TRUE(Keyboard.Done());
 }
 
+// A loader that returned may have left the display in a mode of its own. The message comes back
+// in the one that POST had, framed as POST's other messages are.
+TEST_F(FlowTest, ThatNothingBootedIsSaidInABoxOnPostsScreen) {
+  Start();
+  gAccessLevel = AccessLevel::Restricted;
+  const LegacyBiosSimulation bios{*this};
+  AddOption(0);
+  const firmware::GraphicsDisplay::Resolution post{Display.Width(), Display.Height()};
+  OnStart = [&] { Display.Protocol()->SetMode(Display.Protocol(), 0); };
+  Keyboard.Then([&] {
+    EXPECT_EQ(Display.Width(), post.Width);
+    EXPECT_EQ(Display.Height(), post.Height);
+    const auto message = Console.Find(u"No option to boot to.");
+    ASSERT_TRUE(message) << Console.Text();
+    const std::u16string row = Console.Row(message->Row);
+    EXPECT_EQ(std::ranges::count(row, BOXDRAW_VERTICAL), 2) << Console.Text();
+    Power.Stop();
+  });
+  EXPECT_EQ(Boot(), Ending::Stopped);
+  EXPECT_THAT(Booted, ElementsAre(0));
+}
+
 TEST_F(FlowTest, AFastBootThatFailsOrIsCalledOffGivesWayToANormalOne) {
   AddOption(0, kStaysUp);
   AddOption(1, kStaysUp);
