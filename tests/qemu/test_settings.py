@@ -230,12 +230,12 @@ def test_a_full_store_refuses_what_does_not_fit_and_keeps_every_variable(make_bo
     board.screenshot("saving")
     assert "refused" not in board.debug_log()
     # Even on a full store the firmware takes a new copy of a variable that keeps its size, such as
-    # Setup; the favourites, which would be new, it refuses.
-    board.wait_for_debug_log("save: Pinny refused")
-    refused = setup.settle()
-    setup.save("refused")
-    assert shows_popup(refused) and board.resets == 0
+    # Setup; the log of the changes, which would be new, it refuses, and that is let go. Nobody
+    # changed the favourites, so they are not written, and nothing keeps the reset from coming.
+    board.wait_for_debug_log("save: BiosEventLog refused")
+    board.wait_for_reset()
     board.power_off()
+    assert "save: Pinny" not in board.debug_log()
     expected = dict(stored)
     setup_data = bytearray(stored[SETUP_KEY])
     setup_data[ASSET_TAG : ASSET_TAG + 2 * len(TAG)] = TAG.encode("utf-16-le")
