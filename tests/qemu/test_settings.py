@@ -288,6 +288,28 @@ def test_only_a_save_that_happens_is_logged_once(make_board):
     assert log[0].startswith("[") and log[1:] == [f"Asset Tag []->[{TAG}]", ""]
 
 
+# The first row of the save page's list.
+SAVE_PAGE_LIST = (178, 370, 846, 406)
+
+
+def test_a_save_that_stays_in_setup_is_logged_and_not_listed_again(make_board):
+    board = make_board()
+    setup = SetupDriver(board).enter_advanced_mode()
+    nothing = setup.press("f10").crop(SAVE_PAGE_LIST)
+    setup.keys("esc", "end", "enter", "end", *TAG, "enter", "esc")
+    # Exit, "Save Changes", Ok: setup stays, and F10 then finds nothing to save.
+    setup.keys("right*6", "down*3")
+    assert shows_popup(setup.press("enter"))
+    setup.keys("enter")
+    listed = setup.press("f10")
+    setup.save("after_save_changes")
+    assert same(listed.crop(SAVE_PAGE_LIST), nothing)
+    board.press("enter")
+    board.wait_for_reset()
+    log = board.variables.get("BiosEventLog").decode("utf-16-le").split("\0")
+    assert log[0].startswith("[") and log[1:] == [f"Asset Tag []->[{TAG}]", ""]
+
+
 def test_the_front_pages_order_is_kept_as_a_tile_is_dropped(make_board):
     board = make_board()
     setup = SetupDriver(board).enter_advanced_mode()
