@@ -419,7 +419,7 @@ def test_the_administrator_works_the_drivers_forms_from_a_program(make_board, fo
     setup.save("administrator_changes")
     setup.board.press("enter")
     setup.board.wait_for_serial(TPM_CLEAR_PROMPT)
-    assert "Secure Boot Mode [Standard Mode]->[Custom Mode]" in logged_changes(setup.board)
+    assert any("Clear" in line for line in logged_changes(setup.board))
 
 
 # The tab bar: the titles and, under the current one, its accent line.

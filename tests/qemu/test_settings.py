@@ -230,12 +230,12 @@ def test_a_full_store_refuses_what_does_not_fit_and_keeps_every_variable(make_bo
     board.screenshot("saving")
     assert "refused" not in board.debug_log()
     # Even on a full store the firmware takes a new copy of a variable that keeps its size, such as
-    # Setup; the favourites, which would be new, it refuses.
-    board.wait_for_debug_log("save: Pinny refused")
-    refused = setup.settle()
-    setup.save("refused")
-    assert shows_popup(refused) and board.resets == 0
+    # Setup; the log of the changes, which would be new, it refuses, and that is let go. Nobody
+    # changed the favourites, so they are not written, and nothing keeps the reset from coming.
+    board.wait_for_debug_log("save: BiosEventLog refused")
+    board.wait_for_reset()
     board.power_off()
+    assert "save: Pinny" not in board.debug_log()
     expected = dict(stored)
     setup_data = bytearray(stored[SETUP_KEY])
     setup_data[ASSET_TAG : ASSET_TAG + 2 * len(TAG)] = TAG.encode("utf-16-le")
@@ -284,6 +284,28 @@ def test_only_a_save_that_happens_is_logged_once(make_board):
     setup.keys("esc", "f10")
     board.press("enter")
     board.wait_for_reset(2)
+    log = board.variables.get("BiosEventLog").decode("utf-16-le").split("\0")
+    assert log[0].startswith("[") and log[1:] == [f"Asset Tag []->[{TAG}]", ""]
+
+
+# The first row of the save page's list.
+SAVE_PAGE_LIST = (178, 370, 846, 406)
+
+
+def test_a_save_that_stays_in_setup_is_logged_and_not_listed_again(make_board):
+    board = make_board()
+    setup = SetupDriver(board).enter_advanced_mode()
+    nothing = setup.press("f10").crop(SAVE_PAGE_LIST)
+    setup.keys("esc", "end", "enter", "end", *TAG, "enter", "esc")
+    # Exit, "Save Changes", Ok: setup stays, and F10 then finds nothing to save.
+    setup.keys("right*6", "down*3")
+    assert shows_popup(setup.press("enter"))
+    setup.keys("enter")
+    listed = setup.press("f10")
+    setup.save("after_save_changes")
+    assert same(listed.crop(SAVE_PAGE_LIST), nothing)
+    board.press("enter")
+    board.wait_for_reset()
     log = board.variables.get("BiosEventLog").decode("utf-16-le").split("\0")
     assert log[0].startswith("[") and log[1:] == [f"Asset Tag []->[{TAG}]", ""]
 

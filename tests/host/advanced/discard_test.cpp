@@ -22,10 +22,11 @@ constexpr uint8_t kEnable = 6;  // What the driver gives for a defaults load.
 constinit uint8_t gHeld = kNoAction;
 constinit bool gRefusing = false;
 constinit bool gNoDefault = false;  // It leaves a defaults load to the form.
+constinit bool gApplying = false;   // It has its form saved as it takes a choice.
 
 EFI_STATUS OnRequest(const EFI_HII_CONFIG_ACCESS_PROTOCOL* /*self*/, EFI_BROWSER_ACTION action,
                      EFI_QUESTION_ID id, uint8_t /*type*/, EFI_IFR_TYPE_VALUE* value,
-                     EFI_BROWSER_ACTION_REQUEST* /*request*/) {
+                     EFI_BROWSER_ACTION_REQUEST* request) {
   if (id != forms::requests::question::kRequestOperation || !value) return EFI_UNSUPPORTED;
   if (action == EFI_BROWSER_ACTION_DEFAULT_STANDARD && !gNoDefault) {
     value->u8 = gHeld = kEnable;
@@ -34,6 +35,7 @@ EFI_STATUS OnRequest(const EFI_HII_CONFIG_ACCESS_PROTOCOL* /*self*/, EFI_BROWSER
   if (action != EFI_BROWSER_ACTION_CHANGED) return EFI_UNSUPPORTED;
   if (gRefusing && value->u8 == kNoAction) return EFI_WRITE_PROTECTED;
   gHeld = value->u8;
+  if (gApplying) *request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
   return EFI_SUCCESS;
 }
 
@@ -46,6 +48,7 @@ class DiscardTest : public AdvancedTest {
     gHeld = kNoAction;
     gRefusing = false;
     gNoDefault = false;
+    gApplying = false;
     Variables.Set(Request::kName, Request::kGuid, BytesOf(Request{}));
     ASSERT_EQ(PowerOn(), EFI_SUCCESS);
     AddDriversForms(forms::requests::kPackageList, &kConfigAccess, 9);
@@ -63,6 +66,13 @@ class DiscardTest : public AdvancedTest {
     OpenTab(u"Exit");
     Open(item);
     Answer(u"Ok");
+  }
+
+  std::u16string LoggedText() const {
+    const firmware::Bytes log = Variables.Data(u"BiosEventLog", kSetupToolsGuid);
+    std::u16string text(log.size() / sizeof(char16_t), u'\0');
+    CopyBytes(AsMutableBytes(text), log);
+    return text;
   }
 
   uint8_t Stored() const {
@@ -297,10 +307,20 @@ TEST_F(DiscardTest, ARequestThatTheDriverHoldsIsListedAndLoggedWhateverTheCacheH
   Answer(u"Ok");
   EXPECT_EQ(Ended(), Ending::Reset);
   EXPECT_EQ(gHeld, kClear);
-  const firmware::Bytes log = Variables.Data(u"BiosEventLog", kSetupToolsGuid);
-  std::u16string text(log.size() / sizeof(char16_t), u'\0');
-  CopyBytes(AsMutableBytes(text), log);
+  const std::u16string text = LoggedText();
   EXPECT_NE(text.find(u"Operation [No Action]->[Clear]"), std::u16string::npos);
+}
+
+// That save stays in setup too: it is logged, and the list then counts from what it stored.
+TEST_F(DiscardTest, AFormThatItsDriverHasSavedIsLoggedAndNotListedAgain) {
+  gApplying = true;
+  ChooseClear();
+  EXPECT_EQ(Stored(), kClear);
+  const std::u16string text = LoggedText();
+  EXPECT_NE(text.find(u"Operation [No Action]->[Clear]"), std::u16string::npos);
+  Press(SCAN_F10);
+  EXPECT_TRUE(PageShows(u"You have not made any changes to the BIOS settings."));
+  EXPECT_FALSE(PageShows(u"Operation [No Action]->[Clear]"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "forms/text_mode.h"
 #include "forms/text_mode_data.h"
 #include "platform/load_option.h"
+#include "platform/variable.h"
 #include "post/boot/deletion.h"
 #include "setupapp/display.h"
 #include "setupapp/pages/advanced_frame.h"
@@ -32,10 +33,12 @@ using namespace std::literals;
 constexpr char16_t kLogName[] = u"BiosEventLog";
 constexpr char16_t kNoChanges[] = u"You have not made any changes to the BIOS settings.";
 
-// Keeps its settings to itself, and takes from setup all of them but the speed.
+// Keeps its settings to itself, and takes from setup all of them but the speed. A request it turns
+// into a variable of its own.
 class Keeper : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
  public:
   using Kept = forms::keeper::Kept;
+  static constexpr char16_t kRequestName[] = u"KeeperRequest";
 
   Keeper() : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, Refuse} {
     firmware::Machine::Current().AddDriversForms(forms::keeper::kPackageList, this, 9);
@@ -63,6 +66,10 @@ class Keeper : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
     const EFI_STATUS status = gHiiConfigRouting->ConfigToBlock(
         gHiiConfigRouting, configuration, MutableBytesOf(stored).data(), &size, progress);
     stored.Speed = speed;
+    if (const uint16_t request = stored.Request; request != 0) {
+      WriteVariable(kRequestName, forms::keeper::kKeeperGuid, kStoredBootOnly, BytesOf(request));
+      stored.Request = 0;
+    }
     return status;
   }
 
@@ -320,6 +327,20 @@ TEST_F(ChangeLogTest, ADriversOwnValuesAndValuesThatItDropsAreNoStoredChanges) {
   EXPECT_EQ(keeper.Stored.Speed, 1);
   const auto stamp = testing::Truly([](const std::u16string& line) { return line[0] == u'['; });
   EXPECT_THAT(LoggedLines(), ElementsAre(stamp, u"Timeout [0]->[5]"));
+}
+
+// The driver keeps none of the request in its store, but the save made it act on it.
+TEST_F(ChangeLogTest, AValueThatTheDriverActedOnIsLoggedThoughItsStoreReadsAsBefore) {
+  ASSERT_EQ(PowerOn(), EFI_SUCCESS);
+  Keeper keeper;
+  EnterAdvancedMode();
+  Set(u"Request", 7);
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_EQ(Variables.Value<uint16_t>(Keeper::kRequestName, forms::keeper::kKeeperGuid), 7);
+  EXPECT_EQ(keeper.Stored.Request, 0);
+  EXPECT_THAT(LoggedLines(), ElementsAre(testing::_, u"Request [0]->[7]"));
 }
 
 // The save writes what differs from what the store holds, so the list names it.
