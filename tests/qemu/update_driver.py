@@ -83,10 +83,14 @@ class UpdateDriver(SetupDriver):
         self._answer_image_question()
 
     def _answer_image_question(self):
-        """It is taller than the first question, and not as wide as the network's cards."""
+        """It is taller than the first question and than the download's progress box, which stands
+        in the same place, and not as wide as the network's cards."""
 
         def asked(screen):
-            return screen.getpixel((290, 290)) == CARD != screen.getpixel((245, 384))
+            inside = (290, 272), (290, 290), (290, 498)
+            return all(screen.getpixel(point) == CARD for point in inside) and (
+                screen.getpixel((245, 384)) != CARD
+            )
 
         self.board.wait_for_screen(asked, "the image's model and version")
         self.settle()
