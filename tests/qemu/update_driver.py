@@ -87,7 +87,7 @@ class UpdateDriver(SetupDriver):
         in the same place, and not as wide as the network's cards."""
 
         def asked(screen):
-            inside = (290, 272), (290, 290), (290, 498)
+            inside = (290, 278), (290, 290), (290, 490)
             return all(screen.getpixel(point) == CARD for point in inside) and (
                 screen.getpixel((245, 384)) != CARD
             )
