@@ -53,3 +53,22 @@ bool VariableWalk::Next() {
   } while (Status_ == EFI_BUFFER_TOO_SMALL);
   return !EFI_ERROR(Status_);
 }
+
+ByteBuffer ReadAllVariables() {
+  ByteBuffer all;
+  VariableWalk walk;
+  while (walk.Next()) {
+    ByteBuffer data;
+    uint32_t attributes = 0;
+    if (EFI_ERROR(GetVariableAlloc(walk.Name(), walk.Guid(), data, &attributes)) ||
+        (attributes & EFI_VARIABLE_NON_VOLATILE) == 0) {
+      continue;
+    }
+    const std::u16string_view name = walk.Name();
+    if (!all.AppendAll(AsBytes(name)) || !all.AppendAll(BytesOf(walk.Guid())) ||
+        !all.AppendAll(BytesOf(data.size())) || !all.AppendAll(data)) {
+      return {};
+    }
+  }
+  return walk.Status() == EFI_NOT_FOUND ? std::move(all) : ByteBuffer{};
+}

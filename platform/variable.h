@@ -44,6 +44,10 @@ EFI_STATUS UpdateVariable(const char16_t* name, const EFI_GUID& guid, uint32_t a
 // A variable that is already gone counts as deleted.
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid);
 
+// Every non-volatile variable, one after the other with its name: two of them differ when such a
+// variable came, went or changed between them. Empty when memory ran out.
+ByteBuffer ReadAllVariables();
+
 // Steps through the names of all variables:  for (VariableWalk walk; walk.Next();) ...
 class VariableWalk {
  public:

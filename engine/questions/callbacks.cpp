@@ -7,10 +7,12 @@
 #include "engine/questions/access_rights.h"
 #include "engine/questions/callback_context.h"
 #include "engine/questions/callback_value.h"
+#include "engine/questions/storage.h"
 #include "engine/questions/taken_values.h"
 #include "engine/state.h"
 #include "engine/tables/tables.h"
 #include "engine/upcalls.h"
+#include "platform/variable.h"
 
 namespace {
 
@@ -81,6 +83,21 @@ CallbackResult Send(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, Cal
                                   value.Data());
 }
 
+// A driver may keep a value that it hears of in a variable of its own, and nothing of it in its
+// store, or in none at all. A store that is a variable is read back by the save instead.
+CallbackResult SendAndWatch(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action,
+                            CallbackValue& value, bool& wroteVariables) {
+  const std::optional<ControlStorage> storage = GetControlStorage(control);
+  if (!storage || UsesVariableServices(storage->Variable)) return Send(control, action, value);
+  const ByteBuffer before = ReadAllVariables();
+  const CallbackResult result = Send(control, action, value);
+  if (!before.empty()) {
+    const ByteBuffer after = ReadAllVariables();
+    wroteVariables = wroteVariables || (!after.empty() && !SameBytes(before, after));
+  }
+  return result;
+}
+
 EFI_STATUS CarryOut(const CallbackResult& result) {
   if (result.Request == EFI_BROWSER_ACTION_REQUEST_NONE) return result.Status;
   return ProcessActionRequest(result.Request);
@@ -109,7 +126,9 @@ EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, Cal
                     ByteSpan oldValue) {
   const bool isChange =
       action == EFI_BROWSER_ACTION_CHANGING && !control.Question.Is(EFI_IFR_REF_OP);
-  CallbackResult result = Send(control, action, value);
+  bool wroteVariables = false;
+  CallbackResult result = isChange ? SendAndWatch(control, action, value, wroteVariables)
+                                   : Send(control, action, value);
   // A driver that answers at all, rather than having no opinion, may have acted on the value.
   const bool answered = !EFI_ERROR(result.Status);
   // A driver that answers only CHANGED lets the change go on to it.
@@ -125,7 +144,8 @@ EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, Cal
     return status;
   }
 
-  const CallbackResult changed = Send(control, EFI_BROWSER_ACTION_CHANGED, value);
+  const CallbackResult changed =
+      SendAndWatch(control, EFI_BROWSER_ACTION_CHANGED, value, wroteVariables);
   // A driver that refuses the value only now has kept the one it had: so must the page. Where the
   // page cannot, the refusal is not what the caller must hear.
   if (!HasNoOpinion(changed) && !Accepts(changed)) {
@@ -133,7 +153,7 @@ EFI_STATUS Exchange(const SETUP_CONTROL& control, EFI_BROWSER_ACTION action, Cal
     return EFI_ERROR(restored) ? restored : changed.Status;
   }
   CarryOut(changed);
-  if (answered || !EFI_ERROR(changed.Status)) NoteValueTakenByDriver(control);
+  if (answered || !EFI_ERROR(changed.Status)) NoteValueTakenByDriver(control, wroteVariables);
   return EFI_SUCCESS;
 }
 

@@ -19,6 +19,7 @@ struct TakenValue {
   uint16_t QuestionId;
   SecretBytes Value;
   bool Refused = false;  // When the value was last offered back.
+  bool WroteVariables = false;
 };
 
 constinit Vector<TakenValue> gTaken;
@@ -131,13 +132,16 @@ bool ReloadStoredValues() {
 
 }  // namespace
 
-void NoteValueTakenByDriver(const SETUP_CONTROL& control) {
+void NoteValueTakenByDriver(const SETUP_CONTROL& control, bool wroteVariables) {
   if (gGivingBack || !KeepsValueForDriver(control)) return;
   SecretBytes value = SnapshotQuestionValue(control);
   if (value.empty()) return;
   if (TakenValue* taken = FindTaken(control)) {
-    *taken = {control.HiiHandle, control.QuestionId, std::move(value)};
-  } else if (!gTaken.Append({control.HiiHandle, control.QuestionId, std::move(value)})) {
+    // A driver that wrote a variable for an earlier value may find the same bytes stored already.
+    *taken = {control.HiiHandle, control.QuestionId, std::move(value), /*Refused=*/false,
+              wroteVariables || taken->WroteVariables};
+  } else if (!gTaken.Append({control.HiiHandle, control.QuestionId, std::move(value),
+                             /*Refused=*/false, wroteVariables})) {
     DebugPrint("question %u: no room to remember what its driver took\n", control.QuestionId);
   }
 }
@@ -146,7 +150,7 @@ Vector<HeldValue> ListValuesHeldByDrivers() {
   Vector<HeldValue> held;
   for (const TakenValue& taken : gTaken) {
     const SETUP_CONTROL* control = FindTakingControl(taken);
-    if (control && !held.Append({control, taken.Value})) break;
+    if (control && !held.Append({control, taken.Value, taken.WroteVariables})) break;
   }
   return held;
 }

@@ -7,11 +7,14 @@
 #include "engine/variables/cache_entry.h"
 
 // Called once the control's driver has accepted the value that the cache now holds.
-void NoteValueTakenByDriver(const SETUP_CONTROL& control);
+// `wroteVariables` when the driver changed stored variables as it heard of the value.
+void NoteValueTakenByDriver(const SETUP_CONTROL& control, bool wroteVariables = false);
 
 struct HeldValue {
   const SETUP_CONTROL* Control;
   ByteSpan Value;  // Until the next callback.
+  // The driver changed stored variables as it took this value or an earlier one of the question.
+  bool WroteVariables = false;
 };
 
 // What the drivers took and hold now, whether or not the cache still holds it.

@@ -155,27 +155,6 @@ void NameRefusedSettings(uint32_t index) {
   }
 }
 
-// Every non-volatile variable, one after the other with its name: two of them differ when such a
-// variable came, went or changed between them. Empty when memory ran out.
-ByteBuffer ReadAllVariables() {
-  ByteBuffer all;
-  VariableWalk walk;
-  while (walk.Next()) {
-    ByteBuffer data;
-    uint32_t attributes = 0;
-    if (EFI_ERROR(GetVariableAlloc(walk.Name(), walk.Guid(), data, &attributes)) ||
-        (attributes & EFI_VARIABLE_NON_VOLATILE) == 0) {
-      continue;
-    }
-    const std::u16string_view name = walk.Name();
-    if (!all.AppendAll(AsBytes(name)) || !all.AppendAll(BytesOf(walk.Guid())) ||
-        !all.AppendAll(BytesOf(data.size())) || !all.AppendAll(data)) {
-      return {};
-    }
-  }
-  return walk.Status() == EFI_NOT_FOUND ? std::move(all) : ByteBuffer{};
-}
-
 // The drivers' stores of the last save whose write made their driver change variables of its own.
 constinit Vector<uint32_t> gStoresActedOn;
 

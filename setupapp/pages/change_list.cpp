@@ -212,7 +212,16 @@ bool ListChange(VariableCache& snapshot, StoredValues& stored, const SETUP_CONTR
   ByteBuffer before = ReadEntryValue(snapshot, stored, question);
   WideString text = DescribeDifference(question, before, now);
   if (text && !IsStoredChange(stored, question, now)) text = {};
-  return AddLine(lines, {std::move(text), GetControlStorage(question), std::move(before)});
+  return AddLine(lines, {std::move(text), GetControlStorage(question), std::move(before),
+                         /*HeldByDriver=*/false, question.Has(kControlResetRequired)});
+}
+
+// The line that names a change of the setting, if any.
+ChangeLine* FindLineOf(Vector<ChangeLine>& lines, const ControlStorage& storage) {
+  for (ChangeLine& line : lines) {
+    if (line.Setting && Overlap(*line.Setting, storage)) return &line;
+  }
+  return nullptr;
 }
 
 // A driver acts on some values as it takes them, a TPM request say, and holds them whatever the
@@ -222,20 +231,39 @@ bool ListHeldValues(VariableCache& snapshot, StoredValues& stored, Vector<Change
     const SETUP_CONTROL& question = *held.Control;
     const std::span<SETUP_PAGE* const> pages = GetPages();
     if (question.PageId >= pages.size() || !IsListed(*pages[question.PageId])) continue;
+    const std::optional<ControlStorage> storage = GetControlStorage(question);
+    ChangeLine* listed = storage ? FindLineOf(lines, *storage) : nullptr;
+    if (listed) {
+      listed->HeldByDriver = true;
+      listed->WrittenWhenTaken = held.WroteVariables;
+      continue;
+    }
     ByteBuffer before = ReadEntryValue(snapshot, stored, question);
     WideString text = DescribeDifference(question, before, held.Value);
-    ChangeLine line{std::move(text), GetControlStorage(question), std::move(before),
-                    /*HeldByDriver=*/true};
+    ChangeLine line{std::move(text), storage, std::move(before)};
+    line.HeldByDriver = true;
+    line.NeedsReset = question.Has(kControlResetRequired);
+    line.WrittenWhenTaken = held.WroteVariables;
     if (!AddLine(lines, std::move(line))) return false;
   }
   return true;
 }
 
+// A value that a driver took as it heard of it, and holds in its own store, is kept where the
+// driver put something of it into a variable, then or as the save wrote it, or acts on it at the
+// next reset. Any other such value is gone at the reset, though the driver reports it until then.
+bool IsKeptByDriver(const ChangeLine& line) {
+  return line.NeedsReset || line.WrittenWhenTaken || DidLastSaveActThrough(line.Setting->Variable);
+}
+
 // Whether what the store holds now differs from the value that the line counted from, or the
 // driver acted on the value as the save wrote it.
 bool IsStored(StoredValues& stored, const ChangeLine& line) {
-  if (!line.Setting || line.Before.empty() || line.HeldByDriver) return true;
-  if (DidLastSaveActThrough(line.Setting->Variable)) return true;
+  if (!line.Setting || line.Before.empty()) return true;
+  if (line.HeldByDriver && !UsesVariableServices(line.Setting->Variable)) {
+    return IsKeptByDriver(line);
+  }
+  if (line.HeldByDriver || DidLastSaveActThrough(line.Setting->Variable)) return true;
   const ByteBuffer held = stored.Read(*line.Setting);
   return held.empty() || !SameBytes(held, line.Before);
 }

@@ -16,6 +16,10 @@ struct ChangeLine {
   ByteBuffer Before = {};
   // A value that its driver took when it was told of it, and holds.
   bool HeldByDriver = false;
+  // Its question's driver acts on the value at the next reset.
+  bool NeedsReset = false;
+  // Its driver changed stored variables as it took the value.
+  bool WrittenWhenTaken = false;
 };
 
 // Notes that the user has given the question a value. A driver may take it at once, and the save

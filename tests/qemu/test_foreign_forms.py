@@ -196,18 +196,29 @@ def test_custom_secure_boot_shows_its_submenu(setup):
 
 
 # The HTTP boot driver turns the address into a boot option of its own, and keeps none of it in its
-# store: the log names it all the same.
-def test_a_change_to_a_drivers_form_is_listed_and_logged(setup):
+# store; the TCG2 driver keeps the request outside the variables and asks at the next boot. The
+# Secure Boot driver reports Custom Mode until the reset and keeps nothing of it. The list names
+# all three, the log those that the drivers kept.
+def test_a_change_to_a_drivers_form_is_listed_and_logged(make_board):
+    board = make_board(network="user", tpm=True)
+    setup = SetupDriver(board).enter_advanced_mode()
     uri = "http://10.0.2.2/r5.efi"
-    open_form_set(setup, "HTTP")
-    setup.keys("down*3", *uri, "enter", "esc", "f10")
+    # The TCG2 form set stands right above the iSCSI one, and the rows above it one further up.
+    setup.keys("right*2", "end", f"up*{FORM_SETS.index('iSCSI') + 1}", "enter")
+    setup.keys("end", "up*5", "enter", "down*3", "enter", "esc")
+    setup.keys("end", f"up*{FORM_SETS.index('Secure') + 1}", "enter")
+    setup.keys("down", "enter", "down", "enter", "esc")
+    setup.keys("end", "enter", "down*3", *uri, "enter", "esc", "f10")
     setup.save("change_list")
-    setup.board.press("enter")
-    setup.board.wait_for_reset()
-    assert f"Boot URI []->[{uri}]" in logged_changes(setup.board)
-    order = setup.board.variables.get("BootOrder")
+    board.press("enter")
+    board.wait_for_serial(TPM_CLEAR_PROMPT)
+    logged = logged_changes(board)
+    assert f"Boot URI []->[{uri}]" in logged
+    assert any("TPM2 Operation" in line and "Clear" in line for line in logged)
+    assert not any("Secure Boot Mode" in line for line in logged)
+    order = board.variables.get("BootOrder")
     numbers = [int.from_bytes(order[i : i + 2], "little") for i in range(0, len(order), 2)]
-    names = [setup.board.variables.get(f"Boot{number:04X}") for number in numbers]
+    names = [board.variables.get(f"Boot{number:04X}") for number in numbers]
     assert any("UEFI HTTP".encode("utf-16-le") in (name or b"") for name in names)
 
 
@@ -419,7 +430,10 @@ def test_the_administrator_works_the_drivers_forms_from_a_program(make_board, fo
     setup.save("administrator_changes")
     setup.board.press("enter")
     setup.board.wait_for_serial(TPM_CLEAR_PROMPT)
-    assert any("Clear" in line for line in logged_changes(setup.board))
+    logged = logged_changes(setup.board)
+    # The Secure Boot driver reports Custom Mode until the reset, and keeps nothing of it.
+    assert any("Clear" in line for line in logged)
+    assert not any("Secure Boot Mode" in line for line in logged)
 
 
 # The tab bar: the titles and, under the current one, its accent line.

@@ -4,6 +4,7 @@
 #include "engine/boot_options.h"
 #include "engine/hii/protocols.h"
 #include "engine/hii/variable_config_access.h"
+#include "engine/questions/callbacks.h"
 #include "engine/questions/storage.h"
 #include "engine/tables/tables.h"
 #include "engine/variables/cache.h"
@@ -11,6 +12,8 @@
 #include "forms/board.h"
 #include "forms/drops.h"
 #include "forms/drops_data.h"
+#include "forms/holder.h"
+#include "forms/holder_data.h"
 #include "forms/keeper.h"
 #include "forms/keeper_data.h"
 #include "forms/text_mode.h"
@@ -33,6 +36,21 @@ using namespace std::literals;
 constexpr char16_t kLogName[] = u"BiosEventLog";
 constexpr char16_t kNoChanges[] = u"You have not made any changes to the BIOS settings.";
 
+// As a driver answers for a buffer store that it keeps in memory.
+template <typename Record>
+EFI_STATUS ExtractFrom(const Record& record, const char16_t* request, const char16_t** progress,
+                       char16_t** results) {
+  return gHiiConfigRouting->BlockToConfig(gHiiConfigRouting, request, BytesOf(record).data(),
+                                          sizeof(record), results, progress);
+}
+
+template <typename Record>
+EFI_STATUS RouteInto(Record& record, const char16_t* configuration, const char16_t** progress) {
+  size_t size = sizeof(record);
+  return gHiiConfigRouting->ConfigToBlock(gHiiConfigRouting, configuration,
+                                          MutableBytesOf(record).data(), &size, progress);
+}
+
 // Keeps its settings to itself, and takes from setup all of them but the speed. A request it turns
 // into a variable of its own.
 class Keeper : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
@@ -53,18 +71,14 @@ class Keeper : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
 
   static EFI_STATUS Extract(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* request,
                             const char16_t** progress, char16_t** results) {
-    Kept& stored = Of(self).Stored;
-    return gHiiConfigRouting->BlockToConfig(gHiiConfigRouting, request, BytesOf(stored).data(),
-                                            sizeof(stored), results, progress);
+    return ExtractFrom(Of(self).Stored, request, progress, results);
   }
 
   static EFI_STATUS Route(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* configuration,
                           const char16_t** progress) {
     Kept& stored = Of(self).Stored;
     const uint16_t speed = stored.Speed;
-    size_t size = sizeof(stored);
-    const EFI_STATUS status = gHiiConfigRouting->ConfigToBlock(
-        gHiiConfigRouting, configuration, MutableBytesOf(stored).data(), &size, progress);
+    const EFI_STATUS status = RouteInto(stored, configuration, progress);
     stored.Speed = speed;
     if (const uint16_t request = stored.Request; request != 0) {
       WriteVariable(kRequestName, forms::keeper::kKeeperGuid, kStoredBootOnly, BytesOf(request));
@@ -77,6 +91,52 @@ class Keeper : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
                            EFI_QUESTION_ID, uint8_t, EFI_IFR_TYPE_VALUE*,
                            EFI_BROWSER_ACTION_REQUEST*) {
     return EFI_UNSUPPORTED;
+  }
+};
+
+// Takes each value as it is told of it and holds it in memory, whatever the save routes to it, as
+// a driver does that reports a setting until the reset and keeps nothing of it. The tag it writes
+// to a variable of its own at once.
+class Holder : public EFI_HII_CONFIG_ACCESS_PROTOCOL {
+ public:
+  using Held = forms::holder::Held;
+  static constexpr char16_t kTagName[] = u"HolderTag";
+
+  Holder() : EFI_HII_CONFIG_ACCESS_PROTOCOL{Extract, Route, Take} {
+    firmware::Machine::Current().AddDriversForms(forms::holder::kPackageList, this, 10);
+  }
+
+  Held Memory{};
+
+ private:
+  static Holder& Of(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self) {
+    return const_cast<Holder&>(static_cast<const Holder&>(*self));
+  }
+
+  static EFI_STATUS Extract(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* request,
+                            const char16_t** progress, char16_t** results) {
+    return ExtractFrom(Of(self).Memory, request, progress, results);
+  }
+
+  static EFI_STATUS Route(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const char16_t* configuration,
+                          const char16_t** progress) {
+    return RouteInto(Of(self).Memory, configuration, progress);
+  }
+
+  static EFI_STATUS Take(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, EFI_BROWSER_ACTION action,
+                         EFI_QUESTION_ID id, uint8_t /*type*/, EFI_IFR_TYPE_VALUE* value,
+                         EFI_BROWSER_ACTION_REQUEST* /*request*/) {
+    namespace question = forms::holder::question;
+    if (action == EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    if (action != EFI_BROWSER_ACTION_CHANGED) return EFI_UNSUPPORTED;
+    Held& memory = Of(self).Memory;
+    if (id == question::kHeldMode) memory.Mode = value->u8;
+    if (id == question::kHeldOperation) memory.Operation = value->u8;
+    if (id == question::kHeldTag) {
+      memory.Tag = value->u8;
+      WriteVariable(kTagName, forms::holder::kHolderGuid, kStoredBootOnly, BytesOf(value->u8));
+    }
+    return EFI_SUCCESS;
   }
 };
 
@@ -341,6 +401,38 @@ TEST_F(ChangeLogTest, AValueThatTheDriverActedOnIsLoggedThoughItsStoreReadsAsBef
   EXPECT_EQ(Variables.Value<uint16_t>(Keeper::kRequestName, forms::keeper::kKeeperGuid), 7);
   EXPECT_EQ(keeper.Stored.Request, 0);
   EXPECT_THAT(LoggedLines(), ElementsAre(testing::_, u"Request [0]->[7]"));
+}
+
+// All three read back from the driver as they were set. Only what it put into a variable or acts on
+// at the reset outlasts the save.
+TEST_F(ChangeLogTest, AValueThatTheDriverTookIsLoggedOnlyWhereItOutlastsTheReset) {
+  ASSERT_EQ(PowerOn(), EFI_SUCCESS);
+  Holder holder;
+  EnterAdvancedMode();
+  const auto tell = [&](std::u16string_view prompt, uint64_t value) {
+    const SETUP_CONTROL& question = Control(prompt);
+    RunInsideSetup([&] {
+      SaveOldValueForCallback(&question);
+      ASSERT_EQ(SetControlNumber(question, value), EFI_SUCCESS);
+      ASSERT_EQ(InvokeQuestionCallback(question, CallbackRequest::Change), EFI_SUCCESS);
+      SaveOldValueForCallback(nullptr);
+    });
+  };
+  tell(u"Holder Mode", 1);
+  tell(u"Holder Operation", 5);
+  tell(u"Holder Tag", 9);
+  // The save is to write them all, as far as setup can tell.
+  EXPECT_THAT(ListAndCancel(), UnorderedElementsAre(u"Holder Mode [Standard]->[Custom]",
+                                                    u"Holder Operation [No Action]->[Clear]",
+                                                    u"Holder Tag [0]->[9]"));
+  Press(SCAN_F10);
+  Press(kEnterKey);
+  EXPECT_EQ(Ended(), Ending::Reset);
+  EXPECT_EQ(holder.Memory.Mode, 1);
+  EXPECT_EQ(Variables.Value<uint8_t>(Holder::kTagName, forms::holder::kHolderGuid), 9);
+  EXPECT_THAT(LoggedLines(),
+              UnorderedElementsAre(testing::_, u"Holder Operation [No Action]->[Clear]",
+                                   u"Holder Tag [0]->[9]"));
 }
 
 // The save writes what differs from what the store holds, so the list names it.
