@@ -18,7 +18,7 @@ enum class BootError : EFI_STATUS_CODE_VALUE {
   // A stored password needs the board's hashing service, which is missing or fails.
   PasswordUncheckable = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1005,
   // A stored password names rounds outside the bound, and so opens nothing.
-  PasswordDamaged = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1006,
+  PasswordDamaged = EFI_SOFTWARE_DXE_BS_DRIVER | 0x1007,
 };
 
 inline void ReportProgress(BootProgress code) {

@@ -279,7 +279,7 @@ TEST_F(PasswordTest, AFieldThatCannotBeCheckedIsNamedAtThePrompt) {
     EFI_STATUS_CODE_VALUE Code;
   };
   for (const Case& test : {Case{false, u"This board cannot check the password", 0x03051005},
-                           Case{true, u"The stored password is damaged", 0x03051006}}) {
+                           Case{true, u"The stored password is damaged", 0x03051007}}) {
     InOwnProcess([&] {
       Clock.Patience = 5s;
       EXPECT_EQ(Run([&] {
