@@ -45,21 +45,29 @@ def test_password_prompt_is_legible_and_its_frame_whole(make_board, language):
     board.variables.set("ChosenLanguage", choice, CHOSEN_LANGUAGE_GUID, options.STORED_BOOT_ONLY)
     board.power_on()
 
-    def wait_for(english, row):
+    def wait_for(english, row, shown=True):
         word = Catalog(TRANSLATIONS, language).translate(Message(english)).split()[0]
         assert not word.isascii()
 
-        def shown(screen):
+        def looks_so(screen):
             area = pixels_of(BOX_BLUE, screen).getbbox()
             box = pixels_of(WHITE, screen).crop(area)
-            return area and shows_word(box, row, word) and has_top_right_corner(box)
+            return area and shows_word(box, row, word) == shown and has_top_right_corner(box)
 
-        board.wait_for_screen(shown, f"{english!r} in {language}")
-        board.screenshot(english)
+        board.wait_for_screen(looks_so, f"{english!r} {'' if shown else 'gone '}in {language}")
+        if shown:
+            board.screenshot(english)
 
     wait_for("Enter Password", row=0)
     board.press("x", "enter")
     wait_for("Invalid Password", row=2)
+    # The prompt drops what is typed ahead of a password's Enter, so each try waits for the last.
+    board.press("enter")
+    wait_for("Invalid Password", row=2, shown=False)
+    board.press("x", "enter")
+    wait_for("Invalid Password", row=2)
+    board.press("enter")
+    wait_for("Invalid Password", row=2, shown=False)
     # After the third, the box says why nothing more happens.
-    board.press("enter", "x", "enter", "enter", "x", "enter")
+    board.press("x", "enter")
     wait_for("The machine is halted: restart it to try again.", row=0)
