@@ -64,7 +64,9 @@ ByteBuffer ReadAllVariables() {
         (attributes & EFI_VARIABLE_NON_VOLATILE) == 0) {
       continue;
     }
-    const std::u16string_view name = walk.Name();
+    // With its terminator, so that where one name ends and the next begins is part of the record.
+    const std::u16string_view text = walk.Name();
+    const std::u16string_view name{text.data(), text.size() + 1};
     if (!all.AppendAll(AsBytes(name)) || !all.AppendAll(BytesOf(walk.Guid())) ||
         !all.AppendAll(BytesOf(data.size())) || !all.AppendAll(data)) {
       return {};
