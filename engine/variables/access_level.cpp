@@ -25,9 +25,12 @@ EFI_STATUS PublishAccessLevel() {
 }
 
 void MirrorAccessLevel() {
-  const auto index = FindAccessVariable();
-  if (!index || *index >= gVariableCache.size()) return;
+  if (const auto index = FindAccessVariable()) MirrorAccessLevelInto(*index);
+}
+
+void MirrorAccessLevelInto(uint32_t index) {
+  if (index >= gVariableCache.size() || index != FindAccessVariable()) return;
   // Not an edit of the user's, so no change is announced. The level is the variable's first byte,
   // whatever size a program stored.
-  WriteCacheEntry(gVariableCache, *index, 0, BytesOf(RestrictedByte()));
+  WriteCacheEntry(gVariableCache, index, 0, BytesOf(RestrictedByte()));
 }

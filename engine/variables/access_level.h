@@ -14,3 +14,6 @@ EFI_STATUS PublishAccessLevel();
 // The same for the cache's copy alone, which the forms' conditions test: after the cache was filled
 // from the stores or from defaults, and before a judgement of what the user may change.
 void MirrorAccessLevel();
+
+// The same, after the store at `index` of the cache was read again, where that is SystemAccess.
+void MirrorAccessLevelInto(uint32_t index);

@@ -120,7 +120,7 @@ EFI_STATUS ReloadCacheEntry(VARIABLE_CACHE_ENTRY& entry, uint32_t index) {
 
 void RefreshCachedVariable(uint32_t index) {
   if (index < gVariableCache.size()) ReloadCacheEntry(gVariableCache[index], index);
-  MirrorAccessLevel();
+  MirrorAccessLevelInto(index);
 }
 
 EFI_STATUS ReadAllStores(VariableCache& cache) {
